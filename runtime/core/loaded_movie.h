@@ -1,0 +1,39 @@
+#pragma once
+
+// A movie as the player uses it: its validated definition plus the assets decoded when it was
+// loaded. Shared by every clip placed from it; let go when the last one goes.
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "runtime/movie/movie.h"
+#include "runtime/sound/sound_data.h"
+
+namespace reel {
+
+struct LoadedMovie {
+    LoadedMovie();
+    ~LoadedMovie();
+    LoadedMovie(const LoadedMovie&) = delete;
+    LoadedMovie& operator=(const LoadedMovie&) = delete;
+
+    static size_t liveCount();
+
+    MoviePtr def;
+    std::string address;                          // where it was read from, for messages
+    std::map<std::string, SoundDataPtr> sounds;  // sound class -> decoded sound
+};
+
+using LoadedMoviePtr = std::shared_ptr<const LoadedMovie>;
+
+struct PrepareResult {
+    std::shared_ptr<LoadedMovie> movie;  // null on failure
+    std::string error;
+};
+
+// Decodes and checks what a movie's assets need before the movie can be shown: its sounds,
+// its pictures. Runs on a loader thread; touches nothing shared.
+PrepareResult prepareMovie(MoviePtr def, std::string address);
+
+}  // namespace reel

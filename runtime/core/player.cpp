@@ -1,0 +1,524 @@
+#include "runtime/core/player.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "runtime/movie/movie_reader.h"
+
+namespace reel {
+
+namespace {
+
+constexpr uint64_t kMaxMovieFileBytes = 512ull << 20;
+
+// Reads a whole file, refusing one larger than the bound.
+bool readFileBounded(const std::filesystem::path& path, std::string& out, std::string& error) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        error = "no such file";
+        return false;
+    }
+    auto size = std::filesystem::file_size(path, ec);
+    if (ec) {
+        error = "cannot read the file";
+        return false;
+    }
+    if (size > kMaxMovieFileBytes) {
+        error = "file larger than 512 MiB";
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot open the file";
+        return false;
+    }
+    out.resize(static_cast<size_t>(size));
+    in.read(out.data(), static_cast<std::streamsize>(size));
+    if (static_cast<uint64_t>(in.gcount()) != size) {
+        error = "cannot read the file";
+        return false;
+    }
+    return true;
+}
+
+std::string stripQuery(const std::string& address) {
+    auto q = address.find('?');
+    return q == std::string::npos ? address : address.substr(0, q);
+}
+
+PrepareResult loadMovieFile(const std::filesystem::path& path, const std::string& label) {
+    std::string bytes, error;
+    if (!readFileBounded(path, bytes, error)) {
+        return {nullptr, label + ": " + error};
+    }
+    ReadResult read = readMovie(bytes, label);
+    if (!read.ok()) {
+        std::string e = read.error();
+        return {nullptr, e.rfind(label, 0) == 0 ? e : label + ": " + e};
+    }
+    PrepareResult prepared = prepareMovie(read.movie, label);
+    if (!prepared.movie) {
+        prepared.error = label + ": " + prepared.error;
+    }
+    return prepared;
+}
+
+}  // namespace
+
+void Sound::play() {
+    if (m_player && m_data) {
+        m_player->startSound(m_className, m_data, nullptr);
+    }
+}
+
+void LoadSlot::load(const std::string& address, std::function<void()> onComplete) {
+    m_onComplete = std::move(onComplete);
+    if (m_player) {
+        m_player->startLoad(*this, address);
+    }
+}
+
+Player::Player(PlayerOptions options)
+    : m_options(std::move(options)), m_started(std::chrono::steady_clock::now()) {
+    m_stage = std::make_shared<Container>();
+    m_stage->m_isStage = true;
+    m_stage->m_player = this;
+    m_stage->setName("stage");
+}
+
+Player::~Player() {
+    // Let running loads finish before the slots and movies they refer to go away.
+    for (auto& load : m_loads) {
+        if (load.result.valid()) {
+            load.result.wait();
+        }
+    }
+    m_mixer.stopAll();
+}
+
+void Player::trace(const std::string& line) {
+    if (m_options.trace) {
+        m_options.trace(line);
+    }
+}
+
+int64_t Player::millisecondsSinceStart() const {
+    if (m_options.realClock) {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+                   std::chrono::steady_clock::now() - m_started)
+            .count();
+    }
+    return static_cast<int64_t>(m_tickCount * 1000 / kTicksPerSecond);
+}
+
+std::filesystem::path Player::resolve(const std::string& address, std::string* error) const {
+    auto fail = [&](const char* why) {
+        if (error) {
+            *error = why;
+        }
+        return std::filesystem::path();
+    };
+    std::string rel = stripQuery(address);
+    if (rel.empty()) {
+        return fail("empty address");
+    }
+    if (rel.find('\\') != std::string::npos || rel.find('\0') != std::string::npos) {
+        return fail("address outside the package");
+    }
+    std::filesystem::path p(rel);
+    if (p.is_absolute() || p.has_root_name() || p.has_root_directory()) {
+        return fail("address outside the package");
+    }
+    for (const auto& part : p) {
+        if (part == "..") {
+            return fail("address outside the package");
+        }
+    }
+    std::error_code ec;
+    auto base = std::filesystem::weakly_canonical(m_options.packageDir, ec);
+    auto full = std::filesystem::weakly_canonical(m_options.packageDir / p, ec);
+    if (ec) {
+        return fail("address outside the package");
+    }
+    auto [b, f] = std::mismatch(base.begin(), base.end(), full.begin(), full.end());
+    if (b != base.end()) {
+        return fail("address outside the package");  // a link leads out of the package
+    }
+    return full;
+}
+
+std::string Player::startMain(const std::string& address) {
+    std::string error;
+    auto path = resolve(address, &error);
+    if (path.empty()) {
+        return address + ": " + error;
+    }
+    PrepareResult loaded = loadMovieFile(path, stripQuery(address));
+    if (!loaded.movie) {
+        return loaded.error;
+    }
+    return startMain(LoadedMoviePtr(loaded.movie));
+}
+
+std::string Player::startMain(MoviePtr def, const std::string& address) {
+    PrepareResult loaded = prepareMovie(def, address);
+    if (!loaded.movie) {
+        return address + ": " + loaded.error;
+    }
+    return startMain(LoadedMoviePtr(loaded.movie));
+}
+
+std::string Player::startMain(LoadedMoviePtr movie) {
+    const Movie& def = *movie->def;
+    m_stageWidth = def.stageWidth;
+    m_stageHeight = def.stageHeight;
+    m_mainBytesTotal = m_mainBytesLoaded = def.fileBytes;
+    ClipPtr root = std::dynamic_pointer_cast<Clip>(instantiate(movie, def.rootSymbol, nullptr));
+    if (!root) {
+        return movie->address + ": the root symbol is not a clip";
+    }
+    root->m_root = root;
+    m_mainRoot = root;
+    m_stage->addChild(root);
+    root->start();
+    runScriptsIfIdle();
+    return {};
+}
+
+DisplayObjectPtr Player::instantiate(const LoadedMoviePtr& movie, int symbolIndex,
+                                     const ClipPtr& root) {
+    const Movie& def = *movie->def;
+    if (symbolIndex < 0 || static_cast<size_t>(symbolIndex) >= def.symbols.size()) {
+        return nullptr;
+    }
+    const Symbol& symbol = def.symbols[static_cast<size_t>(symbolIndex)];
+    switch (symbol.kind) {
+        case SymbolKind::Picture: {
+            auto picture = std::make_shared<Picture>(movie, &symbol);
+            picture->m_player = this;
+            return picture;
+        }
+        case SymbolKind::Button: {
+            auto button = std::make_shared<Button>(movie, &symbol);
+            button->m_player = this;
+            for (size_t i = 0; i < symbol.placements.size(); ++i) {
+                const Placement& p = symbol.placements[i];
+                DisplayObjectPtr look = instantiate(movie, p.symbol, root);
+                if (!look) {
+                    continue;
+                }
+                look->setName(p.name);
+                look->setVisible(p.visible);
+                look->setTakesTaps(p.takesTaps);
+                if (p.color) {
+                    look->setColorTransform(*p.color);
+                }
+                look->applyKeyframe(p.at(1));
+                button->insertTimelineChild(look, static_cast<int>(i));
+                if (Clip* clip = look->asClip()) {
+                    clip->start();
+                }
+            }
+            return button;
+        }
+        case SymbolKind::Clip: {
+            ClipPtr clip;
+            if (!symbol.className.empty()) {
+                const ClipFactory* factory = m_classes.find(def.name + "::" + symbol.className);
+                if (!factory) {
+                    factory = m_classes.find(symbol.className);
+                }
+                if (factory) {
+                    clip = (*factory)();
+                }
+            }
+            if (!clip) {
+                clip = std::make_shared<Clip>();
+            }
+            clip->init(this, movie, &symbol);
+            clip->m_root = root;
+            return clip;
+        }
+    }
+    return nullptr;
+}
+
+ClipPtr Player::instantiateRoot(const LoadedMoviePtr& movie) {
+    ClipPtr root = std::dynamic_pointer_cast<Clip>(instantiate(movie, movie->def->rootSymbol, nullptr));
+    if (!root) {
+        return nullptr;
+    }
+    root->m_root = root;
+    root->start();
+    runScriptsIfIdle();
+    return root;
+}
+
+void Player::frameEntered(Clip& clip, int frame) {
+    if (clip.hasFrameScript(frame)) {
+        queueFrameScript(clip, frame);
+    }
+    if (m_observer && &clip == m_mainRoot.get()) {
+        m_observer->mainFrameChanged(frame);
+    }
+}
+
+void Player::queueFrameScript(Clip& clip, int frame) {
+    auto self = std::static_pointer_cast<Clip>(clip.shared_from_this());
+    if (m_scriptDepth > 0) {
+        // A jump inside a frame script: its destination runs right after the current script.
+        m_scripts.insert(m_scripts.begin() + static_cast<std::ptrdiff_t>(m_insertAt), {self, frame});
+        ++m_insertAt;
+    } else {
+        m_scripts.push_back({self, frame});
+    }
+}
+
+void Player::runScriptsIfIdle() {
+    if (m_scriptDepth == 0 && !m_advancing) {
+        flushScripts();
+    }
+}
+
+void Player::flushScripts() {
+    while (!m_scripts.empty()) {
+        PendingScript next = m_scripts.front();
+        m_scripts.pop_front();
+        ClipPtr clip = next.clip.lock();
+        if (!clip || clip->currentFrame() != next.frame) {
+            continue;
+        }
+        size_t savedInsert = m_insertAt;
+        m_insertAt = 0;
+        ++m_scriptDepth;
+        clip->runFrameScript(next.frame);
+        --m_scriptDepth;
+        m_insertAt = savedInsert;
+    }
+}
+
+namespace {
+void collectClips(const Container& box, std::vector<ClipPtr>& out) {
+    for (const auto& c : box.children()) {
+        if (Clip* clip = c->asClip()) {
+            out.push_back(std::static_pointer_cast<Clip>(c));
+            collectClips(*clip, out);
+        } else if (const Container* inner = c->asContainer()) {
+            collectClips(*inner, out);
+        }
+    }
+}
+}  // namespace
+
+void Player::advanceAll() {
+    std::vector<ClipPtr> clips;
+    collectClips(*m_stage, clips);
+    m_advancing = true;
+    for (const ClipPtr& clip : clips) {
+        // A clip that an earlier advance took off the display list, or that came this tick,
+        // does not advance.
+        if (clip->m_bornTick == m_tickCount || !clip->onStage()) {
+            continue;
+        }
+        clip->advance();
+    }
+    m_advancing = false;
+    flushScripts();
+}
+
+void Player::tick() {
+    ++m_tickCount;
+    deliverLoads();
+    advanceAll();
+    m_tickHandlers.call();
+    refreshSounds();
+    if (m_audioSink) {
+        constexpr size_t frames = kMixRate / kTicksPerSecond;
+        m_audioBuffer.resize(frames * 2);
+        m_mixer.render(m_audioBuffer.data(), frames);
+        m_audioSink(m_audioBuffer.data(), frames);
+        refreshSounds();
+    }
+}
+
+DisplayObject* Player::hitTarget(double x, double y) { return m_stage->hitTest(x, y).target; }
+
+DisplayObject* Player::tapAt(double x, double y) {
+    DisplayObject* target = hitTarget(x, y);
+    if (!target) {
+        return nullptr;
+    }
+    std::vector<DisplayObjectPtr> chain;
+    for (DisplayObject* o = target; o; o = o->parent()) {
+        chain.push_back(o->shared_from_this());
+    }
+    TapEvent event{target, target, x, y};
+    for (const auto& o : chain) {
+        o->deliverTap(event);
+    }
+    return target;
+}
+
+SoundPtr Player::makeSound(const Clip& ofMovie, const std::string& className) {
+    const LoadedMoviePtr& movie = ofMovie.movie();
+    if (!movie) {
+        return nullptr;
+    }
+    auto it = movie->sounds.find(className);
+    if (it == movie->sounds.end()) {
+        return nullptr;
+    }
+    return std::make_shared<Sound>(this, movie, className, it->second);
+}
+
+void Player::startSound(const std::string& name, SoundDataPtr data, Clip* owner) {
+    double gain = 1;
+    std::weak_ptr<Clip> weakOwner;
+    if (owner) {
+        weakOwner = std::static_pointer_cast<Clip>(owner->shared_from_this());
+        for (DisplayObject* o = owner; o; o = o->parent()) {
+            if (const Clip* c = o->asClip()) {
+                gain *= c->volume();
+            }
+        }
+    }
+    VoiceId id = m_mixer.start(std::move(data), name, gain);
+    m_sounds.push_back({id, name, weakOwner, owner != nullptr});
+    if (m_observer) {
+        m_observer->soundStarted(name);
+    }
+}
+
+void Player::startFrameSound(Clip& clip, const std::string& soundClass) {
+    const LoadedMoviePtr& movie = clip.movie();
+    if (!movie) {
+        return;
+    }
+    auto it = movie->sounds.find(soundClass);
+    if (it != movie->sounds.end()) {
+        startSound(soundClass, it->second, &clip);
+    }
+}
+
+void Player::stopSoundsOf(const Clip* clip) {
+    for (auto it = m_sounds.begin(); it != m_sounds.end();) {
+        if (it->owned && it->owner.lock().get() == clip) {
+            m_mixer.stop(it->id);
+            if (m_observer) {
+                m_observer->soundStopped(it->name);
+            }
+            it = m_sounds.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void Player::stopAllSounds() {
+    m_mixer.stopAll();
+    if (m_observer) {
+        for (const auto& s : m_sounds) {
+            m_observer->soundStopped(s.name);
+        }
+    }
+    m_sounds.clear();
+}
+
+void Player::refreshSounds() {
+    for (auto it = m_sounds.begin(); it != m_sounds.end();) {
+        bool keep = m_mixer.isSounding(it->id);
+        if (keep && it->owned) {
+            ClipPtr owner = it->owner.lock();
+            if (!owner || !owner->isPlaying() || !owner->onStage()) {
+                keep = false;
+            } else {
+                double gain = 1;
+                for (DisplayObject* o = owner.get(); o; o = o->parent()) {
+                    if (const Clip* c = o->asClip()) {
+                        gain *= c->volume();
+                    }
+                }
+                m_mixer.setGain(it->id, gain);
+            }
+        }
+        if (keep) {
+            ++it;
+            continue;
+        }
+        m_mixer.stop(it->id);
+        if (m_observer) {
+            m_observer->soundStopped(it->name);
+        }
+        it = m_sounds.erase(it);
+    }
+}
+
+std::vector<SoundingVoice> Player::sounding() {
+    refreshSounds();
+    return m_mixer.sounding();
+}
+
+void Player::startLoad(LoadSlot& slot, const std::string& address) {
+    ++slot.m_generation;
+    slot.m_loading = true;
+    if (m_observer) {
+        m_observer->loadStarted(address);
+    }
+    std::string error;
+    std::filesystem::path path = resolve(address, &error);
+    std::string label = stripQuery(address);
+    auto job = [path, label, error]() -> PrepareResult {
+        if (path.empty()) {
+            return {nullptr, label + ": " + error};
+        }
+        return loadMovieFile(path, label);
+    };
+    std::shared_future<PrepareResult> result =
+        std::async(m_options.loadThreads ? std::launch::async : std::launch::deferred, job).share();
+    uint64_t wait = m_options.loadTicks < 1 ? 1 : static_cast<uint64_t>(m_options.loadTicks);
+    m_loads.push_back({std::static_pointer_cast<LoadSlot>(slot.shared_from_this()), slot.m_generation,
+                       address, m_tickCount + wait, std::move(result)});
+}
+
+void Player::deliverLoads() {
+    for (size_t i = 0; i < m_loads.size();) {
+        PendingLoad& load = m_loads[i];
+        bool due = m_options.loadTicks >= 0
+                       ? load.dueTick <= m_tickCount
+                       : (load.dueTick <= m_tickCount &&
+                          load.result.wait_for(std::chrono::seconds(0)) != std::future_status::timeout);
+        if (!due) {
+            ++i;
+            continue;
+        }
+        PendingLoad done = std::move(load);
+        m_loads.erase(m_loads.begin() + static_cast<std::ptrdiff_t>(i));
+        const PrepareResult& result = done.result.get();
+        LoadSlotPtr slot = done.slot.lock();
+        if (!slot || slot->m_generation != done.generation) {
+            continue;  // dropped or replaced: its completion never arrives
+        }
+        slot->m_loading = false;
+        if (!result.movie) {
+            trace("Load failed: " + result.error);
+            continue;
+        }
+        ClipPtr root = instantiateRoot(result.movie);
+        if (!root) {
+            trace("Load failed: " + done.address + ": the root symbol is not a clip");
+            continue;
+        }
+        slot->m_content = root;
+        if (m_observer) {
+            m_observer->loadCompleted(done.address);
+        }
+        auto onComplete = slot->m_onComplete;
+        if (onComplete) {
+            onComplete();
+        }
+        runScriptsIfIdle();
+    }
+}
+
+}  // namespace reel

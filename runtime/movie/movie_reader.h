@@ -1,0 +1,36 @@
+#pragma once
+
+// Reading and validating movie files. Nothing is built before the whole manifest has been
+// validated; every fault is a message naming the movie and the place.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/movie/movie.h"
+
+namespace reel {
+
+struct ReadResult {
+    MoviePtr movie;                   // null on failure
+    std::vector<std::string> errors;  // one line per fault; empty on success
+
+    bool ok() const { return movie != nullptr; }
+    // The first fault, for one-line reports.
+    std::string error() const { return errors.empty() ? std::string() : errors.front(); }
+};
+
+// Reads a .reel archive from memory. `label` names the file in messages.
+ReadResult readMovie(std::string_view archiveBytes, std::string_view label);
+
+// Reads a .reel file from disk (a plain read, then readMovie).
+ReadResult readMovieFile(const std::filesystem::path& path);
+
+// Reads a source folder (movie.json and its assets as files) into a validated Movie.
+ReadResult readMovieFolder(const std::filesystem::path& folder);
+
+// Writes a movie as a .reel archive. Returns an empty string on success, else the fault.
+std::string writeMovieFile(const Movie& movie, const std::filesystem::path& path);
+
+}  // namespace reel

@@ -1,0 +1,80 @@
+#pragma once
+
+// Mixes the sounds now sounding into 48 kHz stereo. The main thread starts, stops and sets the
+// gains of voices; whoever drives the output (the audio device's thread, or the headless tick)
+// calls render(). All public members are thread-safe.
+
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "runtime/sound/sound_data.h"
+
+namespace reel {
+
+using VoiceId = uint64_t;
+
+struct SoundingVoice {
+    VoiceId id = 0;
+    std::string name;  // the sound's class name
+    double gain = 1;
+};
+
+class Mixer {
+  public:
+    // Returns 0 (and sounds nothing) for a null sound or one with other than 1 or 2 channels.
+    VoiceId start(SoundDataPtr sound, std::string name, double gain);
+    // A stopped voice stops sounding at once; its output fades out over the next render.
+    void stop(VoiceId id);
+    void stopAll();
+    // Reported exactly as set; the output follows over a short ramp.
+    void setGain(VoiceId id, double gain);
+    bool isSounding(VoiceId id) const;
+    // The voices still sounding, oldest first.
+    std::vector<SoundingVoice> sounding() const;
+    size_t voiceCount() const;
+
+    // Mixes `frames` frames of interleaved stereo floats into `out` (overwriting it) and
+    // advances every voice; voices that run out end.
+    void render(float* out, size_t frames);
+
+  private:
+    struct Voice {
+        VoiceId id;
+        std::string name;
+        SoundDataPtr sound;
+        size_t position;  // in frames
+        double gain;
+        bool stopped = false;  // no longer sounding; fading out until render removes it
+        // Gain actually applied, ramping towards rampTarget; touched by render() only.
+        float current = 0;
+        float rampTarget = 0;
+        float rampStep = 0;
+        uint32_t rampLeft = 0;  // frames
+    };
+    // What render() needs of one voice while it mixes without holding m_mutex.
+    struct MixSlot {
+        const SoundData* sound;
+        size_t position;
+        float current;
+        float rampTarget;
+        float rampStep;
+        uint32_t rampLeft;
+        bool stopped;
+        bool ended;
+    };
+
+    void mixVoice(MixSlot& slot, float* out, size_t frames);
+
+    mutable std::mutex m_mutex;
+    std::vector<Voice> m_voices;  // only render() erases, so the sounds it mixes stay alive
+    VoiceId m_nextId = 1;
+    // Ended voices parked for the main thread to destroy, so render() frees nothing.
+    std::vector<Voice> m_retired;
+
+    std::mutex m_renderMutex;  // serialises render() calls; guards m_slots
+    std::vector<MixSlot> m_slots;
+};
+
+}  // namespace reel

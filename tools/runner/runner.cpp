@@ -1,0 +1,374 @@
+#include "tools/runner/runner.h"
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "platform/headless/headless_app_runtime.h"
+#include "runtime/core/player.h"
+#include "runtime/sound/wav_writer.h"
+#include "tools/runner/screenshot_hook.h"
+
+namespace reel {
+
+namespace {
+
+std::string formatNumber(double v, int decimals) {
+    double scale = std::pow(10.0, decimals);
+    double r = std::round(v * scale) / scale;
+    if (r == 0) {
+        r = 0;  // no "-0"
+    }
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*f", decimals, r);
+    std::string s = buf;
+    if (s.find('.') != std::string::npos) {
+        while (s.back() == '0') {
+            s.pop_back();
+        }
+        if (s.back() == '.') {
+            s.pop_back();
+        }
+    }
+    return s;
+}
+
+std::vector<std::string> splitPath(const std::string& path) {
+    std::vector<std::string> parts;
+    std::string part;
+    std::istringstream in(path);
+    while (std::getline(in, part, '.')) {
+        parts.push_back(part);
+    }
+    return parts;
+}
+
+// Looks for parts[index...] below `from`: parts[index] may sit anywhere below (first part)
+// or only behind unnamed objects (later parts).
+DisplayObject* findFrom(DisplayObject& from, const std::vector<std::string>& parts, size_t index,
+                        bool anywhere, bool shownOnly) {
+    const Container* box = from.asContainer();
+    if (!box) {
+        return nullptr;
+    }
+    const auto& children = box->children();
+    for (size_t i = children.size(); i-- > 0;) {
+        DisplayObject& child = *children[i];
+        if (shownOnly && !child.visible()) {
+            continue;
+        }
+        if (child.name() == parts[index]) {
+            if (index + 1 == parts.size()) {
+                return &child;
+            }
+            if (DisplayObject* found = findFrom(child, parts, index + 1, false, shownOnly)) {
+                return found;
+            }
+        }
+        if (anywhere || child.name().empty()) {
+            if (DisplayObject* found = findFrom(child, parts, index, anywhere, shownOnly)) {
+                return found;
+            }
+        }
+    }
+    return nullptr;
+}
+
+bool reaches(DisplayObject* hit, const DisplayObject* object) {
+    for (DisplayObject* o = hit; o; o = o->parent()) {
+        if (o == object) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A stage point where a tap reaches `object` (or one of its children), if any.
+bool tapPoint(Player& player, const DisplayObject& object, double& x, double& y) {
+    Rect b = object.stageBounds();
+    if (b.width <= 0 || b.height <= 0) {
+        return false;
+    }
+    x = b.x + b.width / 2;
+    y = b.y + b.height / 2;
+    if (reaches(player.hitTarget(x, y), &object)) {
+        return true;
+    }
+    constexpr int kSteps = 48;
+    for (int j = 0; j <= kSteps; ++j) {
+        for (int i = 0; i <= kSteps; ++i) {
+            x = b.x + b.width * (i + 0.5) / (kSteps + 1);
+            y = b.y + b.height * (j + 0.5) / (kSteps + 1);
+            if (reaches(player.hitTarget(x, y), &object)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+class EventPrinter : public PlayerObserver {
+public:
+    explicit EventPrinter(bool enabled) : m_enabled(enabled) {}
+    void mainFrameChanged(int frame) override { print("frame " + std::to_string(frame)); }
+    void loadStarted(const std::string& a) override { print("load started " + a); }
+    void loadCompleted(const std::string& a) override { print("load completed " + a); }
+    void soundStarted(const std::string& n) override { print("sound started " + n); }
+    void soundStopped(const std::string& n) override { print("sound stopped " + n); }
+
+private:
+    void print(const std::string& line) {
+        if (m_enabled) {
+            std::cout << "# " << line << '\n';
+        }
+    }
+    bool m_enabled;
+};
+
+bool scriptMentionsWav(const std::string& file) {
+    std::ifstream in(file);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::string command;
+        if (words >> command && command == "wav") {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+DisplayObject* findByPath(DisplayObject& root, const std::string& path, bool shownOnly) {
+    std::vector<std::string> parts = splitPath(path);
+    if (parts.empty()) {
+        return nullptr;
+    }
+    for (const auto& p : parts) {
+        if (p.empty()) {
+            return nullptr;
+        }
+    }
+    return findFrom(root, parts, 0, true, shownOnly);
+}
+
+std::string describeState(const DisplayObject& o) {
+    std::ostringstream s;
+    const Clip* clip = o.asClip();
+    const Container* box = o.asContainer();
+    const ColorTransform& ct = o.colorTransform();
+    s << "visible=" << (o.visible() ? 1 : 0);
+    if (clip) {
+        s << " frame=" << clip->currentFrame() << '/' << clip->totalFrames()
+          << " playing=" << (clip->isPlaying() ? 1 : 0);
+    } else {
+        s << " frame=0/0 playing=0";
+    }
+    s << " x=" << formatNumber(o.x(), 2) << " y=" << formatNumber(o.y(), 2) << " ct="
+      << formatNumber(ct.redMultiplier, 3) << ',' << formatNumber(ct.greenMultiplier, 3) << ','
+      << formatNumber(ct.blueMultiplier, 3) << ',' << formatNumber(ct.alphaMultiplier, 3) << ','
+      << formatNumber(ct.redOffset, 0) << ',' << formatNumber(ct.greenOffset, 0) << ','
+      << formatNumber(ct.blueOffset, 0) << ',' << formatNumber(ct.alphaOffset, 0)
+      << " children=" << (box ? box->numChildren() : 0);
+    return s.str();
+}
+
+bool parseRunnerArgs(int argc, char** argv, int first, RunnerOptions& options,
+                     std::vector<std::string>& rest, std::string& error) {
+    for (int i = first; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc) {
+                error = a + " needs a value";
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--arch") {
+            if (!value(options.architecture)) {
+                return false;
+            }
+        } else if (a == "--package") {
+            if (!value(v)) {
+                return false;
+            }
+            options.packageDir = v;
+        } else if (a == "--script") {
+            if (!value(options.scriptFile)) {
+                return false;
+            }
+        } else if (a == "--load-ticks") {
+            if (!value(v)) {
+                return false;
+            }
+            char* end = nullptr;
+            long n = std::strtol(v.c_str(), &end, 10);
+            if (v.empty() || *end != '\0' || n < 0 || n > 1000000) {
+                error = "--load-ticks takes a whole number from 0 to 1000000";
+                return false;
+            }
+            options.loadTicks = static_cast<int>(n);
+        } else if (a == "--events") {
+            options.events = true;
+        } else {
+            rest.push_back(a);
+        }
+    }
+    return true;
+}
+
+int runHeadless(const RunnerOptions& options, const ClassSetup& setup) {
+    std::ifstream scriptStream;
+    std::istream* in = &std::cin;
+    if (!options.scriptFile.empty()) {
+        scriptStream.open(options.scriptFile);
+        if (!scriptStream) {
+            std::cerr << "cannot read script " << options.scriptFile << '\n';
+            return 2;
+        }
+        in = &scriptStream;
+    }
+
+    PlayerOptions playerOptions;
+    playerOptions.packageDir = options.packageDir;
+    playerOptions.loadTicks = options.loadTicks;
+    playerOptions.trace = [](const std::string& line) { std::cout << line << '\n'; };
+    Player player(playerOptions);
+    EventPrinter events(options.events);
+    player.setObserver(&events);
+
+    HeadlessAppRuntime app(options.architecture.empty() ? AppRuntime::buildArchitecture()
+                                                         : options.architecture);
+    bool quit = false;
+    app.setOnQuit([&quit] { quit = true; });
+
+    bool record = options.scriptFile.empty() || scriptMentionsWav(options.scriptFile);
+    WavRecorder recorder;
+    if (record) {
+        player.setAudioSink([&recorder](const float* f, size_t n) { recorder.append(f, n); });
+    }
+
+    if (setup) {
+        setup(player, app);
+    }
+    std::string error = player.startMain(options.mainAddress);
+    if (!error.empty()) {
+        std::cerr << error << '\n';
+        return 1;
+    }
+
+    auto finishQuit = [&] {
+        std::cout << "# quit" << std::endl;
+        return 0;
+    };
+    if (quit) {
+        return finishQuit();
+    }
+
+    std::string line;
+    int lineNumber = 0;
+    while (std::getline(*in, line)) {
+        ++lineNumber;
+        if (auto hash = line.find('#'); hash != std::string::npos) {
+            line.erase(hash);
+        }
+        std::istringstream words(line);
+        std::string command;
+        if (!(words >> command)) {
+            continue;
+        }
+        std::string arg;
+        std::getline(words >> std::ws, arg);
+        while (!arg.empty() && std::isspace(static_cast<unsigned char>(arg.back()))) {
+            arg.pop_back();
+        }
+
+        if (command == "tick") {
+            long n = 1;
+            if (!arg.empty()) {
+                char* end = nullptr;
+                n = std::strtol(arg.c_str(), &end, 10);
+                if (*end != '\0' || n < 0) {
+                    std::cerr << "line " << lineNumber << ": tick takes a whole number\n";
+                    return 2;
+                }
+            }
+            for (long i = 0; i < n && !quit; ++i) {
+                player.tick();
+            }
+        } else if (command == "tap") {
+            DisplayObject* o = findByPath(player.stage(), arg, true);
+            double x = 0, y = 0;
+            if (!o) {
+                std::cout << "= no object " << arg << '\n';
+            } else if (!tapPoint(player, *o, x, y)) {
+                std::cout << "= no point reaches " << arg << '\n';
+            } else {
+                player.tapAt(x, y);
+            }
+        } else if (command == "tap-at") {
+            std::istringstream xy(arg);
+            double x, y;
+            if (!(xy >> x >> y)) {
+                std::cerr << "line " << lineNumber << ": tap-at takes X Y\n";
+                return 2;
+            }
+            player.tapAt(x, y);
+        } else if (command == "key") {
+            if (arg == "back") {
+                app.notifyKey(app.backKeyCode());
+            } else if (!arg.empty()) {
+                char* end = nullptr;
+                long code = std::strtol(arg.c_str(), &end, 10);
+                app.notifyKey(*end == '\0' ? static_cast<int>(code)
+                                           : static_cast<unsigned char>(arg[0]));
+            } else {
+                std::cerr << "line " << lineNumber << ": key takes back or a key\n";
+                return 2;
+            }
+        } else if (command == "deactivate") {
+            app.notifyDeactivate();
+        } else if (command == "activate") {
+            app.notifyActivate();
+        } else if (command == "state") {
+            DisplayObject* o = findByPath(player.stage(), arg, false);
+            if (!o) {
+                std::cout << "= no object " << arg << '\n';
+            } else {
+                std::cout << "= " << arg << ' ' << describeState(*o) << '\n';
+            }
+        } else if (command == "sounds") {
+            auto voices = player.sounding();
+            for (const auto& v : voices) {
+                std::cout << "= sound " << v.name << " gain=" << formatNumber(v.gain, 3) << '\n';
+            }
+            std::cout << "= sounds " << voices.size() << '\n';
+        } else if (command == "screenshot") {
+            std::string fault = writeScreenshot(player, arg);
+            if (fault == kNotAvailable) {
+                std::cout << "= not available\n";
+            } else if (!fault.empty()) {
+                std::cout << "= screenshot failed: " << fault << '\n';
+            }
+        } else if (command == "wav") {
+            std::string fault = recorder.writeWav(arg);
+            if (!fault.empty()) {
+                std::cout << "= wav failed: " << fault << '\n';
+            }
+        } else {
+            std::cerr << "line " << lineNumber << ": unknown command '" << command << "'\n";
+            return 2;
+        }
+        if (quit) {
+            return finishQuit();
+        }
+    }
+    return 0;
+}
+
+}  // namespace reel

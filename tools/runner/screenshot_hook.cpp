@@ -1,0 +1,7 @@
+#include "tools/runner/screenshot_hook.h"
+
+namespace reel {
+
+std::string writeScreenshot(Player&, const std::string&) { return kNotAvailable; }
+
+}  // namespace reel
