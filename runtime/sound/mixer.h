@@ -66,9 +66,11 @@ class Mixer {
     };
 
     void mixVoice(MixSlot& slot, float* out, size_t frames);
+    void dropUnheard(bool notRendering);
 
     mutable std::mutex m_mutex;
-    std::vector<Voice> m_voices;  // only render() erases, so the sounds it mixes stay alive
+    // Erased only by render(), or while no render() runs, so the sounds it mixes stay alive.
+    std::vector<Voice> m_voices;
     VoiceId m_nextId = 1;
     // Ended voices parked for the main thread to destroy, so render() frees nothing.
     std::vector<Voice> m_retired;

@@ -1,0 +1,227 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <random>
+#include <string>
+
+#include "runtime/sound/sound_data.h"
+#include "sound_test_files.h"
+
+namespace reel {
+namespace {
+
+using test::haveTool;
+using test::readFile;
+using test::ScratchDir;
+
+// Narration as the content build makes it: espeak-ng (22,050 Hz mono) encoded by opusenc.
+class OpusDecodeTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        if (!haveTool("espeak-ng") || !haveTool("opusenc")) {
+            GTEST_SKIP() << "needs espeak-ng and opusenc";
+        }
+        const std::string wav = (m_dir.path() / "speech.wav").string();
+        ASSERT_EQ(std::system(("espeak-ng -v da -w '" + wav + "' 'Hej igen'").c_str()), 0);
+        m_speechWav = readFile(wav);
+        ASSERT_GT(m_speechWav.size(), 44u);
+    }
+
+    // Encodes the speech with `channels` channels (sox makes the wider ones).
+    std::string encode(int channels, const std::string& options = "") {
+        std::string wav = (m_dir.path() / "speech.wav").string();
+        if (channels != 1) {
+            const std::string wide = (m_dir.path() / "wide.wav").string();
+            const std::string command =
+                "sox '" + wav + "' -c " + std::to_string(channels) + " '" + wide + "'";
+            EXPECT_EQ(std::system(command.c_str()), 0);
+            wav = wide;
+        }
+        const std::string opus = (m_dir.path() / "speech.opus").string();
+        EXPECT_EQ(
+            std::system(("opusenc --quiet " + options + " '" + wav + "' '" + opus + "'").c_str()),
+            0);
+        return readFile(opus);
+    }
+
+    // The length espeak-ng wrote, from its WAV's data chunk (16-bit mono at 22,050 Hz).
+    size_t speechFramesAt48k() const {
+        const size_t at = m_speechWav.find("data");
+        EXPECT_NE(at, std::string::npos);
+        const size_t bytes = m_speechWav.size() - (at + 8);
+        return bytes / 2 * 48000 / 22050;
+    }
+
+    ScratchDir m_dir;
+    std::string m_speechWav;
+};
+
+int peak(const SoundData& sound) {
+    int result = 0;
+    for (const int16_t sample : sound.samples) {
+        result = std::max(result, std::abs(static_cast<int>(sample)));
+    }
+    return result;
+}
+
+TEST_F(OpusDecodeTest, DecodesSpeechAt48kHz) {
+    const DecodeResult result = decodeOpus(encode(1));
+    ASSERT_TRUE(result.sound) << result.error;
+    EXPECT_EQ(result.error, "");
+    EXPECT_EQ(result.sound->channels, 1);
+    const double expected = static_cast<double>(speechFramesAt48k());
+    EXPECT_NEAR(static_cast<double>(result.sound->frames()), expected, 48000 * 0.005);
+    EXPECT_GT(peak(*result.sound), 1000) << "decoded speech is silent";
+}
+
+TEST_F(OpusDecodeTest, KeepsMonoAndStereoAndDownmixesWiderLayouts) {
+    if (!haveTool("sox")) {
+        GTEST_SKIP() << "needs sox";
+    }
+    const struct {
+        int encoded;
+        int decoded;
+    } cases[] = {{1, 1}, {2, 2}, {6, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.encoded);
+        const DecodeResult result = decodeOpus(encode(c.encoded));
+        ASSERT_TRUE(result.sound) << result.error;
+        EXPECT_EQ(result.sound->channels, c.decoded);
+        EXPECT_NEAR(static_cast<double>(result.sound->frames()),
+                    static_cast<double>(speechFramesAt48k()), 48000 * 0.005);
+        EXPECT_GT(peak(*result.sound), 1000);
+    }
+}
+
+TEST_F(OpusDecodeTest, RefusesSoundsLongerThanTheBound) {
+    const std::string bytes = encode(1);
+    const DecodeResult full = decodeOpus(bytes);
+    ASSERT_TRUE(full.sound) << full.error;
+    const size_t frames = full.sound->frames();
+    EXPECT_TRUE(decodeOpus(bytes, frames).sound);
+
+    const DecodeResult refused = decodeOpus(bytes, frames - 1);
+    EXPECT_FALSE(refused.sound);
+    EXPECT_EQ(refused.error.rfind("sound longer than ", 0), 0u) << refused.error;
+    EXPECT_EQ(decodeOpus(bytes, 24000).error, "sound longer than 0.5 s");
+}
+
+// Every prefix of a real file, and the file with bytes overwritten: a sound or a one-line
+// error, never a crash (run under the sanitizers).
+TEST_F(OpusDecodeTest, DamagedFilesDecodeOrFailCleanly) {
+    const std::string bytes = encode(1, "--max-delay 60");  // many short pages
+    const DecodeResult full = decodeOpus(bytes);
+    ASSERT_TRUE(full.sound) << full.error;
+    const size_t fullFrames = full.sound->frames();
+    const auto expectClean = [&](const std::string& damaged) {
+        DecodeResult result = decodeOpus(damaged);
+        if (result.sound) {
+            EXPECT_EQ(result.error, "");
+            EXPECT_EQ(result.sound->channels, 1);
+            EXPECT_LE(result.sound->frames(), fullFrames);
+        } else {
+            EXPECT_NE(result.error, "");
+            EXPECT_EQ(result.error.find('\n'), std::string::npos);
+        }
+        return result;
+    };
+    size_t partial = 0;
+    for (size_t length = 0; length < bytes.size(); length += length < 400 ? 1 : 11) {
+        SCOPED_TRACE(length);
+        const DecodeResult result = expectClean(bytes.substr(0, length));
+        partial += result.sound && result.sound->frames() < fullFrames ? 1 : 0;
+    }
+    EXPECT_GT(partial, 0u) << "a file cut short plays what it holds";
+    std::mt19937 random(7);
+    for (size_t at = 0; at + 16 < bytes.size(); at += 101) {
+        SCOPED_TRACE(at);
+        std::string damaged = bytes;
+        for (size_t i = at; i < at + 16; ++i) {
+            damaged[i] = static_cast<char>(random());
+        }
+        expectClean(damaged);
+    }
+}
+
+// Ogg pages built by hand, for headers that no encoder writes.
+uint32_t oggCrc(std::string_view bytes) {
+    uint32_t crc = 0;
+    for (const char byte : bytes) {
+        crc ^= static_cast<uint32_t>(static_cast<unsigned char>(byte)) << 24;
+        for (int bit = 0; bit < 8; ++bit) {
+            crc = (crc & 0x80000000u) != 0 ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
+        }
+    }
+    return crc;
+}
+
+std::string oggPage(std::string_view packet, uint32_t sequence) {
+    std::string page = "OggS";
+    page += '\0';                                      // version
+    page += static_cast<char>(sequence == 0 ? 2 : 0);  // first page of the stream
+    page += std::string(8, '\0');                      // granule position
+    page += std::string("\x01\x02\x03\x04", 4);        // serial number
+    for (int i = 0; i < 4; ++i) {
+        page += static_cast<char>((sequence >> (8 * i)) & 0xFF);
+    }
+    page += std::string(4, '\0');                        // checksum, filled in below
+    page += static_cast<char>(packet.size() / 255 + 1);  // packets under 64 kB only
+    page += std::string(packet.size() / 255, '\xFF');
+    page += static_cast<char>(packet.size() % 255);
+    page += packet;
+    const uint32_t crc = oggCrc(page);
+    for (int i = 0; i < 4; ++i) {
+        page[22 + static_cast<size_t>(i)] = static_cast<char>((crc >> (8 * i)) & 0xFF);
+    }
+    return page;
+}
+
+std::string opusHead(uint8_t version, uint8_t channels) {
+    std::string head = "OpusHead";
+    head += static_cast<char>(version);
+    head += static_cast<char>(channels);
+    head += std::string("\x38\x01", 2);          // pre-skip 312
+    head += std::string("\x22\x56\x00\x00", 4);  // input rate 22,050
+    head += std::string(3, '\0');                // output gain 0, mapping family 0
+    return head;
+}
+
+std::string opusTags() {
+    return std::string("OpusTags\x04\0\0\0reel\0\0\0\0", 20);
+}
+
+TEST(OpusDecode, RejectsWhatIsNotPlayableOpus) {
+    std::mt19937 random(1);
+    std::string noise(4096, '\0');
+    for (char& byte : noise) {
+        byte = static_cast<char>(random());
+    }
+    const struct {
+        const char* what;
+        std::string bytes;
+        const char* error;
+    } cases[] = {
+        {"nothing", "", "empty sound file"},
+        {"random bytes", noise, "not an Opus stream"},
+        {"a bare page magic", "OggS", "not an Opus stream"},
+        {"another codec in Ogg", oggPage(std::string("\x01vorbis\0\0\0\0\x01\x44\xAC\0\0", 16), 0),
+         "not an Opus stream"},
+        {"a head without tags", oggPage(opusHead(1, 1), 0), "damaged Opus header"},
+        {"a head with no channels", oggPage(opusHead(1, 0), 0) + oggPage(opusTags(), 1),
+         "damaged Opus header"},
+        {"a head of a future version", oggPage(opusHead(16, 1), 0) + oggPage(opusTags(), 1),
+         "unsupported Opus version"},
+        {"headers and no audio", oggPage(opusHead(1, 1), 0) + oggPage(opusTags(), 1),
+         "damaged Opus stream"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const DecodeResult result = decodeOpus(c.bytes);
+        EXPECT_FALSE(result.sound);
+        EXPECT_EQ(result.error, c.error);
+    }
+}
+
+}  // namespace
+}  // namespace reel
