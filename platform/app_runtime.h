@@ -11,7 +11,7 @@
 namespace reel {
 
 class AppRuntime {
-public:
+  public:
     // The key code delivered for the platform's hardware back key.
     static constexpr int kBackKeyCode = 0x1000;
 
@@ -51,7 +51,7 @@ public:
     // The architecture text of the machine this program was built for, as the app reports it.
     static std::string buildArchitecture();
 
-private:
+  private:
     HandlerList<> m_activate;
     HandlerList<> m_deactivate;
     HandlerList<int> m_keys;

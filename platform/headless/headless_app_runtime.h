@@ -9,7 +9,7 @@ namespace reel {
 
 // Records what the app set; the architecture text comes from whoever runs it.
 class HeadlessAppRuntime : public AppRuntime {
-public:
+  public:
     explicit HeadlessAppRuntime(std::string architecture = buildArchitecture())
         : m_architecture(std::move(architecture)) {}
 
@@ -33,7 +33,7 @@ public:
     bool fullScreen() const { return m_fullScreen; }
     bool quitRequested() const { return m_quit; }
 
-private:
+  private:
     std::string m_architecture;
     bool m_keepAwake = false;
     int m_keepAwakeCalls = 0;

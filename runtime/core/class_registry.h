@@ -14,7 +14,7 @@ class Clip;
 using ClipFactory = std::function<std::shared_ptr<Clip>()>;
 
 class ClassRegistry {
-public:
+  public:
     // Returns false (and keeps the earlier definition) when `fullName` is already defined.
     bool define(const std::string& fullName, ClipFactory factory) {
         return m_classes.emplace(fullName, std::move(factory)).second;
@@ -29,7 +29,7 @@ public:
     }
     bool contains(const std::string& fullName) const { return m_classes.count(fullName) > 0; }
 
-private:
+  private:
     std::map<std::string, ClipFactory> m_classes;
 };
 

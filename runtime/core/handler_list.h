@@ -59,7 +59,7 @@ struct OwnerGuard {
 
 template <class... Args>
 class HandlerList {
-public:
+  public:
     using Fn = std::function<void(Args...)>;
 
     // Returns false when an equal handler was already registered.
@@ -111,7 +111,7 @@ public:
         }
     }
 
-private:
+  private:
     struct Entry {
         HandlerKey key;
         OwnerGuard guard;

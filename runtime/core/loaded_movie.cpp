@@ -8,9 +8,15 @@ namespace {
 std::atomic<size_t> g_liveMovies{0};
 }
 
-LoadedMovie::LoadedMovie() { ++g_liveMovies; }
-LoadedMovie::~LoadedMovie() { --g_liveMovies; }
-size_t LoadedMovie::liveCount() { return g_liveMovies.load(); }
+LoadedMovie::LoadedMovie() {
+    ++g_liveMovies;
+}
+LoadedMovie::~LoadedMovie() {
+    --g_liveMovies;
+}
+size_t LoadedMovie::liveCount() {
+    return g_liveMovies.load();
+}
 
 PrepareResult prepareMovie(MoviePtr def, std::string address) {
     auto movie = std::make_shared<LoadedMovie>();

@@ -21,7 +21,7 @@ struct LoadedMovie {
     static size_t liveCount();
 
     MoviePtr def;
-    std::string address;                          // where it was read from, for messages
+    std::string address;                         // where it was read from, for messages
     std::map<std::string, SoundDataPtr> sounds;  // sound class -> decoded sound
 };
 

@@ -245,7 +245,8 @@ DisplayObjectPtr Player::instantiate(const LoadedMoviePtr& movie, int symbolInde
 }
 
 ClipPtr Player::instantiateRoot(const LoadedMoviePtr& movie) {
-    ClipPtr root = std::dynamic_pointer_cast<Clip>(instantiate(movie, movie->def->rootSymbol, nullptr));
+    ClipPtr root =
+        std::dynamic_pointer_cast<Clip>(instantiate(movie, movie->def->rootSymbol, nullptr));
     if (!root) {
         return nullptr;
     }
@@ -268,7 +269,8 @@ void Player::queueFrameScript(Clip& clip, int frame) {
     auto self = std::static_pointer_cast<Clip>(clip.shared_from_this());
     if (m_scriptDepth > 0) {
         // A jump inside a frame script: its destination runs right after the current script.
-        m_scripts.insert(m_scripts.begin() + static_cast<std::ptrdiff_t>(m_insertAt), {self, frame});
+        m_scripts.insert(m_scripts.begin() + static_cast<std::ptrdiff_t>(m_insertAt),
+                         {self, frame});
         ++m_insertAt;
     } else {
         m_scripts.push_back({self, frame});
@@ -333,16 +335,20 @@ void Player::tick() {
     advanceAll();
     m_tickHandlers.call();
     refreshSounds();
-    if (m_audioSink) {
+    if (m_options.mixPerTick) {
         constexpr size_t frames = kMixRate / kTicksPerSecond;
         m_audioBuffer.resize(frames * 2);
         m_mixer.render(m_audioBuffer.data(), frames);
-        m_audioSink(m_audioBuffer.data(), frames);
+        if (m_audioSink) {
+            m_audioSink(m_audioBuffer.data(), frames);
+        }
         refreshSounds();
     }
 }
 
-DisplayObject* Player::hitTarget(double x, double y) { return m_stage->hitTest(x, y).target; }
+DisplayObject* Player::hitTarget(double x, double y) {
+    return m_stage->hitTest(x, y).target;
+}
 
 DisplayObject* Player::tapAt(double x, double y) {
     DisplayObject* target = hitTarget(x, y);
@@ -477,17 +483,18 @@ void Player::startLoad(LoadSlot& slot, const std::string& address) {
     std::shared_future<PrepareResult> result =
         std::async(m_options.loadThreads ? std::launch::async : std::launch::deferred, job).share();
     uint64_t wait = m_options.loadTicks < 1 ? 1 : static_cast<uint64_t>(m_options.loadTicks);
-    m_loads.push_back({std::static_pointer_cast<LoadSlot>(slot.shared_from_this()), slot.m_generation,
-                       address, m_tickCount + wait, std::move(result)});
+    m_loads.push_back({std::static_pointer_cast<LoadSlot>(slot.shared_from_this()),
+                       slot.m_generation, address, m_tickCount + wait, std::move(result)});
 }
 
 void Player::deliverLoads() {
     for (size_t i = 0; i < m_loads.size();) {
         PendingLoad& load = m_loads[i];
-        bool due = m_options.loadTicks >= 0
-                       ? load.dueTick <= m_tickCount
-                       : (load.dueTick <= m_tickCount &&
-                          load.result.wait_for(std::chrono::seconds(0)) != std::future_status::timeout);
+        bool due =
+            m_options.loadTicks >= 0
+                ? load.dueTick <= m_tickCount
+                : (load.dueTick <= m_tickCount &&
+                   load.result.wait_for(std::chrono::seconds(0)) != std::future_status::timeout);
         if (!due) {
             ++i;
             continue;

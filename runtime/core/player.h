@@ -35,11 +35,14 @@ struct PlayerOptions {
     // False: loads run on the player's thread when due (deterministic unit tests).
     bool loadThreads = true;
     std::function<void(const std::string&)> trace;
+    // True headless: each tick mixes 1/24 s, so sounds end in tick time. False where an audio
+    // device pulls the mix on its own thread.
+    bool mixPerTick = true;
 };
 
 // Notifications for tools that watch a run; the app does not use them.
 class PlayerObserver {
-public:
+  public:
     virtual ~PlayerObserver() = default;
     virtual void mainFrameChanged(int /*frame*/) {}
     virtual void loadStarted(const std::string& /*address*/) {}
@@ -49,7 +52,7 @@ public:
 };
 
 class Player {
-public:
+  public:
     explicit Player(PlayerOptions options = {});
     ~Player();
     Player(const Player&) = delete;
@@ -98,8 +101,10 @@ public:
     void stopAllSounds();
     std::vector<SoundingVoice> sounding();
     Mixer& mixer() { return m_mixer; }
-    // Headless output: each tick renders 1/24 s of the mix and hands it here.
-    void setAudioSink(std::function<void(const float*, size_t)> sink) { m_audioSink = std::move(sink); }
+    // Headless output: with mixPerTick, each tick's 1/24 s of the mix is handed here.
+    void setAudioSink(std::function<void(const float*, size_t)> sink) {
+        m_audioSink = std::move(sink);
+    }
 
     // Loads.
     LoadSlotPtr newLoadSlot() { return std::make_shared<LoadSlot>(this); }
@@ -111,7 +116,7 @@ public:
     DisplayObjectPtr instantiate(const LoadedMoviePtr& movie, int symbol, const ClipPtr& root);
     ClipPtr instantiateRoot(const LoadedMoviePtr& movie);
 
-private:
+  private:
     friend class Clip;
     friend class LoadSlot;
     friend class Sound;

@@ -11,7 +11,7 @@ class Player;
 
 // A library sound of a movie, made by class name; each play() starts it anew at volume 1.
 class Sound {
-public:
+  public:
     Sound(Player* player, LoadedMoviePtr movie, std::string className, SoundDataPtr data)
         : m_player(player),
           m_movie(std::move(movie)),
@@ -21,7 +21,7 @@ public:
     void play();
     const std::string& className() const { return m_className; }
 
-private:
+  private:
     Player* m_player;  // not owning: sounds are owned by clips of the same player
     LoadedMoviePtr m_movie;
     std::string m_className;

@@ -55,7 +55,9 @@ void Clip::setFrameScript(int frame, FrameScript script) {
     }
 }
 
-void Clip::play() { m_playing = true; }
+void Clip::play() {
+    m_playing = true;
+}
 
 void Clip::stop() {
     m_playing = false;
@@ -64,8 +66,12 @@ void Clip::stop() {
     }
 }
 
-void Clip::gotoAndStop(int frame) { jump(frame, false); }
-void Clip::gotoAndPlay(int frame) { jump(frame, true); }
+void Clip::gotoAndStop(int frame) {
+    jump(frame, false);
+}
+void Clip::gotoAndPlay(int frame) {
+    jump(frame, true);
+}
 
 void Clip::jump(int frame, bool play) {
     frame = std::clamp(frame, 1, m_totalFrames);

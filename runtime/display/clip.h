@@ -16,7 +16,7 @@ namespace reel {
 using FrameScript = std::function<void()>;
 
 class Clip : public Container {
-public:
+  public:
     Clip();
     ~Clip() override;
 
@@ -52,11 +52,11 @@ public:
     // The root timeline of the movie this clip belongs to.
     std::shared_ptr<Clip> movieRoot() const { return m_root.lock(); }
 
-protected:
+  protected:
     // Called once, before the clip enters its frame 1: bind frame scripts here.
     virtual void onCreate() {}
 
-private:
+  private:
     friend class Player;
     void init(Player* player, LoadedMoviePtr movie, const Symbol* symbol);
     void start();

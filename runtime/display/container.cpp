@@ -27,7 +27,9 @@ void Container::insertTimelineChild(DisplayObjectPtr child, int placementIndex) 
     m_children.insert(at, std::move(child));
 }
 
-int Container::placementIndexOf(const DisplayObject& o) { return o.m_placementIndex; }
+int Container::placementIndexOf(const DisplayObject& o) {
+    return o.m_placementIndex;
+}
 
 void Container::detach(size_t index) {
     DisplayObjectPtr child = std::move(m_children[index]);

@@ -8,7 +8,7 @@ namespace reel {
 
 // A display object holding children, back to front.
 class Container : public DisplayObject {
-public:
+  public:
     Container* asContainer() override { return this; }
 
     // Adds on top (moving it here if it had another parent).
@@ -30,25 +30,25 @@ public:
     Rect localBounds() const override;
     HitResult hitTest(double localX, double localY) override;
 
-protected:
+  protected:
     // Timeline children keep the order of their placements; script-added children lie above.
     void insertTimelineChild(DisplayObjectPtr child, int placementIndex);
     static int placementIndexOf(const DisplayObject& o);
     void detach(size_t index);
 
-private:
+  private:
     std::vector<DisplayObjectPtr> m_children;
 };
 
 // A tappable object with a hit area; its look is its children.
 class Button : public Container {
-public:
+  public:
     Button(std::shared_ptr<const struct LoadedMovie> movie, const Symbol* symbol);
     HitResult hitTest(double localX, double localY) override;
     Rect localBounds() const override;
     const Symbol& symbol() const { return *m_symbol; }
 
-private:
+  private:
     friend class Player;
     std::shared_ptr<const LoadedMovie> m_movie;
     const Symbol* m_symbol;

@@ -12,9 +12,15 @@ namespace {
 std::atomic<size_t> g_liveObjects{0};
 }
 
-DisplayObject::DisplayObject() { ++g_liveObjects; }
-DisplayObject::~DisplayObject() { --g_liveObjects; }
-size_t DisplayObject::liveCount() { return g_liveObjects.load(); }
+DisplayObject::DisplayObject() {
+    ++g_liveObjects;
+}
+DisplayObject::~DisplayObject() {
+    --g_liveObjects;
+}
+size_t DisplayObject::liveCount() {
+    return g_liveObjects.load();
+}
 
 bool DisplayObject::onStage() const {
     const DisplayObject* o = this;
@@ -72,9 +78,13 @@ Matrix DisplayObject::stageMatrix() const {
     return m;
 }
 
-Rect DisplayObject::stageBounds() const { return stageMatrix().map(localBounds()); }
+Rect DisplayObject::stageBounds() const {
+    return stageMatrix().map(localBounds());
+}
 
-HitResult DisplayObject::hitTest(double, double) { return {}; }
+HitResult DisplayObject::hitTest(double, double) {
+    return {};
+}
 
 void DisplayObject::deliverTap(TapEvent& event) {
     event.currentTarget = this;

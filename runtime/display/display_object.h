@@ -39,7 +39,7 @@ struct HitResult {
 };
 
 class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
-public:
+  public:
     DisplayObject();
     virtual ~DisplayObject();
     DisplayObject(const DisplayObject&) = delete;
@@ -137,7 +137,7 @@ public:
     size_t eventListenerCount() const { return m_events.size(); }
     void dispatchEvent(const std::string& name);
 
-protected:
+  protected:
     friend class Container;
     friend class Player;
     // The timeline may move the object until a script does.
@@ -146,7 +146,7 @@ protected:
     int m_placementIndex = -1;
     bool m_isStage = false;  // the timeline placement that made it; -1 if a script added it
 
-private:
+  private:
     std::string m_name;
     Container* m_parent = nullptr;
     bool m_visible = true;
@@ -165,14 +165,14 @@ using DisplayObjectPtr = std::shared_ptr<DisplayObject>;
 
 // An SVG picture symbol placed on a timeline.
 class Picture : public DisplayObject {
-public:
+  public:
     Picture(std::shared_ptr<const struct LoadedMovie> movie, const Symbol* symbol);
     Rect localBounds() const override { return m_symbol->bounds; }
     HitResult hitTest(double localX, double localY) override;
     const Symbol& symbol() const { return *m_symbol; }
     const std::shared_ptr<const LoadedMovie>& movie() const { return m_movie; }
 
-private:
+  private:
     std::shared_ptr<const LoadedMovie> m_movie;  // keeps the symbol alive
     const Symbol* m_symbol;
 };

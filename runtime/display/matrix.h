@@ -18,8 +18,8 @@ struct Matrix {
 
     // this * m: apply m first, then this.
     Matrix operator*(const Matrix& m) const {
-        return {a * m.a + c * m.b,         b * m.a + d * m.b,         a * m.c + c * m.d,
-                b * m.c + d * m.d,         a * m.tx + c * m.ty + tx,  b * m.tx + d * m.ty + ty};
+        return {a * m.a + c * m.b, b * m.a + d * m.b,        a * m.c + c * m.d,
+                b * m.c + d * m.d, a * m.tx + c * m.ty + tx, b * m.tx + d * m.ty + ty};
     }
 
     void apply(double x, double y, double& ox, double& oy) const {
@@ -32,7 +32,8 @@ struct Matrix {
         if (std::abs(det) < 1e-12) {
             return false;
         }
-        out = {d / det, -b / det, -c / det, a / det, (c * ty - d * tx) / det, (b * tx - a * ty) / det};
+        out = {
+            d / det, -b / det, -c / det, a / det, (c * ty - d * tx) / det, (b * tx - a * ty) / det};
         return true;
     }
 

@@ -13,7 +13,7 @@ class Player;
 // Loads one movie at a time. Starting a load replaces the one under way; the completion of a
 // load of a dropped slot never arrives.
 class LoadSlot : public std::enable_shared_from_this<LoadSlot> {
-public:
+  public:
     explicit LoadSlot(Player* player) : m_player(player) {}
 
     // Starts loading `address` (a path inside the app package; a query "?..." is ignored).
@@ -25,7 +25,7 @@ public:
     std::shared_ptr<Clip> content() const { return m_content; }
     bool loading() const { return m_loading; }
 
-private:
+  private:
     friend class Player;
     Player* m_player;  // not owning: slots are owned by clips of the same player
     uint64_t m_generation = 0;

@@ -11,7 +11,7 @@
 namespace reel::test {
 
 class MovieBuilder {
-public:
+  public:
     explicit MovieBuilder(std::string name = "test") { m_movie.name = std::move(name); }
 
     int picture(const std::string& id, Rect bounds) {
@@ -81,7 +81,7 @@ public:
     }
     const Movie& movie() const { return m_movie; }
 
-private:
+  private:
     int add(Symbol s) {
         m_movie.symbols.push_back(std::move(s));
         return static_cast<int>(m_movie.symbols.size() - 1);

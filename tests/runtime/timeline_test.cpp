@@ -14,12 +14,14 @@ namespace {
 
 std::vector<std::string> g_log;
 
-void log(const std::string& s) { g_log.push_back(s); }
+void log(const std::string& s) {
+    g_log.push_back(s);
+}
 
 // Root timeline of the test movies: 10 frames; scripts on frames 3 and 5 log, and frame 3 can
 // be told to jump.
 class Root : public Clip {
-public:
+  public:
     int jumpFrom3 = 0;
     void onCreate() override {
         bindFrame(1, &Root::frame1);
@@ -38,7 +40,7 @@ public:
 };
 
 class Child : public Clip {
-public:
+  public:
     void onCreate() override { bindFrame(1, &Child::frame1); }
     void frame1() {
         // The objects a frame places exist before its script runs.
@@ -49,7 +51,7 @@ public:
 };
 
 class TimelineTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { g_log.clear(); }
 
     // Root of 10 frames: picture "pic" on 1..10, "keep" clip on 2..6, "child" (class Child)

@@ -110,7 +110,7 @@ bool tapPoint(Player& player, const DisplayObject& object, double& x, double& y)
 }
 
 class EventPrinter : public PlayerObserver {
-public:
+  public:
     explicit EventPrinter(bool enabled) : m_enabled(enabled) {}
     void mainFrameChanged(int frame) override { print("frame " + std::to_string(frame)); }
     void loadStarted(const std::string& a) override { print("load started " + a); }
@@ -118,7 +118,7 @@ public:
     void soundStarted(const std::string& n) override { print("sound started " + n); }
     void soundStopped(const std::string& n) override { print("sound stopped " + n); }
 
-private:
+  private:
     void print(const std::string& line) {
         if (m_enabled) {
             std::cout << "# " << line << '\n';
@@ -167,10 +167,10 @@ std::string describeState(const DisplayObject& o) {
     } else {
         s << " frame=0/0 playing=0";
     }
-    s << " x=" << formatNumber(o.x(), 2) << " y=" << formatNumber(o.y(), 2) << " ct="
-      << formatNumber(ct.redMultiplier, 3) << ',' << formatNumber(ct.greenMultiplier, 3) << ','
-      << formatNumber(ct.blueMultiplier, 3) << ',' << formatNumber(ct.alphaMultiplier, 3) << ','
-      << formatNumber(ct.redOffset, 0) << ',' << formatNumber(ct.greenOffset, 0) << ','
+    s << " x=" << formatNumber(o.x(), 2) << " y=" << formatNumber(o.y(), 2)
+      << " ct=" << formatNumber(ct.redMultiplier, 3) << ',' << formatNumber(ct.greenMultiplier, 3)
+      << ',' << formatNumber(ct.blueMultiplier, 3) << ',' << formatNumber(ct.alphaMultiplier, 3)
+      << ',' << formatNumber(ct.redOffset, 0) << ',' << formatNumber(ct.greenOffset, 0) << ','
       << formatNumber(ct.blueOffset, 0) << ',' << formatNumber(ct.alphaOffset, 0)
       << " children=" << (box ? box->numChildren() : 0);
     return s.str();
@@ -243,7 +243,7 @@ int runHeadless(const RunnerOptions& options, const ClassSetup& setup) {
     player.setObserver(&events);
 
     HeadlessAppRuntime app(options.architecture.empty() ? AppRuntime::buildArchitecture()
-                                                         : options.architecture);
+                                                        : options.architecture);
     bool quit = false;
     app.setOnQuit([&quit] { quit = true; });
 

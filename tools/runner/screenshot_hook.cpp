@@ -2,6 +2,8 @@
 
 namespace reel {
 
-std::string writeScreenshot(Player&, const std::string&) { return kNotAvailable; }
+std::string writeScreenshot(Player&, const std::string&) {
+    return kNotAvailable;
+}
 
 }  // namespace reel
