@@ -1,0 +1,31 @@
+#pragma once
+
+// movie.json: parsing with full validation, and writing. The only place that knows JSON.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/movie/movie.h"
+#include "runtime/movie/movie_faults.h"
+
+namespace reel {
+
+// An asset the manifest refers to, and where (for messages).
+struct AssetUse {
+    std::string path;
+    std::string place;
+};
+
+// Parses and validates `text`. When no fault is added, `movie` holds everything but the asset
+// bytes and `uses` lists every asset referenced (each path once); with faults, `movie` is
+// unspecified but `uses` still lists the references that could be read, so that their
+// presence can be checked too.
+void parseManifest(std::string_view text, Movie& movie, std::vector<AssetUse>& uses,
+                   Faults& faults);
+
+// The manifest of `movie`, which parseManifest reads back as the same movie when `movie` is
+// valid. Never throws for a movie that is not valid; the result then fails to parse.
+std::string writeManifest(const Movie& movie);
+
+}  // namespace reel
