@@ -17,6 +17,7 @@ inline constexpr uint64_t kTotalBytes = 256 * kMiB;    // all entries, uncompres
 inline constexpr uint64_t kManifestBytes = 16 * kMiB;  // movie.json
 inline constexpr size_t kAssetNameLength = 255;        // characters of an asset name
 inline constexpr size_t kIdentifierLength = 128;       // characters of an identifier
+inline constexpr size_t kJsonValues = 1000000;         // values of movie.json (its memory)
 inline constexpr int kJsonDepth = 16;                  // nesting of JSON arrays and objects
 inline constexpr size_t kSymbols = 20000;              // symbols of a movie
 inline constexpr size_t kPlacements = 10000;           // placements of one symbol

@@ -20,22 +20,27 @@ namespace {
 
 using Json = nlohmann::json;
 
-// Builds the document like nlohmann's own parser, but refuses nesting past kJsonDepth (a
-// 16 MiB "[[[[..." would otherwise become a gigabyte of nodes) and duplicate object keys
-// (which would silently keep only one value).
+// Builds the document like nlohmann's own parser, but refuses nesting past kJsonDepth and more
+// than kJsonValues values (a 16 MiB manifest of "[[[[..." or "{},{},..." would otherwise take
+// over half a gigabyte as nodes), and duplicate object keys (of which only one value would
+// silently be kept).
 class BoundedDomBuilder {
   public:
     explicit BoundedDomBuilder(Json& root) : m_dom(root, false) {}
 
-    bool null() { return m_dom.null(); }
-    bool boolean(bool value) { return m_dom.boolean(value); }
-    bool number_integer(Json::number_integer_t value) { return m_dom.number_integer(value); }
-    bool number_unsigned(Json::number_unsigned_t value) { return m_dom.number_unsigned(value); }
-    bool number_float(Json::number_float_t value, const Json::string_t& text) {
-        return m_dom.number_float(value, text);
+    bool null() { return count() && m_dom.null(); }
+    bool boolean(bool value) { return count() && m_dom.boolean(value); }
+    bool number_integer(Json::number_integer_t value) {
+        return count() && m_dom.number_integer(value);
     }
-    bool string(Json::string_t& value) { return m_dom.string(value); }
-    bool binary(Json::binary_t& value) { return m_dom.binary(value); }
+    bool number_unsigned(Json::number_unsigned_t value) {
+        return count() && m_dom.number_unsigned(value);
+    }
+    bool number_float(Json::number_float_t value, const Json::string_t& text) {
+        return count() && m_dom.number_float(value, text);
+    }
+    bool string(Json::string_t& value) { return count() && m_dom.string(value); }
+    bool binary(Json::binary_t& value) { return count() && m_dom.binary(value); }
 
     bool start_object(std::size_t size) {
         if (!enter()) {
@@ -77,7 +82,18 @@ class BoundedDomBuilder {
     const std::string& error() const { return m_error; }
 
   private:
+    bool count() {
+        if (++m_values > limits::kJsonValues) {
+            m_error =
+                "movie.json holds more than " + std::to_string(limits::kJsonValues) + " values";
+            return false;
+        }
+        return true;
+    }
     bool enter() {
+        if (!count()) {
+            return false;
+        }
         if (m_depth >= limits::kJsonDepth) {
             m_error = "movie.json nests arrays and objects deeper than " +
                       std::to_string(limits::kJsonDepth) + " levels";
@@ -90,6 +106,7 @@ class BoundedDomBuilder {
     nlohmann::detail::json_sax_dom_parser<Json> m_dom;
     std::vector<std::set<std::string>> m_keys;
     int m_depth = 0;
+    size_t m_values = 0;
     std::string m_error;
 };
 
@@ -347,6 +364,7 @@ void ManifestParser::use(const std::string& path, const std::string& place) {
 }
 
 void ManifestParser::parse(const Json& root) {
+    const size_t faultsBefore = m_faults.count();
     if (!root.is_object()) {
         m_check.fault("", "movie.json must hold a JSON object, not " + describe(root));
         return;
@@ -396,7 +414,8 @@ void ManifestParser::parse(const Json& root) {
     if (const Json* rootId = m_check.field(root, "root", "", true); rootId && symbols) {
         parseRoot(*rootId);
     }
-    if (m_faults.empty()) {
+    // The walk needs every placement resolved, which holds when the manifest had no fault.
+    if (m_faults.count() == faultsBefore) {
         checkNesting();
     }
 }

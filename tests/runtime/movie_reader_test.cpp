@@ -260,6 +260,15 @@ TEST(MovieReader, RefusesBadManifests) {
     }
 }
 
+// An object whose array makes `count` values in all.
+std::string manyValues(size_t count) {
+    std::string zeros(2 * (count - 1) - 1, ',');  // "0,0,...,0": count - 1 zeros
+    for (size_t i = 0; i < zeros.size(); i += 2) {
+        zeros[i] = '0';
+    }
+    return R"({"symbols": [)" + zeros + "]}";
+}
+
 TEST(MovieReader, RefusesBadJson) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"", "movie.json is not valid JSON"},
@@ -268,6 +277,7 @@ TEST(MovieReader, RefusesBadJson) {
         {"[1, 2]", "movie.json must hold a JSON object, not an array"},
         {R"({"format": 1, "format": 1})", "has the key 'format' twice"},
         {std::string(5000, '[') + std::string(5000, ']'), "deeper than 16 levels"},
+        {manyValues(1000000), "movie.json holds more than 1000000 values"},
         {"{\"name\": \"a\xff\"}", "movie.json is not valid JSON"},
         {R"({"format": 1, "name": "a", "root": "r", "symbols": {}})", "'symbols' must be an array"},
     };
@@ -321,6 +331,10 @@ TEST(MovieReader, RefusesBadArchives) {
     }
     std::vector<ZipEntry> noPicture = entriesFor(Manifest{}.text());
     noPicture.erase(noPicture.begin() + 1);
+    Manifest selfPlacing;
+    selfPlacing.symbols = R"({"id": "root", "kind": "clip", "frames": 1,
+        "placements": [{"symbol": "root"}]})";
+    const std::string loop = selfPlacing.text();
     ZipEntry shrunk = ZipEntry::stored("pictures/bg.svg", kSvg);
     shrunk.method = 12;
 
