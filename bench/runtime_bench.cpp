@@ -71,7 +71,7 @@ void BM_TickThousandClips(benchmark::State& state) {
 BENCHMARK(BM_TickThousandClips)->Unit(benchmark::kMicrosecond);
 
 // A movie file of about 1 MiB shaped like the app's scenes: most of it narration (Opus, stored
-// as it is), then SVG pictures (deflated) and 400 clips with placements.
+// as it is), then SVG pictures (deflated) and 100 clips with placements.
 const std::filesystem::path& megabyteMovie() {
     static const std::filesystem::path path = [] {
         reel::test::MovieBuilder b("big");
@@ -92,7 +92,7 @@ const std::filesystem::path& megabyteMovie() {
             bytes = std::make_shared<const std::string>(std::move(svg));
         }
         for (int i = 0; i < 12; ++i) {
-            std::string opus(72 * 1024, '\0');
+            std::string opus(80 * 1024, '\0');
             for (char& c : opus) {
                 c = static_cast<char>(rng());
             }
@@ -101,7 +101,7 @@ const std::filesystem::path& megabyteMovie() {
             m.assets["sounds/" + name + ".opus"] = std::make_shared<const std::string>(opus);
         }
         int prev = -1;
-        for (int i = 0; i < 400; ++i) {
+        for (int i = 0; i < 100; ++i) {
             int c = b.clip("c" + std::to_string(i), 60);
             for (int k = 0; k < 6; ++k) {
                 b.place(c, pics[static_cast<size_t>(rng() % pics.size())], "n" + std::to_string(k),

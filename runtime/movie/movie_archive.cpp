@@ -102,6 +102,9 @@ std::unique_ptr<ZipArchive> ZipArchive::open(std::string_view bytes, Faults& fau
         }
         declaredTotal += stat.size;
         result->m_entries.emplace(name, i);
+        if (stat.valid & ZIP_STAT_SIZE) {
+            result->m_declared.emplace(name, stat.size);
+        }
     }
     if (declaredTotal > limits::kTotalBytes) {
         faults.add("", "the entries hold " + std::to_string(declaredTotal) +
@@ -127,12 +130,19 @@ EntryRead ZipArchive::read(const std::string& name, uint64_t limit) {
         return result;
     }
     // Grow with what actually inflates, one chunk past the limit at most: the header's size
-    // is not trusted.
+    // is not trusted beyond a first read of that size (so a truthful entry reads in one go).
     std::string& bytes = result.bytes;
+    auto declared = m_declared.find(name);
+    bool first = true;
     while (true) {
         size_t have = bytes.size();
         uint64_t room = limit + 1 - have;
-        size_t want = room < kChunk ? static_cast<size_t>(room) : kChunk;
+        uint64_t step = kChunk;
+        if (first && declared != m_declared.end()) {
+            step = declared->second + 1;
+        }
+        first = false;
+        size_t want = room < step ? static_cast<size_t>(room) : static_cast<size_t>(step);
         bytes.resize(have + want);
         zip_int64_t got = zip_fread(file, bytes.data() + have, want);
         if (got < 0) {
@@ -141,6 +151,22 @@ EntryRead ZipArchive::read(const std::string& name, uint64_t limit) {
             break;
         }
         bytes.resize(have + static_cast<size_t>(got));
+        if (got > 0 && static_cast<size_t>(got) < want) {
+            // A short read is most likely the end: make sure with a probe of one byte rather
+            // than growing the buffer by a whole chunk for nothing.
+            char probe = 0;
+            zip_int64_t more = zip_fread(file, &probe, 1);
+            if (more < 0) {
+                result.error = std::string("cannot be read: ") + zip_file_strerror(file);
+                bytes.clear();
+                break;
+            }
+            if (more == 0) {
+                got = 0;
+            } else {
+                bytes.push_back(probe);
+            }
+        }
         if (bytes.size() > limit) {
             result.tooLarge = true;
             bytes.clear();
@@ -238,7 +264,9 @@ std::string buildZip(const std::vector<ZipEntryOut>& entries, std::string& error
             return {};
         }
         auto i = static_cast<zip_uint64_t>(index);
-        zip_set_file_compression(archive, i, ZIP_CM_DEFLATE, 9);
+        // Sounds are compressed already: store them, so reading them is a plain copy.
+        bool media = entry.name.ends_with(".opus");
+        zip_set_file_compression(archive, i, media ? ZIP_CM_STORE : ZIP_CM_DEFLATE, media ? 0 : 9);
         zip_file_set_mtime(archive, i, kEntryTime, 0);
     }
     if (zip_close(archive) != 0) {

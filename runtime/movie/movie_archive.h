@@ -49,8 +49,9 @@ class ZipArchive : public EntrySource {
   private:
     explicit ZipArchive(::zip* archive) : m_archive(archive) {}
 
-    ::zip* m_archive;                           // owned
-    std::map<std::string, uint64_t> m_entries;  // name -> index, files only
+    ::zip* m_archive;                            // owned
+    std::map<std::string, uint64_t> m_entries;   // name -> index, files only
+    std::map<std::string, uint64_t> m_declared;  // name -> size the header claims
 };
 
 // A source folder: entries are files below it.
