@@ -1,0 +1,263 @@
+"""The colouring page's drawing: an examination room with the child, the parents and a
+nurse, cut into 38 regions that can each be painted.
+
+Each region is a white shape with no outline, so a flat colour fills it evenly. Right above
+each region lies its outline, a picture of its own that takes no taps, so a painted region
+keeps its edges and a region in front hides the outlines behind it. Shapes are given once, in
+page coordinates, and serve both.
+"""
+
+from __future__ import annotations
+
+import math
+
+from .svg import INK, art, circle, ellipse, path, poly, rect
+
+# The paintable objects in the page's list order.
+OBJECTS = [
+    "gulv", "vaeg1", "vaeg2", "sygep_haar", "sygep_naeb", "sygep_kittel", "kiro_toej",
+    "sygep_krop", "maskine", "skaerm1", "skaerm2", "far_naeb", "far_foedder", "far_haar",
+    "far_jakke", "far_bukser", "mor_kjole", "lampe", "roer", "mor_haar", "mor_naeb",
+    "mor_foedder", "mor_krop", "mor_halskaede", "far_krop", "kiro_naeb", "kiro_krop",
+    "kiro_foedder", "doerkam", "doer", "spejl", "papir", "skrald", "vask", "vandhane",
+    "sprit", "roer_klips", "stole",
+]
+
+SWATCHES = [
+    0xFF595E, 0xFF924C, 0xFFCA3A, 0xC5CA30, 0x8AC926, 0x52A675, 0x1982C4, 0x4267AC,
+    0x6A4C93, 0xB5179E, 0xF15BB5, 0xFFADAD, 0xFFD6A5, 0xFDFFB6, 0xCAFFBF, 0x9BF6FF,
+    0xA0C4FF, 0xBDB2FF, 0xFFC6FF, 0x8D6346, 0xC08552, 0xF2E8CF, 0x9E9E9E, 0xFFFFFF,
+]
+
+# -- shapes: ("rect", x, y, w, h, r) ("circle", cx, cy, r) ("ellipse", cx, cy, rx, ry)
+#            ("poly", [(x, y), ...]) ("path", d, (x, y, w, h))
+
+
+def _svg(shape, **st) -> str:
+    kind = shape[0]
+    if kind == "rect":
+        return rect(*shape[1:5], r=shape[5], **st)
+    if kind == "circle":
+        return circle(*shape[1:4], **st)
+    if kind == "ellipse":
+        return ellipse(*shape[1:5], **st)
+    if kind == "poly":
+        return poly(shape[1], **st)
+    return path(shape[1], **st)
+
+
+def _bbox(shape) -> tuple:
+    kind = shape[0]
+    if kind == "rect":
+        return shape[1], shape[2], shape[1] + shape[3], shape[2] + shape[4]
+    if kind == "circle":
+        _, cx, cy, r = shape
+        return cx - r, cy - r, cx + r, cy + r
+    if kind == "ellipse":
+        _, cx, cy, rx, ry = shape
+        return cx - rx, cy - ry, cx + rx, cy + ry
+    if kind == "poly":
+        xs = [p[0] for p in shape[1]]
+        ys = [p[1] for p in shape[1]]
+        return min(xs), min(ys), max(xs), max(ys)
+    x, y, w, h = shape[2]
+    return x, y, x + w, y + h
+
+
+def _ellipse_band(cx, cy, rx, ry, y_top, y_bottom, steps=24) -> tuple:
+    """The part of an ellipse between two heights, as a polygon."""
+    pts_r, pts_l = [], []
+    y_top, y_bottom = max(y_top, cy - ry + 0.01), min(y_bottom, cy + ry - 0.01)
+    for i in range(steps + 1):
+        y = y_top + (y_bottom - y_top) * i / steps
+        half = rx * math.sqrt(max(0.0, 1 - ((y - cy) / ry) ** 2))
+        pts_r.append((cx + half, y))
+        pts_l.append((cx - half, y))
+    return ("poly", [(round(x, 1), round(y, 1)) for x, y in pts_r + pts_l[::-1]])
+
+
+def _band(points, width) -> tuple:
+    """A tube of `width` along a polyline, as a polygon."""
+    left, right = [], []
+    for i, (x, y) in enumerate(points):
+        x0, y0 = points[max(0, i - 1)]
+        x1, y1 = points[min(len(points) - 1, i + 1)]
+        dx, dy = x1 - x0, y1 - y0
+        n = math.hypot(dx, dy) or 1.0
+        nx, ny = -dy / n * width / 2, dx / n * width / 2
+        left.append((round(x + nx, 1), round(y + ny, 1)))
+        right.append((round(x - nx, 1), round(y - ny, 1)))
+    return ("poly", left + right[::-1])
+
+
+def _curve(p0, p1, p2, steps=12) -> list:
+    return [((1 - t) ** 2 * p0[0] + 2 * (1 - t) * t * p1[0] + t * t * p2[0],
+             (1 - t) ** 2 * p0[1] + 2 * (1 - t) * t * p1[1] + t * t * p2[1])
+            for t in (i / steps for i in range(steps + 1))]
+
+
+class Figure:
+    """A person of the standard 200 x 250 template, standing with its feet on `floor`."""
+
+    def __init__(self, cx, floor, s):
+        self.cx, self.top, self.s = cx, floor - 250 * s, s
+
+    def x(self, v):
+        return round(self.cx + (v - 100) * self.s, 1)
+
+    def y(self, v):
+        return round(self.top + v * self.s, 1)
+
+    def circle(self, cx, cy, r):
+        return ("circle", self.x(cx), self.y(cy), round(r * self.s, 1))
+
+    def ellipse(self, cx, cy, rx, ry):
+        return ("ellipse", self.x(cx), self.y(cy), round(rx * self.s, 1), round(ry * self.s, 1))
+
+    def body(self):
+        return [self.ellipse(36, 168, 18, 34), self.ellipse(164, 168, 18, 34),
+                self.ellipse(100, 168, 64, 66), self.circle(100, 76, 56)]
+
+    def band(self, y_top, y_bottom):
+        return _ellipse_band(self.x(100), self.y(168), 64 * self.s, 66 * self.s,
+                             self.y(y_top), self.y(y_bottom))
+
+    def feet(self):
+        return [self.ellipse(72, 236, 24, 11), self.ellipse(128, 236, 24, 11)]
+
+    def beak(self):
+        # larger than on the other pictures, so that a finger can paint it
+        pts = [(80, 88), (100, 82), (120, 88), (110, 110), (100, 116), (90, 110)]
+        return [("poly", [(self.x(px), self.y(py)) for px, py in pts])]
+
+    def hair(self):
+        return [self.circle(84, 24, 13), self.circle(101, 16, 14), self.circle(118, 24, 13)]
+
+    def necklace(self):
+        return [self.circle(70 + i * 10, 137 - abs(i - 3) * 3, 5.5) for i in range(7)]
+
+    def eyes(self, glasses=False):
+        out = ""
+        for ex in (78, 122):
+            out += circle(self.x(ex), self.y(70), 14 * self.s, fill="#ffffff", width=3)
+            out += circle(self.x(ex + 2), self.y(72), 7 * self.s, fill=INK, width=0)
+            if glasses:
+                out += circle(self.x(ex), self.y(70), 21 * self.s, width=3)
+        return out
+
+
+KIRO = Figure(205, 640, 0.62)
+NURSE = Figure(345, 640, 0.8)
+FATHER = Figure(520, 640, 0.82)
+MOTHER = Figure(690, 640, 0.82)
+
+TUBE = _curve((100, 332), (270, 300), (KIRO.x(30), KIRO.y(170)))
+
+
+def _chairs():
+    out = []
+    for x in (520, 690):
+        out += [("rect", x - 44, 652, 88, 30, 10), ("rect", x - 50, 680, 100, 20, 8),
+                ("rect", x - 44, 698, 14, 50, 4), ("rect", x + 30, 698, 14, 50, 4)]
+    return out
+
+
+SHAPES = {
+    "gulv": [("poly", [(20, 540), (790, 540), (790, 760), (20, 760)])],
+    "vaeg1": [("rect", 20, 130, 470, 410, 0)],
+    "vaeg2": [("rect", 490, 130, 300, 410, 0)],
+    "doerkam": [("poly", [(660, 540), (660, 250), (780, 250), (780, 540), (764, 540),
+                          (764, 268), (676, 268), (676, 540)])],
+    "doer": [("rect", 676, 268, 88, 272, 0)],
+    "spejl": [("ellipse", 390, 232, 42, 55)],
+    "papir": [("rect", 280, 190, 56, 60, 8), ("poly", [(290, 250), (326, 250), (322, 292),
+                                                       (294, 292)])],
+    "sprit": [("rect", 444, 214, 38, 62, 8), ("rect", 456, 196, 14, 20, 3)],
+    "vask": [("path", "M326,330 L454,330 Q454,388 390,390 Q326,388 326,330 Z",
+              (326, 330, 128, 60))],
+    "vandhane": [("poly", [(380, 332), (380, 300), (428, 300), (428, 316), (396, 316),
+                           (396, 332)])],
+    "lampe": [("poly", [(140, 170), (240, 170), (266, 220), (114, 220)])],
+    "skaerm2": [("rect", 170, 250, 100, 70, 10)],
+    "skrald": [("poly", [(446, 492), (510, 492), (502, 578), (454, 578)]),
+               ("rect", 438, 478, 80, 16, 6)],
+    "maskine": [("rect", 28, 330, 102, 240, 16)],
+    "skaerm1": [("rect", 40, 348, 78, 62, 8)],
+    "roer": [_band(TUBE, 14)],
+    "roer_klips": [("rect", round(TUBE[6][0] - 14, 1), round(TUBE[6][1] - 14, 1), 28, 28, 6)],
+    "sygep_krop": NURSE.body(),
+    "sygep_kittel": [NURSE.band(118, 250)],
+    "sygep_haar": NURSE.hair(),
+    "sygep_naeb": NURSE.beak(),
+    "kiro_krop": KIRO.body(),
+    "kiro_toej": [KIRO.band(140, 250)],
+    "kiro_foedder": KIRO.feet(),
+    "kiro_naeb": KIRO.beak(),
+    "far_krop": FATHER.body(),
+    "far_jakke": [FATHER.band(125, 196)],
+    "far_bukser": [FATHER.band(196, 250)],
+    "far_foedder": FATHER.feet(),
+    "far_haar": FATHER.hair(),
+    "far_naeb": FATHER.beak(),
+    "mor_krop": MOTHER.body(),
+    "mor_kjole": [MOTHER.band(120, 250)],
+    "mor_foedder": MOTHER.feet(),
+    "mor_haar": MOTHER.hair(),
+    "mor_naeb": MOTHER.beak(),
+    "mor_halskaede": MOTHER.necklace(),
+    "stole": _chairs(),
+}
+
+# Back to front. Feet go behind bodies, clothes over bodies, faces and hair on top.
+STACKING = [
+    "vaeg1", "vaeg2", "gulv", "doerkam", "doer", "spejl", "papir", "sprit", "vask", "vandhane",
+    "lampe", "skaerm2", "skrald", "maskine", "skaerm1",
+    "sygep_krop", "sygep_kittel", "sygep_haar", "sygep_naeb",
+    "kiro_foedder", "kiro_krop", "kiro_toej", "kiro_naeb",
+    "far_foedder", "far_krop", "far_jakke", "far_bukser", "far_haar", "far_naeb",
+    "mor_foedder", "mor_krop", "mor_kjole", "mor_halskaede", "mor_haar", "mor_naeb",
+    "roer", "roer_klips", "stole",
+]
+
+assert sorted(STACKING) == sorted(OBJECTS) and len(OBJECTS) == 38
+assert len(SWATCHES) == 24 and len(set(SWATCHES)) == 24 and 0 not in SWATCHES
+
+
+def region(name: str) -> object:
+    """One paintable region: white shapes in a picture whose bounds are the shapes' box."""
+    shapes = SHAPES[name]
+    boxes = [_bbox(s) for s in shapes]
+    x0 = math.floor(min(b[0] for b in boxes)) - 2
+    y0 = math.floor(min(b[1] for b in boxes)) - 2
+    x1 = math.ceil(max(b[2] for b in boxes)) + 2
+    y1 = math.ceil(max(b[3] for b in boxes)) + 2
+    body = "".join(_svg(s, fill="#ffffff", width=0) for s in shapes)
+    return art(f"farve_{name}", x1 - x0, y1 - y0,
+               f'<g transform="translate({-x0},{-y0})">{body}</g>', origin=(-x0, -y0))
+
+
+# What is drawn with a region's outline but never painted.
+DETAILS = {
+    "kiro_krop": KIRO.eyes(), "sygep_krop": NURSE.eyes(), "far_krop": FATHER.eyes(True),
+    "mor_krop": MOTHER.eyes(),
+    "doer": circle(750, 410, 7, fill=INK, width=0),
+    "lampe": path("M190,130 L190,170", width=4),
+    "skaerm2": path("M220,320 L220,340", width=4),
+}
+
+
+def outline(name: str) -> object:
+    """The outline of one region (and its details), in the same coordinates."""
+    shapes = SHAPES[name]
+    boxes = [_bbox(s) for s in shapes]
+    x0 = math.floor(min(b[0] for b in boxes)) - 4
+    y0 = math.floor(min(b[1] for b in boxes)) - 4
+    x1 = math.ceil(max(b[2] for b in boxes)) + 4
+    y1 = math.ceil(max(b[3] for b in boxes)) + 4
+    if name == "lampe":
+        y0 = 126
+    if name == "skaerm2":
+        y1 = 344
+    body = "".join(_svg(s, fill="none", width=4) for s in shapes) + DETAILS.get(name, "")
+    return art(f"farve_{name}_streg", x1 - x0, y1 - y0,
+               f'<g transform="translate({-x0},{-y0})">{body}</g>', origin=(-x0, -y0))
