@@ -336,9 +336,12 @@ def build(sc: Scene, speech: Speech) -> Movie:
     # Introduction: a friend walks by while the items drop into place, one after another.
     kinds = {sp.kind for sp in spots}
     walker = next(k for k in ("kiro", "fimme", "enhjoerning", "pello") if k not in kinds)
-    walk_end = min(s - 2, 260)
-    film.place(thing(walker), frames=(1, walk_end),
-               keys=walk_keys(1, walk_end, -140, 1164, 640), taps=False)
+    # It crosses the floor again and again, one way and back, until the set-up frame.
+    for i, first in enumerate(range(1, s - 60, 330)):
+        last = min(s - 2, first + 260)
+        x0, x1 = (-140, 1164) if i % 2 == 0 else (1164, -140)
+        film.place(thing(walker), frames=(first, last),
+                   keys=walk_keys(first, last, x0, x1, 640), taps=False)
     extras_intro = EXTRAS[sc.scene][0](m) if sc.scene in EXTRAS else []
     intro = list(zip(pics, places)) + extras_intro
     for kind, x, y in sc.decor:
