@@ -102,6 +102,7 @@ def intensive(speech: Speech) -> Movie:
 def colouring(speech: Speech) -> Movie:
     m = scene_movie("renografi_farve")
     page = m.clip("farve", 1, "farve1_1")  # one frame: the page holds still on it
+    page.place(art_ui.full_rect("paper", "#fffdf5"))
 
     for name in STACKING:
         obj = m.clip(f"obj_{name}", 1)
@@ -112,20 +113,20 @@ def colouring(speech: Speech) -> Movie:
     ring = art_ui.colour_dot("#ffffff", 70)
     for i, colour in enumerate(SWATCHES, start=1):
         col, row = (i - 1) % 3, (i - 1) // 3
-        x, y = 850 + col * 66, 130 + row * 66
+        x, y = 852 + col * 64, 134 + row * 64
         page.place(ring, x=x, y=y, taps=False)
         swatch = m.clip(f"swatch_{i}", 1)
         swatch.place(art_ui.colour_dot("#ffffff", 58))
         page.place(swatch, name=f"btn{i}", x=x, y=y, color=flat_color(colour))
 
-    page.place(art_ui.brush_handle(), x=880, y=690, taps=False)
+    page.place(art_ui.brush_handle(), x=880, y=700, taps=False)
     tip = m.clip("pensel_spids", 1)
     tip.place(art_ui.brush_tip())
-    page.place(tip, name="penselSpids", x=880, y=690)
+    page.place(tip, name="penselSpids", x=880, y=700)
 
     restart = m.clip("restart_knap", 1)
     restart.place(art_ui.round_button("restart_button", "#4f9de8", "restart", 96))
-    page.place(restart, name="restart", x=985, y=690)
+    page.place(restart, name="restart", x=970, y=700)
 
     # The wiper rests out of sight on frame 1 and sweeps over the drawing on 2..99.
     wiper = m.clip("visker", 100, "visker_41")
@@ -162,7 +163,7 @@ ANSWERS = {
     "sp4": "Ja, helt stille.",
 }
 CARD_W, CARD_H = 360, 230
-CARD_PLACES = [(280, 260), (690, 260), (280, 540), (690, 540)]
+CARD_PLACES = [(304, 260), (704, 260), (304, 540), (704, 540)]
 SOUND_FRAME = 6  # frame 5 of a question clip stops every sound; its words start after it
 
 

@@ -131,7 +131,7 @@ def pointer_arrow_at(tip_x: float) -> object:
 
 def brush_handle() -> object:
     """A paintbrush pointing down-left; its tip (a clip of its own) goes at the origin."""
-    body = (line(44, 86, 118, 12, stroke="#c08552", width=20) + line(44, 86, 118, 12, width=4)
+    body = (line(44, 86, 104, 26, stroke="#c08552", width=20) + line(44, 86, 104, 26, width=4)
             + poly([(28, 88), (44, 72), (58, 86), (42, 102)], fill="#adb5bd", width=4))
     return art("brush_handle", 130, 130, body, origin=(22, 108))
 

@@ -128,12 +128,13 @@ def _menu(m: Movie, speech: Speech) -> None:
                x=70, y=70)
 
     width, height = 450, 92
+    colours = ("#ffd6a5", "#ffadad", "#caffbf", "#bdb2ff", "#fdffb6", "#9bf6ff", "#ffc6ff")
     for i, (title, _) in enumerate(TOPICS):
         m.sound(f"AppSound{i + 1:02d}", speech.say(title, cast.MASCOT))
         size = 28
         while size > 24 and text_width(title, size) > width - 96 - 24:
             size -= 1
-        look = art_ui.wide_button(f"topic_{i + 1}", title, width, height, "#ffffff", size)
+        look = art_ui.wide_button(f"topic_{i + 1}", title, width, height, colours[i], size)
         b = m.button(f"topic_{i + 1}", (0, -height / 2, width, height), [look])
         col, row = (0, i) if i < 4 else (1, i - 4)
         root.place(b, name=f"btn{i + 1}", frames=f3, x=50 + col * 474, y=190 + row * 112)
