@@ -101,7 +101,8 @@ Picture::Picture(std::shared_ptr<const LoadedMovie> movie, const Symbol* symbol)
     : m_movie(std::move(movie)), m_symbol(symbol) {}
 
 HitResult Picture::hitTest(double localX, double localY) {
-    if (!visible() || !m_symbol->bounds.contains(localX, localY)) {
+    // A picture set not to take taps lets them through to what lies under it.
+    if (!visible() || !takesTaps() || !m_symbol->bounds.contains(localX, localY)) {
         return {};
     }
     return {nullptr, true};

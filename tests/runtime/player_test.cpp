@@ -63,11 +63,13 @@ TEST(Taps, RoutingThroughCoversHiddenObjectsAndBubbling) {
         bool coverChildrenTakeTaps;
         bool knapVisible;
         const char* target;  // name of the expected target, "" for none / the root
+        bool pictureTakesTaps = true;
     };
     const Case cases[] = {
         {"a cover that takes taps catches them", true, true, true, "cover"},
         {"a cover that ignores taps lets them through", false, false, true, "knap"},
         {"a cover whose own drawing ignores taps lets them through", false, true, true, "knap"},
+        {"a picture set not to take taps lets them through", true, true, true, "knap", false},
         {"a hidden button takes none", false, false, false, ""},
     };
     for (const Case& c : cases) {
@@ -76,6 +78,7 @@ TEST(Taps, RoutingThroughCoversHiddenObjectsAndBubbling) {
         s.cover().setTakesTaps(c.coverTakesTaps);
         s.cover().setChildrenTakeTaps(c.coverChildrenTakeTaps);
         s.knap().setVisible(c.knapVisible);
+        static_cast<Container&>(s.cover()).children().front()->setTakesTaps(c.pictureTakesTaps);
         DisplayObject* t = s.player.tapAt(150, 150);
         EXPECT_EQ(t ? t->name() : std::string(), c.target);
     }
