@@ -12,6 +12,8 @@
 
 namespace reel {
 
+class SvgDocument;
+
 struct LoadedMovie {
     LoadedMovie();
     ~LoadedMovie();
@@ -23,6 +25,9 @@ struct LoadedMovie {
     MoviePtr def;
     std::string address;                         // where it was read from, for messages
     std::map<std::string, SoundDataPtr> sounds;  // sound class -> decoded sound
+    // Picture asset -> its parsed SVG. Filled by prepareMovie; a movie built another way has
+    // none, and the renderer parses its pictures on first use.
+    std::map<std::string, std::shared_ptr<const SvgDocument>> pictures;
 };
 
 using LoadedMoviePtr = std::shared_ptr<const LoadedMovie>;

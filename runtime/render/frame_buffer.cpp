@@ -1,0 +1,150 @@
+#include "runtime/render/frame_buffer.h"
+
+#include <cairo.h>
+
+#include <cstring>
+#include <utility>
+
+namespace reel {
+
+FrameBuffer::FrameBuffer(int width, int height) {
+    resize(width, height);
+}
+
+FrameBuffer::~FrameBuffer() {
+    release();
+}
+
+FrameBuffer::FrameBuffer(FrameBuffer&& other) noexcept
+    : m_surface(std::exchange(other.m_surface, nullptr)),
+      m_width(std::exchange(other.m_width, 0)),
+      m_height(std::exchange(other.m_height, 0)),
+      m_stride(std::exchange(other.m_stride, 0)) {}
+
+FrameBuffer& FrameBuffer::operator=(FrameBuffer&& other) noexcept {
+    if (this != &other) {
+        release();
+        m_surface = std::exchange(other.m_surface, nullptr);
+        m_width = std::exchange(other.m_width, 0);
+        m_height = std::exchange(other.m_height, 0);
+        m_stride = std::exchange(other.m_stride, 0);
+    }
+    return *this;
+}
+
+void FrameBuffer::release() {
+    if (m_surface) {
+        cairo_surface_destroy(m_surface);
+    }
+    m_surface = nullptr;
+    m_width = m_height = m_stride = 0;
+}
+
+bool FrameBuffer::resize(int width, int height) {
+    if (m_surface && width == m_width && height == m_height) {
+        return true;
+    }
+    release();
+    if (width < 1 || height < 1 || width > kMaxImageSide || height > kMaxImageSide) {
+        return false;
+    }
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(s);
+        return false;
+    }
+    m_surface = s;
+    m_width = width;
+    m_height = height;
+    m_stride = cairo_image_surface_get_stride(s);
+    return true;
+}
+
+FrameBuffer FrameBuffer::copy() const {
+    FrameBuffer out;
+    if (m_surface && out.resize(m_width, m_height)) {
+        std::memcpy(out.words(), words(), bytes());
+        out.markDirty();
+    }
+    return out;
+}
+
+const uint32_t* FrameBuffer::words() const {
+    if (!m_surface) {
+        return nullptr;
+    }
+    cairo_surface_flush(m_surface);
+    // cairo keeps rows 4-byte aligned, so the data may be read as words.
+    return static_cast<const uint32_t*>(
+        static_cast<const void*>(cairo_image_surface_get_data(m_surface)));
+}
+
+uint32_t* FrameBuffer::words() {
+    return const_cast<uint32_t*>(static_cast<const FrameBuffer*>(this)->words());
+}
+
+void FrameBuffer::markDirty() {
+    if (m_surface) {
+        cairo_surface_mark_dirty(m_surface);
+    }
+}
+
+uint32_t FrameBuffer::word(int x, int y) const {
+    if (!m_surface || x < 0 || y < 0 || x >= m_width || y >= m_height) {
+        return 0;
+    }
+    return words()[static_cast<size_t>(y) * static_cast<size_t>(m_stride / 4) +
+                   static_cast<size_t>(x)];
+}
+
+Rgba FrameBuffer::pixel(int x, int y) const {
+    uint32_t w = word(x, y);
+    unsigned a = w >> 24;
+    if (a == 0) {
+        return {};
+    }
+    auto channel = [a](unsigned premultiplied) {
+        unsigned v = (premultiplied * 255 + a / 2) / a;
+        return static_cast<uint8_t>(v > 255 ? 255 : v);
+    };
+    return {channel((w >> 16) & 0xFF), channel((w >> 8) & 0xFF), channel(w & 0xFF),
+            static_cast<uint8_t>(a)};
+}
+
+std::string writePng(const FrameBuffer& image, const std::string& path) {
+    if (!image.valid()) {
+        return path + ": no image to write";
+    }
+    cairo_surface_flush(image.surface());
+    cairo_status_t status = cairo_surface_write_to_png(image.surface(), path.c_str());
+    if (status != CAIRO_STATUS_SUCCESS) {
+        return path + ": cannot write the PNG (" + cairo_status_to_string(status) + ")";
+    }
+    return {};
+}
+
+std::string readPng(const std::string& path, FrameBuffer& image) {
+    cairo_surface_t* png = cairo_image_surface_create_from_png(path.c_str());
+    cairo_status_t status = cairo_surface_status(png);
+    if (status != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(png);
+        return path + ": cannot read the PNG (" + cairo_status_to_string(status) + ")";
+    }
+    int width = cairo_image_surface_get_width(png);
+    int height = cairo_image_surface_get_height(png);
+    if (!image.resize(width, height)) {
+        cairo_surface_destroy(png);
+        return path + ": the PNG's size " + std::to_string(width) + " x " + std::to_string(height) +
+               " is out of range";
+    }
+    // Whatever format the PNG decoded to, paint it into our ARGB32 buffer.
+    cairo_t* cr = cairo_create(image.surface());
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(cr, png, 0, 0);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_destroy(png);
+    return {};
+}
+
+}  // namespace reel

@@ -1,0 +1,92 @@
+#pragma once
+
+// A least-recently-used map bounded by the bytes its values hold. Values are shared_ptrs, so an
+// evicted value a caller still holds stays valid until the caller lets it go.
+
+#include <cstddef>
+#include <list>
+#include <map>
+#include <memory>
+#include <utility>
+
+namespace reel {
+
+template <class Key, class Value>
+class LruCache {
+  public:
+    explicit LruCache(size_t budgetBytes) : m_budget(budgetBytes) {}
+
+    // The value under `key`, made the most recently used; null when absent.
+    std::shared_ptr<const Value> find(const Key& key) {
+        auto it = m_index.find(key);
+        if (it == m_index.end()) {
+            return nullptr;
+        }
+        m_order.splice(m_order.begin(), m_order, it->second);
+        return it->second->value;
+    }
+
+    // Adds (or replaces) `key`, then evicts the least recently used entries until the cache
+    // fits its budget again. The newest entry is kept even when it alone is over budget.
+    // `owner` is what the value was made from: purge() drops the entry once it has gone.
+    void insert(const Key& key, std::shared_ptr<const Value> value, size_t bytes,
+                std::weak_ptr<const void> owner) {
+        erase(key);
+        m_order.push_front({key, std::move(value), bytes, std::move(owner)});
+        m_index.emplace(key, m_order.begin());
+        m_bytes += bytes;
+        while (m_bytes > m_budget && m_order.size() > 1) {
+            eraseEntry(std::prev(m_order.end()));
+        }
+    }
+
+    void erase(const Key& key) {
+        auto it = m_index.find(key);
+        if (it != m_index.end()) {
+            eraseEntry(it->second);
+        }
+    }
+
+    // Drops the entries whose owner has gone.
+    void purge() {
+        for (auto it = m_order.begin(); it != m_order.end();) {
+            auto next = std::next(it);
+            if (it->owner.expired()) {
+                eraseEntry(it);
+            }
+            it = next;
+        }
+    }
+
+    void clear() {
+        m_order.clear();
+        m_index.clear();
+        m_bytes = 0;
+    }
+
+    size_t size() const { return m_order.size(); }
+    size_t bytes() const { return m_bytes; }
+    size_t budget() const { return m_budget; }
+
+  private:
+    struct Entry {
+        Key key;
+        std::shared_ptr<const Value> value;
+        size_t bytes;
+        std::weak_ptr<const void> owner;
+    };
+    using Iterator = typename std::list<Entry>::iterator;
+
+    void eraseEntry(Iterator it) {
+        m_bytes -= it->bytes;
+        m_index.erase(it->key);
+        m_order.erase(it);
+    }
+
+    size_t m_budget;
+    size_t m_bytes = 0;
+    std::list<Entry> m_order;  // most recently used first
+    std::map<Key, Iterator> m_index;
+};
+
+}  // namespace reel

@@ -1,0 +1,297 @@
+#include "runtime/render/picture_cache.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+
+#include "runtime/core/loaded_movie.h"
+#include "runtime/display/display_object.h"
+#include "runtime/render/color_pixels.h"
+
+namespace reel {
+
+namespace {
+
+constexpr double kStepsPerDoubling = 8;
+constexpr double kMinScale = 1.0 / 256;
+constexpr double kMaxScale = 256;
+
+// The scale (sx, sy) brought down, keeping its proportions, until a raster of `bounds` fits
+// in `maxPixels` pixels and kMaxImageSide a side.
+RasterKey fitKey(uint64_t document, const Rect& bounds, double sx, double sy, size_t maxPixels) {
+    double f = 1;
+    double pixels = bounds.width * sx * bounds.height * sy;
+    if (pixels > static_cast<double>(maxPixels)) {
+        f = std::sqrt(static_cast<double>(maxPixels) / pixels);
+    }
+    f = std::min({f, kMaxImageSide / (bounds.width * sx), kMaxImageSide / (bounds.height * sy)});
+    return {document, bounds.width, bounds.height, sx * f, sy * f};
+}
+
+std::atomic<uint64_t> g_nextSerial{1};
+
+bool allOpaque(const FrameBuffer& image) {
+    const uint32_t* row = image.words();
+    const size_t rowWords = static_cast<size_t>(image.stride()) / 4;
+    for (int y = 0; y < image.height(); ++y, row += rowWords) {
+        for (int x = 0; x < image.width(); ++x) {
+            if ((row[x] >> 24) != 0xFF) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+int rasterSide(double extent) {
+    return std::clamp(static_cast<int>(std::ceil(extent - 1e-6)), 1, kMaxImageSide);
+}
+
+}  // namespace
+
+double quantiseScale(double scale) {
+    if (!(scale > kMinScale)) {
+        return kMinScale;
+    }
+    if (scale >= kMaxScale) {
+        return kMaxScale;
+    }
+    // A tiny allowance so that an exact step (1, 0.5, 2) is not pushed to the next one up.
+    return std::exp2(std::ceil(std::log2(scale) * kStepsPerDoubling - 1e-6) / kStepsPerDoubling);
+}
+
+PictureCache::PictureCache(PictureCacheLimits limits)
+    : m_limits(limits),
+      m_rasters(limits.rasterBytes),
+      m_tinted(limits.tintedBytes),
+      m_turned(limits.turnedBytes),
+      m_masks(limits.maskBytes) {}
+
+PictureCache& PictureCache::shared() {
+    static PictureCache cache;
+    return cache;
+}
+
+SvgDocumentPtr PictureCache::document(const Picture& picture) {
+    std::lock_guard lock(m_mutex);
+    return documentLocked(picture);
+}
+
+SvgDocumentPtr PictureCache::documentLocked(const Picture& picture) {
+    const std::shared_ptr<const LoadedMovie>& movie = picture.movie();
+    if (!movie || !movie->def) {
+        return nullptr;
+    }
+    const std::string& asset = picture.symbol().asset;
+    auto prepared = movie->pictures.find(asset);
+    if (prepared != movie->pictures.end() && prepared->second) {
+        return prepared->second;
+    }
+    // A movie that did not go through prepareMovie (one built in code): parse here, once.
+    auto it = m_parsed.find(movie.get());
+    if (it != m_parsed.end() && it->second.movie.lock() != movie) {
+        m_parsed.erase(it);  // a movie gone, and a new one at its address
+        it = m_parsed.end();
+    }
+    if (it == m_parsed.end()) {
+        std::erase_if(m_parsed, [](const auto& entry) { return entry.second.movie.expired(); });
+        it = m_parsed.emplace(movie.get(), ParsedMovie{movie, {}}).first;
+    }
+    auto& documents = it->second.documents;
+    auto found = documents.find(asset);
+    if (found != documents.end()) {
+        return found->second;
+    }
+    SvgDocumentPtr doc;
+    auto bytes = movie->def->assets.find(asset);
+    if (bytes != movie->def->assets.end() && bytes->second) {
+        doc = SvgDocument::parse(*bytes->second).document;
+        ++m_stats.parsed;
+    }
+    if (!doc) {
+        ++m_stats.failed;
+    }
+    documents.emplace(asset, doc);
+    return doc;
+}
+
+Raster PictureCache::makeRaster(const SvgDocumentPtr& doc, const RasterKey& key) {
+    Raster raster;
+    raster.key = key;
+    raster.source = doc;
+    raster.serial = g_nextSerial++;
+    if (!raster.image.resize(rasterSide(key.width * key.scaleX),
+                             rasterSide(key.height * key.scaleY))) {
+        return raster;
+    }
+    // Drawn into the bounds, then stretched: the SVG keeps its proportions within the bounds
+    // whatever the object's scale does to them.
+    cairo_t* cr = cairo_create(raster.image.surface());
+    cairo_scale(cr, key.scaleX, key.scaleY);
+    if (!doc->render(cr, key.width, key.height).empty()) {
+        ++m_stats.failed;
+    }
+    cairo_destroy(cr);
+    raster.opaque = allOpaque(raster.image);
+    return raster;
+}
+
+RasterPtr PictureCache::raster(const Picture& picture, double scaleX, double scaleY) {
+    std::lock_guard lock(m_mutex);
+    const Rect& bounds = picture.symbol().bounds;
+    if (!(bounds.width > 0 && bounds.height > 0 && scaleX > 0 && scaleY > 0)) {
+        return nullptr;
+    }
+    SvgDocumentPtr doc = documentLocked(picture);
+    if (!doc) {
+        return nullptr;
+    }
+    RasterKey key = fitKey(doc->id(), bounds, scaleX, scaleY, m_limits.maxRasterPixels);
+    if (RasterPtr hit = m_rasters.find(key)) {
+        return hit;
+    }
+    auto made = std::make_shared<const Raster>(makeRaster(doc, key));
+    if (!made->image.valid()) {
+        return nullptr;
+    }
+    ++m_stats.rasterised;
+    m_rasters.insert(key, made, made->image.bytes(), doc);
+    return made;
+}
+
+RasterPtr PictureCache::tinted(const RasterPtr& base, const ColorTransform& ct) {
+    if (!base || ct.isIdentity()) {
+        return base;
+    }
+    std::lock_guard lock(m_mutex);
+    TintKey key{base->key,
+                {ct.redMultiplier, ct.greenMultiplier, ct.blueMultiplier, ct.alphaMultiplier,
+                 ct.redOffset, ct.greenOffset, ct.blueOffset, ct.alphaOffset}};
+    if (RasterPtr hit = m_tinted.find(key)) {
+        return hit;
+    }
+    auto made = std::make_shared<Raster>();
+    made->key = base->key;
+    made->source = base->source;
+    made->serial = g_nextSerial++;
+    made->image = base->image.copy();
+    if (!made->image.valid()) {
+        return nullptr;
+    }
+    applyColorTransform(made->image, ct);
+    made->opaque = allOpaque(made->image);
+    ++m_stats.tinted;
+    m_tinted.insert(key, made, made->image.bytes(), base->source);
+    return made;
+}
+
+TurnedRasterPtr PictureCache::turned(const RasterPtr& source, const TurnKey& key, bool make) {
+    if (!source) {
+        return nullptr;
+    }
+    std::lock_guard lock(m_mutex);
+    if (TurnedRasterPtr hit = m_turned.find(key)) {
+        return hit;
+    }
+    if (!make) {
+        return nullptr;
+    }
+    // The output rectangle the turned raster covers, from the phase's origin.
+    const Matrix m{key.a, key.b, key.c, key.d, key.phaseX / 8.0, key.phaseY / 8.0};
+    const Rect area = m.map(Rect{0, 0, static_cast<double>(source->image.width()),
+                                 static_cast<double>(source->image.height())});
+    auto made = std::make_shared<TurnedRaster>();
+    made->left = static_cast<int>(std::floor(area.x));
+    made->top = static_cast<int>(std::floor(area.y));
+    const int right = static_cast<int>(std::ceil(area.x + area.width));
+    const int bottom = static_cast<int>(std::ceil(area.y + area.height));
+    if (!made->image.resize(std::max(1, right - made->left), std::max(1, bottom - made->top))) {
+        return nullptr;
+    }
+    cairo_t* cr = cairo_create(made->image.surface());
+    cairo_matrix_t cm{m.a, m.b, m.c, m.d, m.tx - made->left, m.ty - made->top};
+    cairo_transform(cr, &cm);
+    cairo_set_source_surface(cr, source->image.surface(), 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    ++m_stats.turned;
+    m_turned.insert(key, made, made->image.bytes(), source->source);
+    return made;
+}
+
+bool PictureCache::opaqueAt(const Picture& picture, double x, double y) {
+    const Rect& bounds = picture.symbol().bounds;
+    if (!bounds.contains(x, y)) {
+        return false;
+    }
+    std::lock_guard lock(m_mutex);
+    SvgDocumentPtr doc = documentLocked(picture);
+    if (!doc) {
+        return false;
+    }
+    RasterKey key = fitKey(doc->id(), bounds, 1, 1, m_limits.maxMaskPixels);
+    std::shared_ptr<const Mask> mask = m_masks.find(key);
+    if (!mask) {
+        Raster raster = makeRaster(doc, key);
+        if (!raster.image.valid()) {
+            return false;
+        }
+        auto made = std::make_shared<Mask>();
+        made->width = raster.image.width();
+        made->height = raster.image.height();
+        made->scaleX = key.scaleX;
+        made->scaleY = key.scaleY;
+        made->alpha.resize(static_cast<size_t>(made->width) * static_cast<size_t>(made->height));
+        const uint32_t* row = raster.image.words();
+        const size_t rowWords = static_cast<size_t>(raster.image.stride()) / 4;
+        for (int j = 0; j < made->height; ++j, row += rowWords) {
+            for (int i = 0; i < made->width; ++i) {
+                made->alpha[static_cast<size_t>(j * made->width + i)] =
+                    static_cast<uint8_t>(row[i] >> 24);
+            }
+        }
+        ++m_stats.masked;
+        m_masks.insert(key, made, made->alpha.size(), doc);
+        mask = made;
+    }
+    int i = std::clamp(static_cast<int>((x - bounds.x) * mask->scaleX), 0, mask->width - 1);
+    int j = std::clamp(static_cast<int>((y - bounds.y) * mask->scaleY), 0, mask->height - 1);
+    return mask->alpha[static_cast<size_t>(j * mask->width + i)] != 0;
+}
+
+void PictureCache::purge() {
+    std::lock_guard lock(m_mutex);
+    purgeLocked();
+}
+
+void PictureCache::purgeLocked() {
+    std::erase_if(m_parsed, [](const auto& entry) { return entry.second.movie.expired(); });
+    m_rasters.purge();
+    m_tinted.purge();
+    m_turned.purge();
+    m_masks.purge();
+}
+
+void PictureCache::clear() {
+    std::lock_guard lock(m_mutex);
+    m_parsed.clear();
+    m_rasters.clear();
+    m_tinted.clear();
+    m_turned.clear();
+    m_masks.clear();
+}
+
+PictureCacheStats PictureCache::stats() const {
+    std::lock_guard lock(m_mutex);
+    return m_stats;
+}
+
+size_t PictureCache::bytes() const {
+    std::lock_guard lock(m_mutex);
+    return m_rasters.bytes() + m_tinted.bytes() + m_turned.bytes() + m_masks.bytes();
+}
+
+}  // namespace reel

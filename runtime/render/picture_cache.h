@@ -1,0 +1,151 @@
+#pragma once
+
+// Rasterised pictures, kept so that no picture is drawn from its SVG more than once per scale.
+// Bounded LRU caches: pictures at a scale, their colour-transformed versions, turned versions
+// of pictures that stay turned, and the alpha masks hit testing reads. Entries go when their
+// picture's movie goes.
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "runtime/display/color_transform.h"
+#include "runtime/display/matrix.h"
+#include "runtime/render/frame_buffer.h"
+#include "runtime/render/lru_cache.h"
+#include "runtime/render/svg_document.h"
+
+namespace reel {
+
+class Picture;
+struct LoadedMovie;
+
+// The scale a picture is rasterised at for a wanted `scale`: the next step up on a ladder of
+// eight steps per doubling, so that small changes (a tween, a wobble) reuse one raster and the
+// raster is never coarser than the screen.
+double quantiseScale(double scale);
+
+struct RasterKey {
+    uint64_t document = 0;
+    double width = 0, height = 0;   // the symbol's bounds, in picture units
+    double scaleX = 0, scaleY = 0;  // raster pixels per picture unit
+    auto operator<=>(const RasterKey&) const = default;
+};
+
+// A picture drawn into its bounds: pixel (i, j) covers the picture point
+// (bounds.x + i / scaleX, bounds.y + j / scaleY).
+struct Raster {
+    RasterKey key;
+    FrameBuffer image;
+    uint64_t serial = 0;                      // unique to this image, for caches derived from it
+    bool opaque = false;                      // every pixel fully opaque
+    std::weak_ptr<const SvgDocument> source;  // not owning: the movie owns its pictures
+};
+using RasterPtr = std::shared_ptr<const Raster>;
+
+// A raster resampled through a turn (or shear) and a sub-pixel offset, ready to be copied to
+// whole pixels: its image goes at (left, top) relative to the whole-pixel part of the offset.
+struct TurnedRaster {
+    FrameBuffer image;
+    int left = 0, top = 0;
+};
+using TurnedRasterPtr = std::shared_ptr<const TurnedRaster>;
+
+struct TurnKey {
+    uint64_t raster = 0;                // Raster::serial
+    double a = 1, b = 0, c = 0, d = 1;  // the linear part, raster pixels to output pixels
+    int phaseX = 0, phaseY = 0;         // the sub-pixel offset, in eighths of a pixel
+    auto operator<=>(const TurnKey&) const = default;
+};
+
+// The defaults hold a busy scene's pictures on a 2048 x 1536 screen with room for the scene
+// before it, within the app's memory aim.
+struct PictureCacheLimits {
+    size_t rasterBytes = 48u << 20;
+    size_t tintedBytes = 16u << 20;
+    size_t turnedBytes = 16u << 20;
+    size_t maskBytes = 8u << 20;
+    // A raster larger than this is made at a lower scale (and drawn enlarged).
+    size_t maxRasterPixels = 8u << 20;
+    size_t maxMaskPixels = 4u << 20;
+};
+
+struct PictureCacheStats {
+    uint64_t parsed = 0;      // SVGs parsed here (movies that were not prepared)
+    uint64_t rasterised = 0;  // pictures drawn from their SVG for display
+    uint64_t tinted = 0;      // colour-transformed rasters made
+    uint64_t turned = 0;      // turned rasters made
+    uint64_t masked = 0;      // hit-test masks made
+    uint64_t failed = 0;      // SVGs that could not be parsed or drawn
+};
+
+class PictureCache {
+  public:
+    explicit PictureCache(PictureCacheLimits limits = {});
+    PictureCache(const PictureCache&) = delete;
+    PictureCache& operator=(const PictureCache&) = delete;
+
+    // The cache the screenshot hook and hit testing use; windows may share it.
+    static PictureCache& shared();
+
+    // The parsed SVG of `picture`: the one its movie was prepared with, else parsed here once
+    // per movie. Null when the SVG cannot be parsed.
+    SvgDocumentPtr document(const Picture& picture);
+
+    // `picture` rasterised at (about) the scale given, in raster pixels per picture unit;
+    // see Raster for the scale it has. Null when there is nothing to draw.
+    RasterPtr raster(const Picture& picture, double scaleX, double scaleY);
+
+    // `base` with `transform` applied to its pixels.
+    RasterPtr tinted(const RasterPtr& base, const ColorTransform& transform);
+
+    // `source` resampled through `key`'s linear part and phase; with `make` false, only one
+    // made before. Null when there is none.
+    TurnedRasterPtr turned(const RasterPtr& source, const TurnKey& key, bool make);
+
+    // Whether the picture's pixel at its own point (x, y) is not fully transparent, from a
+    // rasterisation at scale 1 (smaller for huge pictures).
+    bool opaqueAt(const Picture& picture, double x, double y);
+
+    // Drops what belongs to movies that have gone.
+    void purge();
+    void clear();
+
+    PictureCacheStats stats() const;
+    size_t bytes() const;
+
+  private:
+    struct TintKey {
+        RasterKey raster;
+        std::array<double, 8> transform{};
+        auto operator<=>(const TintKey&) const = default;
+    };
+    struct Mask {
+        int width = 0, height = 0;
+        double scaleX = 1, scaleY = 1;
+        std::vector<uint8_t> alpha;
+    };
+    struct ParsedMovie {
+        std::weak_ptr<const LoadedMovie> movie;
+        std::map<std::string, SvgDocumentPtr> documents;  // null: the SVG failed
+    };
+
+    SvgDocumentPtr documentLocked(const Picture& picture);
+    Raster makeRaster(const SvgDocumentPtr& doc, const RasterKey& key);
+    void purgeLocked();
+
+    PictureCacheLimits m_limits;
+    mutable std::mutex m_mutex;
+    std::map<const LoadedMovie*, ParsedMovie> m_parsed;
+    LruCache<RasterKey, Raster> m_rasters;
+    LruCache<TintKey, Raster> m_tinted;
+    LruCache<TurnKey, TurnedRaster> m_turned;
+    LruCache<RasterKey, Mask> m_masks;
+    PictureCacheStats m_stats;
+};
+
+}  // namespace reel

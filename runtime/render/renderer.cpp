@@ -1,0 +1,236 @@
+#include "runtime/render/renderer.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "runtime/core/player.h"
+#include "runtime/display/container.h"
+#include "runtime/display/display_object.h"
+#include "runtime/render/affine_blit.h"
+
+namespace reel {
+
+namespace {
+
+void setColor(cairo_t* cr, uint32_t rgb) {
+    cairo_set_source_rgb(cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0,
+                         (rgb & 0xFF) / 255.0);
+}
+
+bool finite(const Matrix& m) {
+    return std::isfinite(m.a) && std::isfinite(m.b) && std::isfinite(m.c) && std::isfinite(m.d) &&
+           std::isfinite(m.tx) && std::isfinite(m.ty);
+}
+
+// How many frames back a turn counts as drawn again.
+constexpr uint64_t kRecentFrames = 8;
+
+bool overlaps(const Rect& r, const StageMapping& m) {
+    return r.x < m.left + m.width && r.y < m.top + m.height && r.x + r.width > m.left &&
+           r.y + r.height > m.top;
+}
+
+}  // namespace
+
+Renderer::Renderer(PictureCache& cache) : m_cache(cache) {}
+
+void Renderer::render(Player& player, FrameBuffer& out) {
+    render(player.stage(), player.stageWidth(), player.stageHeight(), out);
+}
+
+void Renderer::render(const Container& stage, int stageWidth, int stageHeight, FrameBuffer& out) {
+    m_stats = {};
+    if (!out.valid()) {
+        return;
+    }
+    m_mapping = StageMapping::fit(stageWidth, stageHeight, out.width(), out.height());
+    m_cache.purge();
+
+    cairo_t* cr = cairo_create(out.surface());
+    const StageMapping& m = m_mapping;
+    // The bars now; the stage's background under the first thing drawn (see fillStage), so
+    // that each pixel is written once before the pictures.
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    setColor(cr, kBarColor);
+    cairo_rectangle(cr, 0, 0, out.width(), m.top);
+    cairo_rectangle(cr, 0, m.top + m.height, out.width(), out.height() - m.top - m.height);
+    cairo_rectangle(cr, 0, m.top, m.left, m.height);
+    cairo_rectangle(cr, m.left + m.width, m.top, out.width() - m.left - m.width, m.height);
+    cairo_fill(cr);
+    // What lies off the stage is not shown.
+    cairo_rectangle(cr, m.left, m.top, m.width, m.height);
+    cairo_clip(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    m_stageFilled = false;
+
+    m_cr = cr;
+    m_target = &out;
+    Matrix base{m.scale, 0, 0, m.scale, static_cast<double>(m.left), static_cast<double>(m.top)};
+    drawObject(stage, base, ColorTransform{}, 1.0);
+    fillStage();
+    m_cr = nullptr;
+    m_target = nullptr;
+    cairo_destroy(cr);
+    std::erase_if(m_recentTurns,
+                  [this](const auto& turn) { return turn.second + kRecentFrames < m_frame; });
+    ++m_frame;
+}
+
+// The stage's background goes under the first thing drawn, unless that covers it all.
+void Renderer::fillStage() {
+    if (m_stageFilled) {
+        return;
+    }
+    m_stageFilled = true;
+    cairo_t* cr = m_cr;
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    setColor(cr, kStageColor);
+    cairo_paint(cr);  // the clip is the stage
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+}
+
+void Renderer::blit(const FrameBuffer& image, int x, int y, double alpha, bool opaque) {
+    const StageMapping& m = m_mapping;
+    const bool coversStage = x <= m.left && y <= m.top && x + image.width() >= m.left + m.width &&
+                             y + image.height() >= m.top + m.height;
+    if (opaque && alpha >= 1 && coversStage) {
+        m_stageFilled = true;
+    }
+    fillStage();
+    cairo_t* cr = m_cr;
+    cairo_set_source_surface(cr, image.surface(), x, y);
+    if (opaque && alpha >= 1) {
+        // Nothing shows through an opaque picture: copy instead of blending.
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        cairo_rectangle(cr, x, y, image.width(), image.height());
+        cairo_fill(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    } else {
+        cairo_paint_with_alpha(cr, alpha);
+    }
+}
+
+void Renderer::resample(const FrameBuffer& image, const Matrix& r, double alpha) {
+    // cairo's coordinates are fixed point; far beyond the output they would put the context
+    // in an error state that stops all further drawing.
+    constexpr double kFar = 1 << 22;
+    cairo_matrix_t cm{r.a, r.b, r.c, r.d, r.tx, r.ty};
+    cairo_matrix_t inverse = cm;
+    if (std::abs(r.tx) > kFar || std::abs(r.ty) > kFar ||
+        cairo_matrix_invert(&inverse) != CAIRO_STATUS_SUCCESS) {
+        return;
+    }
+    ++m_stats.resampled;
+    fillStage();
+    cairo_t* cr = m_cr;
+    cairo_save(cr);
+    cairo_transform(cr, &cm);
+    cairo_set_source_surface(cr, image.surface(), 0, 0);
+    // Beyond the raster is transparent, so its edges fade over a pixel: they are antialiased.
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    cairo_paint_with_alpha(cr, alpha);
+    cairo_restore(cr);
+}
+
+void Renderer::drawObject(const DisplayObject& object, const Matrix& parent,
+                          const ColorTransform& parentColor, double parentAlpha) {
+    if (!object.visible()) {
+        return;
+    }
+    const double alpha = parentAlpha * object.alpha();
+    if (!(alpha > 0)) {
+        return;
+    }
+    const Matrix m = parent * object.localMatrix();
+    // Per-channel affine colour transforms compose exactly, so a container's transform is
+    // folded into each child's rather than applied to a drawn group.
+    const ColorTransform color = parentColor.concat(object.colorTransform());
+    if (const Container* container = object.asContainer()) {
+        for (const DisplayObjectPtr& child : container->children()) {
+            drawObject(*child, m, color, alpha);
+        }
+        return;
+    }
+    if (const auto* picture = dynamic_cast<const Picture*>(&object)) {
+        drawPicture(*picture, m, color, alpha);
+    }
+}
+
+void Renderer::drawPicture(const Picture& picture, const Matrix& m, const ColorTransform& color,
+                           double alpha) {
+    if (!finite(m)) {
+        return;
+    }
+    const Rect& bounds = picture.symbol().bounds;
+    if (!overlaps(m.map(bounds), m_mapping)) {
+        ++m_stats.picturesCulled;
+        return;
+    }
+    // The alpha multiplier (without an alpha offset) is a plain opacity: paint with it, so a
+    // fade does not make a new raster per tick. Only the rest needs per-pixel work.
+    ColorTransform pixels = color;
+    if (pixels.alphaOffset == 0) {
+        alpha *= pixels.alphaMultiplier;
+        pixels.alphaMultiplier = 1;
+    }
+    alpha = std::min(alpha, 1.0);
+    if (!(alpha > 0)) {
+        return;
+    }
+    // The picture's scale on the output along each of its axes, quantised relative to the
+    // stage's own scale so that a picture at scale 1 is rasterised at exactly the output's.
+    const double unit = m_mapping.scale;
+    const double sx = std::hypot(m.a, m.b), sy = std::hypot(m.c, m.d);
+    if (sx < 1e-6 || sy < 1e-6) {
+        return;
+    }
+    RasterPtr raster =
+        m_cache.raster(picture, unit * quantiseScale(sx / unit), unit * quantiseScale(sy / unit));
+    raster = m_cache.tinted(raster, pixels);
+    if (!raster) {
+        return;
+    }
+    // Raster pixels to output pixels.
+    const Matrix r =
+        m * Matrix{1 / raster->key.scaleX, 0, 0, 1 / raster->key.scaleY, bounds.x, bounds.y};
+    constexpr double eps = 1e-6;
+    // Scaled (not turned, not mirrored) is what the resampler does fast.
+    const bool scaledOnly = std::abs(r.b) < eps && std::abs(r.c) < eps && r.a > 0 && r.d > 0;
+    if (scaledOnly && std::abs(r.a - 1) < eps && std::abs(r.d - 1) < eps) {
+        // Land on whole pixels: a plain copy, sharp, and the fastest path there is.
+        blit(raster->image, static_cast<int>(std::lround(r.tx)),
+             static_cast<int>(std::lround(r.ty)), alpha, raster->opaque);
+    } else if (!scaledOnly) {
+        // Resampling through a turn or a mirror is slow; a picture that stays turned (or comes
+        // back to a turn within a few frames) is resampled once into a cached image and copied
+        // from then on.
+        const double fx = std::floor(r.tx), fy = std::floor(r.ty);
+        TurnKey key{raster->serial,
+                    r.a,
+                    r.b,
+                    r.c,
+                    r.d,
+                    static_cast<int>(std::lround((r.tx - fx) * 8)),
+                    static_cast<int>(std::lround((r.ty - fy) * 8))};
+        auto [recent, fresh] = m_recentTurns.try_emplace(key, m_frame);
+        const bool steady = !fresh;
+        recent->second = m_frame;
+        if (TurnedRasterPtr turned = m_cache.turned(raster, key, steady)) {
+            blit(turned->image, static_cast<int>(fx) + turned->left,
+                 static_cast<int>(fy) + turned->top, alpha, false);
+        } else {
+            ++m_stats.resampled;
+            fillStage();
+            const StageMapping& s = m_mapping;
+            compositeAffine(*m_target, raster->image, r, alpha, s.left, s.top, s.left + s.width,
+                            s.top + s.height);
+        }
+    } else {
+        resample(raster->image, r, alpha);  // scaled only: resampled fast enough each time
+    }
+    ++m_stats.picturesDrawn;
+}
+
+}  // namespace reel

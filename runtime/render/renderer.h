@@ -1,0 +1,70 @@
+#pragma once
+
+// Draws a stage (a display list) to pixels. The one drawing path of the window and of headless
+// screenshots: a window presenter renders into a FrameBuffer of its own size each tick and
+// uploads it; a screenshot renders into one of the stage's size.
+//
+// Pictures are drawn from rasters cached per picture and scale (see PictureCache), at the
+// output's real resolution, so they are sharp on any screen and never re-rasterised per tick.
+
+#include <cstdint>
+#include <map>
+
+#include "runtime/display/color_transform.h"
+#include "runtime/display/matrix.h"
+#include "runtime/render/frame_buffer.h"
+#include "runtime/render/picture_cache.h"
+#include "runtime/render/stage_mapping.h"
+
+namespace reel {
+
+class Container;
+class DisplayObject;
+class Picture;
+class Player;
+
+inline constexpr uint32_t kBarColor = 0x101418;    // around the stage
+inline constexpr uint32_t kStageColor = 0xFFFFFF;  // behind the stage's content
+
+struct RenderStats {
+    int picturesDrawn = 0;
+    int picturesCulled = 0;  // outside the stage's rectangle
+    int resampled = 0;       // drawn through a scale or turn rather than copied
+};
+
+class Renderer {
+  public:
+    // Not owning `cache`; it must outlive the renderer.
+    explicit Renderer(PictureCache& cache = PictureCache::shared());
+
+    // The player's stage, fitted into `out` (see StageMapping).
+    void render(Player& player, FrameBuffer& out);
+    void render(const Container& stage, int stageWidth, int stageHeight, FrameBuffer& out);
+
+    // The mapping of the last frame rendered: for mapping taps back to the stage.
+    const StageMapping& mapping() const { return m_mapping; }
+    const RenderStats& lastStats() const { return m_stats; }
+    PictureCache& cache() { return m_cache; }
+
+  private:
+    void drawObject(const DisplayObject& object, const Matrix& parent,
+                    const ColorTransform& parentColor, double parentAlpha);
+    void drawPicture(const Picture& picture, const Matrix& m, const ColorTransform& color,
+                     double alpha);
+    void fillStage();
+    void blit(const FrameBuffer& image, int x, int y, double alpha, bool opaque);
+    void resample(const FrameBuffer& image, const Matrix& rasterToOutput, double alpha);
+
+    PictureCache& m_cache;
+    StageMapping m_mapping;
+    RenderStats m_stats;
+    cairo_t* m_cr = nullptr;  // while rendering, on m_target
+    FrameBuffer* m_target = nullptr;
+    bool m_stageFilled = false;
+    // The frame each recent turn was last drawn in: a turn drawn again within a few frames is
+    // one that stays (or comes back), and is cached.
+    std::map<TurnKey, uint64_t> m_recentTurns;
+    uint64_t m_frame = 0;
+};
+
+}  // namespace reel

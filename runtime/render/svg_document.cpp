@@ -1,0 +1,119 @@
+#include "runtime/render/svg_document.h"
+
+#include <cairo.h>
+#include <librsvg/rsvg.h>
+
+#include <atomic>
+#include <cmath>
+#include <sstream>
+
+// Text in pictures loads fontconfig, whose process-wide caches are kept until exit by design;
+// tell the leak checker of sanitizer builds so (the hook is inert in other builds).
+extern "C" __attribute__((used)) const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+
+namespace reel {
+
+namespace {
+
+std::atomic<uint64_t> g_nextId{1};
+
+std::string takeMessage(GError* error, const char* fallback) {
+    std::string message = error && error->message ? error->message : fallback;
+    if (error) {
+        g_error_free(error);
+    }
+    while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) {
+        message.pop_back();
+    }
+    return message;
+}
+
+std::string formatSize(double w, double h) {
+    std::ostringstream s;
+    s << w << " x " << h;
+    return s.str();
+}
+
+// The trial drawing at load time fits the picture into this many pixels a side: enough to run
+// every element once, small enough to cost nothing in memory.
+constexpr int kTrialSide = 32;
+
+}  // namespace
+
+SvgDocument::SvgDocument(RsvgHandle* handle, double width, double height)
+    : m_handle(handle), m_width(width), m_height(height), m_id(g_nextId++) {}
+
+SvgDocument::~SvgDocument() {
+    g_object_unref(m_handle);
+}
+
+SvgParseResult SvgDocument::parse(const std::string& bytes) {
+    if (bytes.empty()) {
+        return {nullptr, "the SVG file is empty"};
+    }
+    GError* error = nullptr;
+    // No base file is set, so the picture cannot pull in other files by reference.
+    RsvgHandle* handle = rsvg_handle_new_from_data(
+        static_cast<const guint8*>(static_cast<const void*>(bytes.data())), bytes.size(), &error);
+    if (!handle) {
+        return {nullptr, "not a readable SVG: " + takeMessage(error, "parse error")};
+    }
+    // From here on the document owns the handle, success or not.
+    double width = 0, height = 0;
+    bool sized = rsvg_handle_get_intrinsic_size_in_pixels(handle, &width, &height);
+    if (!sized) {
+        // Relative width and height (or none, meaning 100%): the viewBox gives the proportions.
+        gboolean hasViewBox = FALSE;
+        RsvgRectangle viewBox{};
+        rsvg_handle_get_intrinsic_dimensions(handle, nullptr, nullptr, nullptr, nullptr,
+                                             &hasViewBox, &viewBox);
+        if (hasViewBox) {
+            sized = true;
+            width = viewBox.width;
+            height = viewBox.height;
+        }
+    }
+    std::shared_ptr<SvgDocument> doc(new SvgDocument(handle, width, height));
+    if (!sized) {
+        return {nullptr,
+                "the SVG declares no size (give it a width and height in absolute "
+                "units, or a viewBox)"};
+    }
+    if (!std::isfinite(width) || !std::isfinite(height) || width <= 0 || height <= 0) {
+        return {nullptr, "the SVG's size " + formatSize(width, height) + " is empty"};
+    }
+    if (width > kMaxSvgDeclaredSize || height > kMaxSvgDeclaredSize) {
+        return {nullptr, "the SVG's size " + formatSize(width, height) + " is more than " +
+                             formatSize(kMaxSvgDeclaredSize, kMaxSvgDeclaredSize)};
+    }
+    // Some faults (broken references, reference loops, too many instances) only show when
+    // the picture is drawn: draw it once, small, so they fail the load instead of a frame.
+    double fit = kTrialSide / std::fmax(width, height);
+    cairo_surface_t* trial =
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kTrialSide, kTrialSide);
+    cairo_t* cr = cairo_create(trial);
+    std::string drawError = doc->render(cr, width * fit, height * fit);
+    cairo_destroy(cr);
+    cairo_surface_destroy(trial);
+    if (!drawError.empty()) {
+        return {nullptr, "the SVG cannot be drawn: " + drawError};
+    }
+    return {doc, {}};
+}
+
+std::string SvgDocument::render(cairo_t* cr, double width, double height) const {
+    std::lock_guard lock(m_mutex);
+    RsvgRectangle viewport{0, 0, width, height};
+    GError* error = nullptr;
+    if (!rsvg_handle_render_document(m_handle, cr, &viewport, &error)) {
+        return takeMessage(error, "drawing failed");
+    }
+    if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) {
+        return cairo_status_to_string(cairo_status(cr));
+    }
+    return {};
+}
+
+}  // namespace reel

@@ -1,0 +1,57 @@
+#pragma once
+
+// One parsed SVG picture. Parsed once per movie (on the loader thread or on first use) and drawn
+// at any scale afterwards. Drawing is serialised by a lock: the parsed document is not safe to
+// use from two threads at once, and a movie's pictures may be drawn from whichever thread
+// renders.
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+
+typedef struct _cairo cairo_t;
+typedef struct _RsvgHandle RsvgHandle;
+
+namespace reel {
+
+// The largest width or height an SVG may declare. The declared size only sets the picture's
+// proportions (it is always drawn into its symbol's bounds), so this only rejects nonsense.
+inline constexpr double kMaxSvgDeclaredSize = 100000;
+
+class SvgDocument;
+using SvgDocumentPtr = std::shared_ptr<const SvgDocument>;
+
+struct SvgParseResult {
+    SvgDocumentPtr document;  // null on failure
+    std::string error;
+};
+
+class SvgDocument {
+  public:
+    // Parses `bytes` and checks that the picture has a sane size and can be drawn.
+    static SvgParseResult parse(const std::string& bytes);
+
+    ~SvgDocument();
+    SvgDocument(const SvgDocument&) = delete;
+    SvgDocument& operator=(const SvgDocument&) = delete;
+
+    // Unique for the life of the process; identifies the document in caches.
+    uint64_t id() const { return m_id; }
+    double declaredWidth() const { return m_width; }
+    double declaredHeight() const { return m_height; }
+
+    // Draws the picture into the rectangle (0, 0, width, height) of `cr`'s user space.
+    // Empty on success, else what went wrong.
+    std::string render(cairo_t* cr, double width, double height) const;
+
+  private:
+    SvgDocument(RsvgHandle* handle, double width, double height);
+    RsvgHandle* m_handle;
+    double m_width;
+    double m_height;
+    uint64_t m_id;
+    mutable std::mutex m_mutex;
+};
+
+}  // namespace reel

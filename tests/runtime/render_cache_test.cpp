@@ -1,0 +1,308 @@
+// Picture caching: one rasterisation per picture and scale, one colour-transformed copy per
+// transform, bounded memory, and nothing kept for movies that have gone; hit testing against
+// the drawn pixels; bad SVG pictures failing the movie's load.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "runtime/render/picture_hit.h"
+#include "tests/runtime/render_scene.h"
+
+namespace reel {
+namespace {
+
+using test::near;
+
+const std::string kRed = test::filledRect(100, 100, "#ff0000");
+const std::string kBlue = test::filledRect(100, 100, "#0000ff");
+
+// Root holding pictures "a" and "b" (100 x 100) and a second copy "a2" of a's symbol.
+struct TwoPictures {
+    Player player{test::quietOptions()};
+    PictureCache cache;
+    Renderer renderer{cache};
+    FrameBuffer frame{1024, 768};
+
+    TwoPictures() {
+        test::MovieBuilder b;
+        int a = b.picture("a", {0, 0, 100, 100});
+        int bp = b.picture("b", {0, 0, 100, 100});
+        int root = b.clip("root", 1);
+        b.place(root, a, "a", 1, 1, 0, 0);
+        b.place(root, bp, "b", 1, 1, 200, 0);
+        b.place(root, a, "a2", 1, 1, 400, 0);
+        EXPECT_EQ(player.startMain(test::prepared(b, root, {{"a", kRed}, {"b", kBlue}})), "");
+    }
+    DisplayObject& get(const char* name) { return *player.mainRoot()->childByName(name); }
+    void render() { renderer.render(player, frame); }
+};
+
+TEST(RenderCache, RasterisesOncePerPictureAndScale) {
+    struct Case {
+        const char* name;
+        std::function<void(TwoPictures&)> change;
+        uint64_t newRasters;
+        uint64_t newTints;
+    };
+    const std::vector<Case> cases = {
+        {"nothing", [](TwoPictures&) {}, 0, 0},
+        {"moving, turning and fading",
+         [](TwoPictures& s) {
+             s.get("a").setPosition(33.3, 70);
+             s.get("a").setRotation(30);
+             s.get("b").setAlpha(0.4);
+         },
+         0, 0},
+        {"a small scale change stays on its step",
+         [](TwoPictures& s) { s.get("a").setScale(1.01, 1.01); }, 1, 0},
+        {"tinted",
+         [](TwoPictures& s) { s.get("b").setColorTransform(ColorTransform::tint(0, 0.5)); }, 0, 1},
+        {"the same tint on a second copy of one picture",
+         [](TwoPictures& s) {
+             s.get("a").setColorTransform(ColorTransform::tint(0, 0.5));
+             s.get("a2").setColorTransform(ColorTransform::tint(0, 0.5));
+         },
+         0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TwoPictures s;
+        s.render();
+        PictureCacheStats before = s.cache.stats();
+        EXPECT_EQ(before.rasterised, 2u);  // "a" and its copy "a2" share one
+        c.change(s);
+        for (int tick = 0; tick < 3; ++tick) {
+            s.render();
+        }
+        // Further small changes reuse the same raster and tint.
+        if (s.get("a").scaleX() != 1) {
+            s.get("a").setScale(1.02, 1.02);
+            s.render();
+        }
+        PictureCacheStats after = s.cache.stats();
+        EXPECT_EQ(after.rasterised - before.rasterised, c.newRasters);
+        EXPECT_EQ(after.tinted - before.tinted, c.newTints);
+        EXPECT_EQ(after.parsed, 0u);  // prepared movies come parsed
+    }
+}
+
+// A picture that stays turned is resampled once into a cached image; one that keeps turning
+// is resampled every frame and caches nothing. Both ways draw the same pixels.
+TEST(RenderCache, TurnedPicturesCachedOnceSteady) {
+    const std::string ball =
+        test::svg(100, 100,
+                  "<circle cx='50' cy='50' r='45' fill='#e8463c' stroke='#000' stroke-width='6'/>"
+                  "<rect x='20' y='45' width='60' height='10' fill='#fff'/>");
+    test::MovieBuilder b;
+    int pic = b.picture("ball", {-50, -50, 100, 100});
+    int root = b.clip("root", 1);
+    b.place(root, pic, "ball", 1, 1, 300.3, 200.6);
+    Player player(test::quietOptions());
+    ASSERT_EQ(player.startMain(test::prepared(b, root, {{"ball", ball}})), "");
+    DisplayObject& turned = *player.mainRoot()->childByName("ball");
+    turned.setRotation(33);
+    PictureCache cache;
+    Renderer renderer(cache);
+    std::vector<FrameBuffer> frames;
+    for (int i = 0; i < 3; ++i) {
+        frames.emplace_back(1024, 768);
+        renderer.render(player, frames.back());
+    }
+    EXPECT_EQ(cache.stats().turned, 1u);
+    EXPECT_EQ(renderer.lastStats().resampled, 0);
+    // The cached image lies on eighths of a pixel: along a hard edge that is a few levels.
+    double total = 0;
+    for (int y = 130; y < 270; ++y) {
+        for (int x = 230; x < 370; ++x) {
+            Rgba direct = frames[0].pixel(x, y), cached = frames[2].pixel(x, y);
+            ASSERT_TRUE(near(direct, cached, 24)) << x << "," << y;
+            total += std::abs(direct.r - cached.r) + std::abs(direct.g - cached.g);
+        }
+    }
+    EXPECT_LT(total / (140 * 140 * 2), 0.5);
+    EXPECT_TRUE(near(frames[2].pixel(300, 200), test::kWhite, 2));        // the bar, turned
+    EXPECT_TRUE(near(frames[2].pixel(284, 226), {232, 70, 60, 255}, 2));  // (0, 30) turned
+
+    for (int i = 0; i < 5; ++i) {
+        turned.setRotation(40 + 7 * i);
+        renderer.render(player, frames[0]);
+        EXPECT_EQ(renderer.lastStats().resampled, 1);
+    }
+    EXPECT_EQ(cache.stats().turned, 1u);
+}
+
+TEST(RenderCache, QuantisedScales) {
+    for (double exact : {1.0, 0.5, 2.0, 0.25}) {
+        EXPECT_DOUBLE_EQ(quantiseScale(exact), exact);
+    }
+    for (double s : {0.3, 0.77, 1.01, 1.4, 3.3}) {
+        double q = quantiseScale(s);
+        EXPECT_GE(q, s);  // never coarser than the screen
+        EXPECT_LT(q, s * 1.1);
+        EXPECT_DOUBLE_EQ(quantiseScale(q), q);
+    }
+}
+
+TEST(RenderCache, StaysWithinItsBudgetAndLetsMoviesGo) {
+    PictureCacheLimits limits;
+    limits.rasterBytes = 100 * 1024;  // two of the 40 KB rasters of 100 x 100
+    PictureCache cache(limits);
+    size_t liveBefore = LoadedMovie::liveCount();
+    {
+        Player player(test::quietOptions());
+        test::MovieBuilder b;
+        int root = b.clip("root", 1);
+        std::map<std::string, std::string> svgs;
+        for (int i = 0; i < 5; ++i) {
+            std::string id = "p" + std::to_string(i);
+            b.place(root, b.picture(id, {0, 0, 100, 100}), id, 1, 1, i * 110, 0);
+            svgs[id] = kRed;
+        }
+        ASSERT_EQ(player.startMain(test::prepared(b, root, svgs)), "");
+        FrameBuffer frame(1024, 768);
+        Renderer renderer(cache);
+        renderer.render(player, frame);
+        EXPECT_EQ(renderer.lastStats().picturesDrawn, 5);
+        EXPECT_LE(cache.bytes(), limits.rasterBytes);
+        for (int i = 0; i < 5; ++i) {
+            EXPECT_EQ(frame.pixel(i * 110 + 50, 50), test::kRed) << i;  // evicted or not
+        }
+    }
+    cache.purge();
+    EXPECT_EQ(cache.bytes(), 0u);
+    EXPECT_EQ(LoadedMovie::liveCount(), liveBefore);
+}
+
+// A movie built in code (not prepared) has its pictures parsed on first use, once.
+TEST(RenderCache, UnpreparedMoviesAreParsedOnce) {
+    test::MovieBuilder b;
+    int pic = b.picture("p", {0, 0, 10, 10});
+    int root = b.clip("root", 1);
+    b.place(root, pic, "p", 1, 1);
+    b.place(root, pic, "q", 1, 1, 20, 0);
+    Player player(test::quietOptions());
+    ASSERT_EQ(player.startMain(b.build(root)), "");
+    PictureCache cache;
+    Renderer renderer(cache);
+    FrameBuffer frame(1024, 768);
+    renderer.render(player, frame);
+    renderer.render(player, frame);
+    EXPECT_EQ(cache.stats().parsed, 1u);
+    EXPECT_EQ(cache.stats().rasterised, 1u);
+    EXPECT_EQ(renderer.lastStats().picturesDrawn, 2);
+}
+
+// A ring: opaque between radius 30 and 45 around (50, 50), transparent inside and outside.
+const std::string kRing = test::svg(
+    100, 100, "<circle cx='50' cy='50' r='37.5' fill='none' stroke='#000' stroke-width='15'/>");
+
+TEST(RenderHit, OpaqueWhereDrawn) {
+    struct Case {
+        Rect bounds;
+        double x, y;
+        bool hit;
+    };
+    const std::vector<Case> cases = {
+        {{0, 0, 100, 100}, 50, 12, true},      // on the ring
+        {{0, 0, 100, 100}, 50, 50, false},     // the hole
+        {{0, 0, 100, 100}, 3, 3, false},       // a corner of the bounds
+        {{0, 0, 100, 100}, 150, 12, false},    // outside the bounds
+        {{-50, -50, 100, 100}, 0, -38, true},  // bounds off the origin
+        {{-50, -50, 100, 100}, 0, 0, false},
+        {{0, 0, 200, 200}, 100, 24, true},  // drawn into larger bounds
+        {{0, 0, 200, 200}, 100, 50, false},
+    };
+    for (const Case& c : cases) {
+        test::MovieBuilder b;
+        int pic = b.picture("ring", c.bounds);
+        int root = b.clip("root", 1);
+        b.place(root, pic, "ring", 1, 1);
+        Player player(test::quietOptions());
+        ASSERT_EQ(player.startMain(test::prepared(b, root, {{"ring", kRing}})), "");
+        auto* ring = dynamic_cast<Picture*>(player.mainRoot()->childByName("ring"));
+        ASSERT_NE(ring, nullptr);
+        EXPECT_EQ(pictureOpaqueAt(*ring, c.x, c.y), c.hit) << c.x << "," << c.y;
+    }
+}
+
+TEST(RenderHit, MaskMadeOncePerPicture) {
+    test::MovieBuilder b;
+    int pic = b.picture("ring", {0, 0, 100, 100});
+    int root = b.clip("root", 1);
+    b.place(root, pic, "ring", 1, 1);
+    Player player(test::quietOptions());
+    ASSERT_EQ(player.startMain(test::prepared(b, root, {{"ring", kRing}})), "");
+    auto* ring = dynamic_cast<Picture*>(player.mainRoot()->childByName("ring"));
+    PictureCache cache;
+    int hits = 0;
+    for (int y = 0; y < 100; y += 5) {
+        for (int x = 0; x < 100; x += 5) {
+            hits += cache.opaqueAt(*ring, x, y);
+        }
+    }
+    EXPECT_GT(hits, 50);
+    EXPECT_LT(hits, 300);
+    EXPECT_EQ(cache.stats().masked, 1u);
+    EXPECT_EQ(cache.stats().rasterised, 0u);  // masks stay out of the drawing cache
+}
+
+TEST(PrepareMovie, BadPicturesFailTheLoad) {
+    auto laughs = [] {
+        // A thousand-fold nest of references: drawing it would stall a frame for seconds.
+        std::string s = "<defs><rect id='l0' width='1' height='1'/>";
+        for (int i = 1; i <= 6; ++i) {
+            s += "<g id='l" + std::to_string(i) + "'>";
+            for (int k = 0; k < 10; ++k) {
+                s += "<use href='#l" + std::to_string(i - 1) + "'/>";
+            }
+            s += "</g>";
+        }
+        return test::svg(10, 10, s + "</defs><use href='#l6'/>");
+    };
+    struct Case {
+        std::string bytes;
+        std::string error;  // empty: loads
+    };
+    const std::string head = "<svg xmlns='http://www.w3.org/2000/svg' ";
+    const std::vector<Case> cases = {
+        {"", "the SVG file is empty"},
+        {"PNG\x89 not an svg", "not a readable SVG: XML parse error"},
+        {head + "width='10' height='10'><rect", "not a readable SVG: XML parse error"},
+        {"<html><body/></html>", "not a readable SVG"},
+        {head + "/>", "the SVG declares no size"},
+        {head + "width='0' height='10'/>", "the SVG's size 0 x 10 is empty"},
+        {head + "width='1e9' height='10'/>", "is more than 100000 x 100000"},
+        {laughs(), "the SVG cannot be drawn: "},
+        {head + "viewBox='0 0 30 20'/>", ""},
+        // A large declared size is only a proportion: the picture is drawn into its bounds.
+        {head + "width='90000' height='90000'><rect width='100%' height='100%'/></svg>", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes.substr(0, 60));
+        test::MovieBuilder b;
+        int pic = b.picture("pic", {0, 0, 100, 100});
+        int root = b.clip("root", 1);
+        b.place(root, pic, "pic", 1, 1);
+        Movie movie = *b.build(root)->def;
+        movie.assets["pictures/pic.svg"] = std::make_shared<const std::string>(c.bytes);
+        PrepareResult r = prepareMovie(std::make_shared<const Movie>(movie), "m.reel");
+        if (c.error.empty()) {
+            ASSERT_NE(r.movie, nullptr) << r.error;
+            EXPECT_EQ(r.movie->pictures.size(), 1u);
+            Player player(test::quietOptions());
+            ASSERT_EQ(player.startMain(r.movie), "");
+            PictureCache cache;
+            FrameBuffer frame = test::renderFrame(player, cache);
+            EXPECT_LE(cache.bytes(), 100u * 100 * 4);
+            continue;
+        }
+        EXPECT_EQ(r.movie, nullptr);
+        EXPECT_EQ(r.error.rfind("picture 'pic' (pictures/pic.svg): ", 0), 0u) << r.error;
+        EXPECT_NE(r.error.find(c.error), std::string::npos) << r.error;
+    }
+}
+
+}  // namespace
+}  // namespace reel
