@@ -5,6 +5,7 @@
 
 #include "runtime/core/loaded_movie.h"
 #include "runtime/display/container.h"
+#include "runtime/render/picture_hit.h"
 
 namespace reel {
 
@@ -103,6 +104,10 @@ Picture::Picture(std::shared_ptr<const LoadedMovie> movie, const Symbol* symbol)
 HitResult Picture::hitTest(double localX, double localY) {
     // A picture set not to take taps lets them through to what lies under it.
     if (!visible() || !takesTaps() || !m_symbol->bounds.contains(localX, localY)) {
+        return {};
+    }
+    // Transparent parts of a picture take no taps, so a tap lands on what is drawn.
+    if (!pictureOpaqueAt(*this, localX, localY)) {
         return {};
     }
     return {nullptr, true};

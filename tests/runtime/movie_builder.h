@@ -21,7 +21,8 @@ class MovieBuilder {
         s.asset = "pictures/" + id + ".svg";
         s.bounds = bounds;
         m_movie.assets[s.asset] = std::make_shared<const std::string>(
-            "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'/>");
+            "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'>"
+            "<rect width='10' height='10'/></svg>");
         return add(std::move(s));
     }
     int clip(const std::string& id, int frames, const std::string& className = {}) {
