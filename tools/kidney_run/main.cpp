@@ -1,0 +1,48 @@
+// kidney-run [--arch TEXT] [--package DIR] [--load-ticks N] [--script FILE] [--events]: the app
+// headless, as kidney-app starts it but without a window or sound device, driven by the
+// runner's commands from FILE or standard input. The package defaults to the `package` folder
+// next to this program (the build tree's).
+
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "runtime/core/player.h"
+#include "shell/app_classes.h"
+#include "tools/runner/runner.h"
+
+namespace {
+
+std::filesystem::path programFolder(const char* argv0) {
+    std::error_code ec;
+    std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec || self.empty()) {
+        self = std::filesystem::absolute(argv0, ec);
+    }
+    return self.parent_path();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    reel::RunnerOptions options;
+    options.packageDir = programFolder(argc > 0 ? argv[0] : "kidney-run") / "package";
+    options.mainAddress = "shell.reel";
+    std::vector<std::string> rest;
+    std::string error;
+    if (!reel::parseRunnerArgs(argc, argv, 1, options, rest, error)) {
+        std::cerr << "kidney-run: " << error << '\n';
+        return 2;
+    }
+    if (!rest.empty()) {
+        std::cerr << "kidney-run: unknown argument '" << rest.front() << "'\n"
+                  << "usage: kidney-run [--arch TEXT] [--package DIR] [--load-ticks N] "
+                     "[--script FILE] [--events]\n";
+        return 2;
+    }
+    return reel::runHeadless(options, [](reel::Player& player, reel::AppRuntime& app) {
+        kidney::registerAppClasses(player.classes(), app);
+    });
+}
