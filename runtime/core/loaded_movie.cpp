@@ -1,6 +1,10 @@
 #include "runtime/core/loaded_movie.h"
 
+#include <algorithm>
 #include <atomic>
+#include <future>
+#include <thread>
+#include <vector>
 
 #include "runtime/render/svg_document.h"
 
@@ -24,17 +28,45 @@ PrepareResult prepareMovie(MoviePtr def, std::string address) {
     auto movie = std::make_shared<LoadedMovie>();
     movie->def = def;
     movie->address = address;
+    // Sounds are decoded on a few threads at once, while this one parses the pictures: decoding
+    // is most of a scene's load time. Faults are reported in library order, whatever finishes
+    // first.
+    struct SoundJob {
+        const std::string* soundClass;
+        const std::string* asset;
+        const std::string* bytes;
+        DecodeResult decoded;
+    };
+    std::vector<SoundJob> jobs;
     for (const auto& [soundClass, asset] : def->soundLibrary) {
         auto it = def->assets.find(asset);
-        if (it == def->assets.end()) {
+        if (it == def->assets.end() || !it->second) {
             return {nullptr, "sound '" + soundClass + "': missing asset '" + asset + "'"};
         }
-        DecodeResult decoded = decodeOpus(*it->second);
-        if (!decoded.sound) {
-            return {nullptr, "sound '" + soundClass + "' (" + asset + "): " + decoded.error};
-        }
-        movie->sounds[soundClass] = decoded.sound;
+        jobs.push_back({&soundClass, &asset, it->second.get(), {}});
     }
+    size_t workers = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 4);
+    workers = std::min(workers, jobs.size());
+    std::vector<std::future<void>> running;
+    for (size_t w = 0; w < workers; ++w) {
+        running.push_back(std::async(std::launch::async, [&jobs, w, workers] {
+            for (size_t i = w; i < jobs.size(); i += workers) {
+                jobs[i].decoded = decodeOpus(*jobs[i].bytes);
+            }
+        }));
+    }
+    auto soundsDone = [&]() -> std::string {
+        for (auto& r : running) {
+            r.get();
+        }
+        for (SoundJob& job : jobs) {
+            if (!job.decoded.sound) {
+                return "sound '" + *job.soundClass + "' (" + *job.asset + "): " + job.decoded.error;
+            }
+            movie->sounds[*job.soundClass] = job.decoded.sound;
+        }
+        return {};
+    };
     // Each picture's SVG is parsed (and drawn once, small) here, off the player's thread, so
     // that a bad picture fails the load. The parsed documents are drawn later on the thread
     // that renders; SvgDocument serialises its use.
@@ -44,13 +76,18 @@ PrepareResult prepareMovie(MoviePtr def, std::string address) {
         }
         auto it = def->assets.find(symbol.asset);
         if (it == def->assets.end() || !it->second) {
+            soundsDone();
             return {nullptr, "picture '" + symbol.id + "': missing asset '" + symbol.asset + "'"};
         }
         SvgParseResult parsed = SvgDocument::parse(*it->second);
         if (!parsed.document) {
+            soundsDone();
             return {nullptr, "picture '" + symbol.id + "' (" + symbol.asset + "): " + parsed.error};
         }
         movie->pictures[symbol.asset] = parsed.document;
+    }
+    if (std::string fault = soundsDone(); !fault.empty()) {
+        return {nullptr, fault};
     }
     return {movie, {}};
 }
