@@ -1,0 +1,102 @@
+#include "app/kidney_app.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <iostream>
+
+#include "shell/app_classes.h"
+
+namespace kidney {
+
+namespace {
+
+std::filesystem::path executableDir() {
+    std::filesystem::path dir;
+    if (char* base = SDL_GetBasePath()) {
+        dir = base;
+        SDL_free(base);
+    }
+    return dir;
+}
+
+}  // namespace
+
+std::vector<std::filesystem::path> packageCandidates(const std::filesystem::path& given) {
+    if (!given.empty()) {
+        return {given};
+    }
+    std::vector<std::filesystem::path> out;
+    std::filesystem::path exe = executableDir();
+    if (!exe.empty()) {
+        out.push_back(exe / "package");
+        out.push_back((exe / ".." / "share" / "kidney-app" / "package").lexically_normal());
+    }
+    // Where the executable's own folder cannot be told (no /proc).
+    std::vector<std::filesystem::path> installed = {
+#ifdef KIDNEY_INSTALLED_PACKAGE
+        KIDNEY_INSTALLED_PACKAGE,
+#endif
+        "/usr/share/kidney-app/package"};
+    for (const auto& dir : installed) {
+        if (std::find(out.begin(), out.end(), dir) == out.end()) {
+            out.push_back(dir);
+        }
+    }
+    return out;
+}
+
+std::filesystem::path findPackage(const std::filesystem::path& given, std::string& lookedIn) {
+    lookedIn.clear();
+    for (const auto& dir : packageCandidates(given)) {
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(dir / kShellMovie, ec)) {
+            return dir;
+        }
+        lookedIn += (lookedIn.empty() ? "" : ", ") + dir.string();
+    }
+    return {};
+}
+
+KidneyApp::KidneyApp(AppOptions options) : m_options(std::move(options)) {
+    reel::PlayerOptions po;
+    po.packageDir = m_options.packageDir;
+    // The real clock, loads completing at the first tick after they are ready, and the mix
+    // pulled by the audio device on its own thread.
+    po.realClock = true;
+    po.loadTicks = -1;
+    po.mixPerTick = false;
+    po.trace = m_options.trace ? m_options.trace
+                               : [](const std::string& line) { std::cerr << line << '\n'; };
+    m_player = std::make_unique<reel::Player>(std::move(po));
+    m_backend = std::make_unique<reel::SdlBackend>(m_options.backend);
+}
+
+KidneyApp::~KidneyApp() {
+    m_backend.reset();
+    m_player.reset();
+}
+
+StartResult KidneyApp::start() {
+    StartResult result;
+    std::string error = m_backend->openDisplay();
+    if (!error.empty()) {
+        result.fault = StartResult::Fault::NoDisplay;
+        result.message = "no display available (" + error + ")";
+        return result;
+    }
+    result.soundNote = m_backend->openAudio(m_player->mixer());
+    registerAppClasses(m_player->classes(), m_backend->runtime());
+    error = m_player->startMain(kShellMovie);
+    if (!error.empty()) {
+        result.fault = StartResult::Fault::ShellMovie;
+        result.message = "cannot start the shell movie: " + error;
+    }
+    return result;
+}
+
+reel::LoopEnd KidneyApp::run() {
+    return m_backend->run(*m_player);
+}
+
+}  // namespace kidney

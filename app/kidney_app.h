@@ -1,0 +1,63 @@
+#pragma once
+
+// kidney-app: the app's shell movie played in a window, with sound, touch and mouse.
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/sdl/sdl_backend.h"
+#include "runtime/core/player.h"
+
+namespace kidney {
+
+inline constexpr const char* kShellMovie = "shell.reel";
+
+// Where the package is looked for, in order: the folder given (only that one, when given), else
+// `package` next to the executable (the build tree), else the installed data folder relative to
+// the executable (`../share/kidney-app/package`), else the one the build installs to, else the
+// one of the Debian package.
+std::vector<std::filesystem::path> packageCandidates(const std::filesystem::path& given);
+// The first candidate holding a shell movie; empty when none does, with `lookedIn` listing them.
+std::filesystem::path findPackage(const std::filesystem::path& given, std::string& lookedIn);
+
+struct AppOptions {
+    std::filesystem::path packageDir;
+    reel::SdlBackendOptions backend;
+    // Where the debug trace goes; standard error when empty.
+    std::function<void(const std::string&)> trace;
+};
+
+struct StartResult {
+    enum class Fault { None, NoDisplay, ShellMovie };
+    Fault fault = Fault::None;
+    std::string message;    // the fault, one line
+    std::string soundNote;  // set when the app plays without a sound device
+};
+
+class KidneyApp {
+  public:
+    explicit KidneyApp(AppOptions options);
+    ~KidneyApp();
+    KidneyApp(const KidneyApp&) = delete;
+    KidneyApp& operator=(const KidneyApp&) = delete;
+
+    // Opens the window and the sound, registers the app's classes and starts the shell movie.
+    StartResult start();
+    // Plays until the app quits or its window is closed.
+    reel::LoopEnd run();
+
+    reel::Player& player() { return *m_player; }
+    reel::SdlBackend& backend() { return *m_backend; }
+
+  private:
+    AppOptions m_options;
+    // The player outlives the backend: the audio thread reads the player's mixer until the
+    // backend closes the device.
+    std::unique_ptr<reel::Player> m_player;
+    std::unique_ptr<reel::SdlBackend> m_backend;
+};
+
+}  // namespace kidney

@@ -1,0 +1,102 @@
+// kidney-app: the learning app full screen, with sound, touch and mouse.
+//
+//   kidney-app [--package DIR] [--windowed WxH] [--stats]
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+
+#include "app/kidney_app.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: kidney-app [--package DIR] [--windowed WxH] [--stats]\n"
+    "  --package DIR   the app package (default: next to the program, or the installed one)\n"
+    "  --windowed WxH  a window of W x H pixels instead of full screen\n"
+    "  --stats         print the loop's frame times at the end\n";
+
+bool parseSize(const std::string& text, int& width, int& height) {
+    auto x = text.find('x');
+    if (x == std::string::npos) {
+        return false;
+    }
+    char* end = nullptr;
+    long w = std::strtol(text.c_str(), &end, 10);
+    if (end != text.c_str() + x) {
+        return false;
+    }
+    long h = std::strtol(text.c_str() + x + 1, &end, 10);
+    if (*end != '\0' || w < 64 || h < 48 || w > 16384 || h > 16384) {
+        return false;
+    }
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+
+int fail(const std::string& line, int code) {
+    std::cerr << "kidney-app: " << line << '\n';
+    return code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    kidney::AppOptions options;
+    std::filesystem::path packageArg;
+    bool stats = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if ((a == "--package" || a == "--windowed") && i + 1 >= argc) {
+            return fail(a + " needs a value\n" + kUsage, 2);
+        }
+        if (a == "--package") {
+            packageArg = argv[++i];
+        } else if (a == "--windowed") {
+            std::string size = argv[++i];
+            if (!parseSize(size, options.backend.window.width, options.backend.window.height)) {
+                return fail("--windowed takes WxH, e.g. 1024x768 (got '" + size + "')", 2);
+            }
+        } else if (a == "--stats") {
+            stats = true;
+        } else if (a == "--help" || a == "-h") {
+            std::cout << kUsage;
+            return 0;
+        } else {
+            return fail("unknown argument '" + a + "'\n" + kUsage, 2);
+        }
+    }
+
+    std::string lookedIn;
+    options.packageDir = kidney::findPackage(packageArg, lookedIn);
+    if (options.packageDir.empty()) {
+        return fail("no app package with " + std::string(kidney::kShellMovie) +
+                        " found (looked in " + lookedIn + ")",
+                    1);
+    }
+
+    kidney::KidneyApp app(std::move(options));
+    kidney::StartResult started = app.start();
+    if (started.fault != kidney::StartResult::Fault::None) {
+        return fail(started.message, 1);
+    }
+    if (!started.soundNote.empty()) {
+        std::cerr << "kidney-app: " << started.soundNote << '\n';
+    }
+    app.run();
+    if (stats) {
+        const reel::LoopStats& s = app.backend().stats();
+        double n = s.frames ? static_cast<double>(s.frames) : 1.0;
+        std::fprintf(stderr,
+                     "kidney-app: %llu frames at %dx%d (%s, sound %s, %d frames a buffer): "
+                     "tick %.2f ms, draw %.2f ms, present %.2f ms, slowest frame %.1f ms\n",
+                     static_cast<unsigned long long>(s.frames),
+                     app.backend().window().outputWidth(), app.backend().window().outputHeight(),
+                     app.backend().window().rendererName(), app.backend().audio().driver().c_str(),
+                     app.backend().audio().bufferFrames(), s.tickTotal / n, s.drawTotal / n,
+                     s.presentTotal / n, s.slowestFrame);
+    }
+    return 0;
+}

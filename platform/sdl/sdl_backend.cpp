@@ -1,0 +1,231 @@
+#include "platform/sdl/sdl_backend.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+
+#include "runtime/core/player.h"
+#include "runtime/sound/mixer.h"
+
+namespace reel {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double millisecondsBetween(Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double, std::milli>(b - a).count();
+}
+
+// Drivers that draw nowhere a person can see: used only when asked for by name.
+bool drawsNowhere(const std::string& driver) {
+    return driver == "offscreen" || driver == "dummy" || driver == "evdev";
+}
+
+// Starts SDL's video on a driver that shows a window: the one SDL_VIDEODRIVER names, else the
+// first of SDL's own list that starts. Empty on success, else what each driver said.
+std::string startVideo() {
+    if (SDL_getenv("SDL_VIDEODRIVER")) {
+        return SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0 ? "" : SDL_GetError();
+    }
+    std::string errors;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        std::string driver = SDL_GetVideoDriver(i);
+        // Without a runtime folder no compositor can be reached; probing would only print.
+        if (drawsNowhere(driver) || (driver == "wayland" && !SDL_getenv("XDG_RUNTIME_DIR"))) {
+            continue;
+        }
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, driver.c_str());
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) {
+            return {};
+        }
+        errors += (errors.empty() ? "" : ", ") + std::string(SDL_GetError());
+    }
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    const char* display = SDL_getenv("DISPLAY");
+    errors += display ? std::string("; DISPLAY is ") + display : "; DISPLAY is not set";
+    return errors;
+}
+
+}  // namespace
+
+SdlBackend::SdlBackend(SdlBackendOptions options)
+    : m_options(std::move(options)), m_runtime(m_window, m_options.architecture) {}
+
+SdlBackend::~SdlBackend() {
+    // The audio thread stops before anything it reads goes; SDL itself goes last.
+    m_audio.close();
+    m_window.close();
+    if (m_video) {
+        if (m_runtime.keepAwake()) {
+            SDL_EnableScreenSaver();
+        }
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+    SDL_Quit();
+}
+
+std::string SdlBackend::openDisplay() {
+    // A hardware back key arrives as a key instead of ending the app on its own.
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    // Mouse clicks stay mouse clicks; touches are read as touches.
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    std::string error = startVideo();
+    if (!error.empty()) {
+        return error;
+    }
+    m_video = true;
+    error = m_window.open(m_options.window);
+    if (!error.empty()) {
+        return error;
+    }
+    return {};
+}
+
+std::string SdlBackend::openAudio(Mixer& mixer) {
+    return m_audio.open(mixer, m_options.audioBufferFrames);
+}
+
+bool SdlBackend::inject(const SDL_Event& event) {
+    SDL_Event copy = event;
+    return SDL_PushEvent(&copy) == 1;
+}
+
+void SdlBackend::setActive(bool active) {
+    if (active == m_active) {
+        return;
+    }
+    m_active = active;
+    if (active) {
+        m_runtime.notifyActivate();
+    } else {
+        m_runtime.notifyDeactivate();
+    }
+}
+
+bool SdlBackend::handle(const SDL_Event& event, Player& player) {
+    using Kind = InputAction::Kind;
+    if (event.type == SDL_WINDOWEVENT) {
+        if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+            m_minimized = true;
+        } else if (event.window.event == SDL_WINDOWEVENT_RESTORED) {
+            m_minimized = false;
+        }
+    }
+    InputAction a = translateEvent(event, m_window);
+    switch (a.kind) {
+        case Kind::None:
+            break;
+        case Kind::Tap:
+            tap(player, a.x, a.y);
+            break;
+        case Kind::Key:
+            m_runtime.notifyKey(a.key);
+            break;
+        case Kind::Deactivate:
+            setActive(false);
+            break;
+        case Kind::Activate:
+            setActive(true);
+            break;
+        case Kind::Close:
+            m_end = LoopEnd::WindowClosed;
+            return true;
+        case Kind::Resized:
+            m_window.refreshSize();
+            break;
+        case Kind::DeviceReset:
+            m_window.dropTexture();
+            break;
+    }
+    if (m_runtime.quitRequested()) {
+        m_end = LoopEnd::AppQuit;
+        return true;
+    }
+    return false;
+}
+
+void SdlBackend::tap(Player& player, double outputX, double outputY) {
+    // The renderer's own fit of the stage to the output, so a tap lands where it looks.
+    StageMapping mapping = StageMapping::fit(player.stageWidth(), player.stageHeight(),
+                                             m_window.outputWidth(), m_window.outputHeight());
+    if (mapping.onStage(outputX, outputY)) {
+        StagePoint p = mapping.toStage(outputX, outputY);
+        player.tapAt(p.x, p.y);
+    }
+}
+
+bool SdlBackend::drainEvents(Player& player) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (handle(event, player)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void SdlBackend::drawAndPresent(Player& player) {
+    auto start = Clock::now();
+    if (!m_frame.resize(m_window.outputWidth(), m_window.outputHeight())) {
+        return;
+    }
+    m_renderer.render(player, m_frame);
+    auto drawn = Clock::now();
+    m_window.present(m_frame.words(), m_frame.stride());
+    m_stats.drawTotal += millisecondsBetween(start, drawn);
+    m_stats.presentTotal += millisecondsBetween(drawn, Clock::now());
+}
+
+LoopEnd SdlBackend::run(Player& player) {
+    const auto period = std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double>(1.0 / kTicksPerSecond));
+    m_end = LoopEnd::AppQuit;
+    if (m_runtime.quitRequested()) {
+        return m_end;
+    }
+    auto next = Clock::now();
+    while (true) {
+        if (m_tickObserver) {
+            m_tickObserver(player.tickCount());
+        }
+        if (drainEvents(player)) {
+            return m_end;
+        }
+
+        auto start = Clock::now();
+        player.tick();
+        if (m_runtime.quitRequested()) {
+            return LoopEnd::AppQuit;
+        }
+        if (!m_audio.isOpen()) {
+            // Nothing pulls the mix: run it here so that sounds still end in time.
+            m_silentMix.resize(2 * static_cast<size_t>(kMixRate / kTicksPerSecond));
+            player.mixer().render(m_silentMix.data(), kMixRate / kTicksPerSecond);
+        }
+        m_stats.tickTotal += millisecondsBetween(start, Clock::now());
+        if (!m_minimized) {
+            drawAndPresent(player);
+        }
+        auto presented = Clock::now();
+        ++m_stats.frames;
+        m_stats.slowestFrame =
+            std::max(m_stats.slowestFrame, millisecondsBetween(start, presented));
+
+        next += period;
+        if (presented - next > 6 * period) {
+            next = presented;  // far behind (a stall): start counting afresh, no burst of ticks
+        }
+        for (auto now = Clock::now(); now < next; now = Clock::now()) {
+            auto wait = std::chrono::ceil<std::chrono::milliseconds>(next - now).count();
+            SDL_Event event;
+            if (SDL_WaitEventTimeout(&event, static_cast<int>(std::max<int64_t>(wait, 1))) &&
+                handle(event, player)) {
+                return m_end;
+            }
+        }
+    }
+}
+
+}  // namespace reel

@@ -1,0 +1,96 @@
+#pragma once
+
+// The SDL backend: the window, the audio device, the app runtime, and the main loop that runs a
+// player at 24 ticks a second (tick, draw, present, then wait for the next tick while handling
+// input as it arrives, so a tap's sound starts without waiting for the tick).
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/sdl/sdl_app_runtime.h"
+#include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/sdl_input.h"
+#include "platform/sdl/sdl_window.h"
+#include "runtime/render/frame_buffer.h"
+#include "runtime/render/renderer.h"
+
+namespace reel {
+
+class Mixer;
+class Player;
+
+struct SdlBackendOptions {
+    WindowOptions window;
+    // The processor architecture the app runtime reports.
+    std::string architecture = AppRuntime::buildArchitecture();
+    int audioBufferFrames = SdlAudioOut::kDefaultBufferFrames;
+};
+
+enum class LoopEnd { AppQuit, WindowClosed };
+
+// Times of the loop's work per frame (the wait for the next tick left out), in milliseconds.
+struct LoopStats {
+    uint64_t frames = 0;
+    double tickTotal = 0;
+    double drawTotal = 0;
+    double presentTotal = 0;
+    double slowestFrame = 0;
+    double meanFrame() const {
+        return frames ? (tickTotal + drawTotal + presentTotal) / static_cast<double>(frames) : 0;
+    }
+};
+
+class SdlBackend {
+  public:
+    explicit SdlBackend(SdlBackendOptions options = {});
+    ~SdlBackend();
+    SdlBackend(const SdlBackend&) = delete;
+    SdlBackend& operator=(const SdlBackend&) = delete;
+
+    // Starts SDL's video and opens the window. Empty on success, else why no display is there.
+    std::string openDisplay();
+    // Opens the audio device on `mixer` (not owned; it must outlive the backend). Never fails:
+    // returns a line when the app plays silently, else empty.
+    std::string openAudio(Mixer& mixer);
+
+    SdlAppRuntime& runtime() { return m_runtime; }
+    SdlWindow& window() { return m_window; }
+    const SdlAudioOut& audio() const { return m_audio; }
+
+    // Runs `player` until the app quits or the window is closed.
+    LoopEnd run(Player& player);
+
+    // Puts an event in the queue the loop reads, as if the platform had sent it. Any thread.
+    bool inject(const SDL_Event& event);
+    // Called before every tick with the number of ticks run so far.
+    void setTickObserver(std::function<void(uint64_t)> observer) {
+        m_tickObserver = std::move(observer);
+    }
+    const LoopStats& stats() const { return m_stats; }
+
+  private:
+    // Returns true when the loop is to end (m_end says why).
+    bool handle(const SDL_Event& event, Player& player);
+    bool drainEvents(Player& player);
+    void setActive(bool active);
+    void tap(Player& player, double outputX, double outputY);
+    void drawAndPresent(Player& player);
+
+    SdlBackendOptions m_options;
+    SdlWindow m_window;
+    SdlAppRuntime m_runtime;
+    SdlAudioOut m_audio;
+    bool m_video = false;
+    bool m_active = true;
+    bool m_minimized = false;
+    LoopEnd m_end = LoopEnd::AppQuit;
+    std::function<void(uint64_t)> m_tickObserver;
+    Renderer m_renderer;
+    FrameBuffer m_frame;
+    std::vector<float> m_silentMix;
+    LoopStats m_stats;
+};
+
+}  // namespace reel

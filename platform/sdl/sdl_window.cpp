@@ -1,0 +1,154 @@
+#include "platform/sdl/sdl_window.h"
+
+#include <SDL.h>
+
+namespace reel {
+
+SdlWindow::~SdlWindow() {
+    close();
+}
+
+void SdlWindow::close() {
+    dropTexture();
+    if (m_renderer) {
+        SDL_DestroyRenderer(m_renderer);
+        m_renderer = nullptr;
+    }
+    if (m_window) {
+        SDL_DestroyWindow(m_window);
+        m_window = nullptr;
+    }
+}
+
+std::string SdlWindow::open(const WindowOptions& options) {
+    m_windowed = options.width > 0 && options.height > 0;
+    int width = options.width;
+    int height = options.height;
+    Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
+    if (m_windowed) {
+        flags |= SDL_WINDOW_RESIZABLE;
+    } else {
+        // The OpenGL renderers keep the back buffer of the size the window had when it was
+        // made, so it is made at the full screen's size from the start.
+        SDL_DisplayMode mode;
+        if (SDL_GetDesktopDisplayMode(0, &mode) != 0) {
+            return SDL_GetError();
+        }
+        width = mode.w;
+        height = mode.h;
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS;
+        m_fullScreen = true;
+    }
+    m_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                SDL_WINDOWPOS_CENTERED, width, height, flags);
+    if (!m_window) {
+        return SDL_GetError();
+    }
+    m_renderer = SDL_CreateRenderer(m_window, -1, 0);
+    if (!m_renderer) {
+        m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!m_renderer) {
+        return SDL_GetError();
+    }
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(m_renderer, &info) == 0) {
+        m_rendererName = info.name;
+    }
+    refreshSize();
+    if (!makeTexture()) {
+        return SDL_GetError();
+    }
+    return {};
+}
+
+uint32_t SdlWindow::id() const {
+    return m_window ? SDL_GetWindowID(m_window) : 0;
+}
+
+void SdlWindow::setFullScreen(bool fullScreen) {
+    if (!m_window || m_windowed || fullScreen == m_fullScreen) {
+        return;
+    }
+    if (SDL_SetWindowFullscreen(m_window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) {
+        m_fullScreen = fullScreen;
+        SDL_SetWindowBordered(m_window, fullScreen ? SDL_FALSE : SDL_TRUE);
+    }
+}
+
+bool SdlWindow::refreshSize() {
+    int oldWidth = m_outputWidth;
+    int oldHeight = m_outputHeight;
+    SDL_GetWindowSize(m_window, &m_windowWidth, &m_windowHeight);
+    if (SDL_GetRendererOutputSize(m_renderer, &m_outputWidth, &m_outputHeight) != 0) {
+        m_outputWidth = m_windowWidth;
+        m_outputHeight = m_windowHeight;
+    }
+    if (m_outputWidth < 1 || m_outputHeight < 1) {
+        m_outputWidth = m_outputHeight = 1;
+    }
+    return m_outputWidth != oldWidth || m_outputHeight != oldHeight;
+}
+
+void SdlWindow::windowToOutput(double wx, double wy, double& ox, double& oy) const {
+    double sx = m_windowWidth > 0 ? static_cast<double>(m_outputWidth) / m_windowWidth : 1.0;
+    double sy = m_windowHeight > 0 ? static_cast<double>(m_outputHeight) / m_windowHeight : 1.0;
+    ox = wx * sx;
+    oy = wy * sy;
+}
+
+bool SdlWindow::makeTexture() {
+    if (m_texture && m_textureWidth == m_outputWidth && m_textureHeight == m_outputHeight) {
+        return true;
+    }
+    if (m_texture) {
+        SDL_DestroyTexture(m_texture);
+    }
+    m_texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                  m_outputWidth, m_outputHeight);
+    if (!m_texture) {
+        m_textureWidth = m_textureHeight = 0;
+        return false;
+    }
+    // Copied as it is: the frame is opaque, and the software renderer takes no custom blending.
+    SDL_SetTextureBlendMode(m_texture, SDL_BLENDMODE_NONE);
+    m_textureWidth = m_outputWidth;
+    m_textureHeight = m_outputHeight;
+    return true;
+}
+
+void SdlWindow::dropTexture() {
+    if (m_texture) {
+        SDL_DestroyTexture(m_texture);
+        m_texture = nullptr;
+    }
+}
+
+bool SdlWindow::present(const uint32_t* pixels, int stride) {
+    if (!m_renderer || !makeTexture()) {
+        return false;
+    }
+    if (SDL_UpdateTexture(m_texture, nullptr, pixels, stride) != 0) {
+        return false;
+    }
+    SDL_RenderCopy(m_renderer, m_texture, nullptr, nullptr);
+    SDL_RenderPresent(m_renderer);
+    return true;
+}
+
+}  // namespace reel
+
+namespace reel {
+
+std::vector<uint32_t> SdlWindow::readPixels() const {
+    std::vector<uint32_t> pixels(static_cast<size_t>(m_outputWidth) *
+                                 static_cast<size_t>(m_outputHeight));
+    if (!m_renderer ||
+        SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
+                             m_outputWidth * static_cast<int>(sizeof(uint32_t))) != 0) {
+        pixels.clear();
+    }
+    return pixels;
+}
+
+}  // namespace reel

@@ -1,0 +1,76 @@
+#pragma once
+
+// The window, its renderer and the streaming texture each frame is uploaded into. The frame is
+// premultiplied ARGB32 (cairo's layout), fully opaque where the stage and its bars are drawn,
+// and is copied without blending, so every SDL renderer (the software one included) takes it.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace reel {
+
+struct WindowOptions {
+    // 0 x 0: full screen at the desktop mode's size. Otherwise a resizable window of this size
+    // that stays a window whatever the app asks (for development and tests).
+    int width = 0;
+    int height = 0;
+    std::string title = "Nyrerne";
+};
+
+class SdlWindow {
+  public:
+    SdlWindow() = default;
+    ~SdlWindow();
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    // Needs SDL's video subsystem. Empty on success, else SDL's reason.
+    std::string open(const WindowOptions& options);
+    void close();
+    bool isOpen() const { return m_window != nullptr; }
+    bool windowed() const { return m_windowed; }
+    uint32_t id() const;
+    const char* rendererName() const { return m_rendererName; }
+
+    void setFullScreen(bool fullScreen);
+    bool fullScreen() const { return m_fullScreen; }
+
+    // Re-reads the sizes after the window changed; returns true when the output size changed.
+    bool refreshSize();
+    // The size in pixels of what is drawn (larger than the window's own size on a screen of
+    // high pixel density).
+    int outputWidth() const { return m_outputWidth; }
+    int outputHeight() const { return m_outputHeight; }
+    // From the window's coordinates (mouse events) to output pixels.
+    void windowToOutput(double wx, double wy, double& ox, double& oy) const;
+
+    // Uploads a frame of the output size (stride in bytes) and shows it.
+    bool present(const uint32_t* pixels, int stride);
+    // After the renderer lost its textures: the next frame makes a new one.
+    void dropTexture();
+    // What the window shows now, as 0xAARRGGBB words of the output size; empty on failure.
+    std::vector<uint32_t> readPixels() const;
+
+  private:
+    bool makeTexture();
+
+    SDL_Window* m_window = nullptr;
+    SDL_Renderer* m_renderer = nullptr;
+    SDL_Texture* m_texture = nullptr;
+    const char* m_rendererName = "";
+    bool m_windowed = false;
+    bool m_fullScreen = false;
+    int m_windowWidth = 0;
+    int m_windowHeight = 0;
+    int m_outputWidth = 0;
+    int m_outputHeight = 0;
+    int m_textureWidth = 0;
+    int m_textureHeight = 0;
+};
+
+}  // namespace reel

@@ -1,0 +1,251 @@
+// The window backend under SDL's dummy video and audio drivers: input mapped to taps, keys and
+// lifecycle notifications, the loop's end, and the frame that reaches the window.
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/sdl/sdl_backend.h"
+#include "runtime/core/player.h"
+#include "runtime/render/renderer.h"
+#include "tests/runtime/movie_builder.h"
+
+namespace reel {
+namespace {
+
+// What the test movie's root saw, one line per notification.
+struct Record {
+    std::vector<std::string> lines;
+    AppRuntime* runtime = nullptr;
+    int quitKey = 'q';
+};
+
+// A root clip covered by one button: records taps at their stage point, and every lifecycle
+// notification; quits on `quitKey`.
+class Root : public Clip {
+  public:
+    explicit Root(Record* record) : m_record(record) {}
+    void onCreate() override { bindFrame(1, &Root::setUp); }
+    void setUp() {
+        stop();
+        childByName("cover")->addTapHandler(this, &Root::onTap);
+        m_record->runtime->onActivate(this, &Root::activated);
+        m_record->runtime->onDeactivate(this, &Root::deactivated);
+        m_record->runtime->onKey(this, &Root::key);
+    }
+    void onTap(const TapEvent& e) {
+        m_record->lines.push_back("tap " + std::to_string(static_cast<int>(e.stageX)) + "," +
+                                  std::to_string(static_cast<int>(e.stageY)));
+    }
+    void activated() { m_record->lines.push_back("activate"); }
+    void deactivated() { m_record->lines.push_back("deactivate"); }
+    void key(int code) {
+        m_record->lines.push_back("key " + std::to_string(code));
+        if (code == m_record->quitKey) {
+            m_record->runtime->quit();
+        }
+    }
+
+  private:
+    Record* m_record;
+};
+
+LoadedMoviePtr coveredStage() {
+    test::MovieBuilder b("test");
+    int cover = b.button("cover", {0, 0, 1024, 768});
+    int root = b.clip("root", 1, "Root");
+    b.place(root, cover, "cover", 1, 1);
+    return b.build(root);
+}
+
+// One window, one player, one run: `events` are put in the queue before tick `atTick`, and the
+// window is closed three ticks later unless the app quit first.
+struct WindowRun {
+    Record record;
+    LoopEnd end = LoopEnd::AppQuit;
+    uint64_t ticks = 0;
+    std::vector<uint32_t> pixels;
+    int width = 0, height = 0;
+    double seconds = 0;
+};
+
+WindowRun runWith(int width, int height, const std::vector<SDL_Event>& events,
+                  uint64_t atTick = 1) {
+    WindowRun run;
+    PlayerOptions po;
+    po.realClock = true;
+    po.loadTicks = -1;
+    po.mixPerTick = false;
+    Player player(po);
+    SdlBackendOptions bo;
+    bo.window.width = width;
+    bo.window.height = height;
+    bo.architecture = "test";
+    SdlBackend backend(bo);
+    EXPECT_EQ(backend.openDisplay(), "");
+    backend.openAudio(player.mixer());
+    run.record.runtime = &backend.runtime();
+    Record* record = &run.record;
+    player.classes().define("test::Root", [record] { return std::make_shared<Root>(record); });
+    EXPECT_EQ(player.startMain(coveredStage()), "");
+    backend.setTickObserver([&](uint64_t tick) {
+        if (tick == atTick) {
+            for (const SDL_Event& e : events) {
+                backend.inject(e);
+            }
+        }
+        if (tick == atTick + 3) {
+            SDL_Event quit{};
+            quit.type = SDL_QUIT;
+            backend.inject(quit);
+        }
+    });
+    auto start = std::chrono::steady_clock::now();
+    run.end = backend.run(player);
+    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    run.ticks = player.tickCount();
+    run.pixels = backend.window().readPixels();
+    run.width = backend.window().outputWidth();
+    run.height = backend.window().outputHeight();
+    return run;
+}
+
+SDL_Event mouse(int x, int y, Uint8 button = SDL_BUTTON_LEFT, Uint32 which = 0) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = button;
+    e.button.which = which;
+    e.button.x = x;
+    e.button.y = y;
+    return e;
+}
+SDL_Event finger(float x, float y) {
+    SDL_Event e{};
+    e.type = SDL_FINGERDOWN;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    return e;
+}
+SDL_Event key(SDL_Keycode sym, bool repeat = false) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = sym;
+    e.key.repeat = repeat ? 1 : 0;
+    return e;
+}
+SDL_Event window(SDL_WindowEventID id) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = id;
+    return e;
+}
+SDL_Event app(Uint32 type) {
+    SDL_Event e{};
+    e.type = type;
+    return e;
+}
+
+struct InputCase {
+    const char* what;
+    int width, height;
+    std::vector<SDL_Event> events;
+    std::vector<std::string> expected;
+};
+
+TEST(SdlBackend, InputReachesTheAppAsTapsKeysAndLifecycle) {
+    const std::string back = "key " + std::to_string(AppRuntime::kBackKeyCode);
+    const std::vector<InputCase> cases = {
+        {"click at stage size", 1024, 768, {mouse(100, 200)}, {"tap 100,200"}},
+        {"click in a half-size window", 512, 384, {mouse(50, 100)}, {"tap 100,200"}},
+        // 1024 x 600: the stage is 800 x 600 from x = 112, bars on both sides.
+        {"click beside bars", 1024, 600, {mouse(112 + 400, 300)}, {"tap 512,384"}},
+        {"click on a bar", 1024, 600, {mouse(50, 300), mouse(1000, 300)}, {}},
+        {"other buttons", 1024, 768, {mouse(10, 10, SDL_BUTTON_RIGHT)}, {}},
+        {"a touch is one tap",
+         1024,
+         768,
+         {finger(0.25f, 0.5f), mouse(256, 384, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID)},
+         {"tap 256,384"}},
+        {"back key", 1024, 768, {key(SDLK_AC_BACK)}, {back}},
+        {"escape is only escape",
+         1024,
+         768,
+         {key(SDLK_ESCAPE), key(SDLK_a), key(SDLK_a, true)},
+         {"key 27", "key 97"}},
+        {"focus",
+         1024,
+         768,
+         {window(SDL_WINDOWEVENT_FOCUS_LOST), window(SDL_WINDOWEVENT_FOCUS_LOST),
+          window(SDL_WINDOWEVENT_FOCUS_GAINED)},
+         {"deactivate", "activate"}},
+        {"minimised",
+         1024,
+         768,
+         {window(SDL_WINDOWEVENT_MINIMIZED), window(SDL_WINDOWEVENT_RESTORED)},
+         {"deactivate", "activate"}},
+        {"background",
+         1024,
+         768,
+         {app(SDL_APP_WILLENTERBACKGROUND), app(SDL_APP_DIDENTERBACKGROUND),
+          app(SDL_APP_WILLENTERFOREGROUND), app(SDL_APP_DIDENTERFOREGROUND)},
+         {"deactivate", "activate"}},
+        {"already active", 1024, 768, {window(SDL_WINDOWEVENT_FOCUS_GAINED)}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WindowRun run = runWith(c.width, c.height, c.events);
+        EXPECT_EQ(run.record.lines, c.expected);
+        EXPECT_EQ(run.end, LoopEnd::WindowClosed);
+    }
+}
+
+TEST(SdlBackend, AppQuitEndsTheLoopAtOnceAndTheCloseControlEndsIt) {
+    WindowRun quit = runWith(320, 240, {key(SDLK_q), mouse(10, 10)}, 5);
+    EXPECT_EQ(quit.end, LoopEnd::AppQuit);
+    EXPECT_EQ(quit.record.lines, std::vector<std::string>{"key 113"});  // the click never came
+    EXPECT_EQ(quit.ticks, 5u);
+
+    WindowRun closed = runWith(320, 240, {app(SDL_QUIT), key(SDLK_q)}, 5);
+    EXPECT_EQ(closed.end, LoopEnd::WindowClosed);
+    EXPECT_TRUE(closed.record.lines.empty());
+    EXPECT_EQ(closed.ticks, 5u);
+}
+
+TEST(SdlBackend, TicksNoFasterThanTwentyFourASecond) {
+    WindowRun run = runWith(320, 240, {}, 20);  // closed before tick 24
+    EXPECT_EQ(run.ticks, 23u);
+    EXPECT_GE(run.seconds, 22.0 / kTicksPerSecond);
+}
+
+TEST(SdlBackend, TheWindowShowsTheRenderedFrameWithItsBars) {
+    WindowRun run = runWith(1024, 600, {});
+    ASSERT_EQ(run.pixels.size(), static_cast<size_t>(run.width) * run.height);
+    auto at = [&](int x, int y) {
+        return run.pixels[static_cast<size_t>(y) * run.width + x] & 0xFFFFFF;
+    };
+    EXPECT_EQ(at(5, 300), kBarColor);
+    EXPECT_EQ(at(1018, 300), kBarColor);
+    EXPECT_EQ(at(512, 300), kStageColor);
+    EXPECT_EQ(at(112, 0), kStageColor);
+    EXPECT_EQ(at(111, 0), kBarColor);
+}
+
+TEST(SdlBackend, KeepAwakeHoldsOffTheScreenSaver) {
+    SdlBackendOptions bo;
+    bo.window.width = 320;
+    bo.window.height = 240;
+    SdlBackend backend(bo);
+    ASSERT_EQ(backend.openDisplay(), "");
+    backend.runtime().setKeepAwake(true);
+    EXPECT_FALSE(SDL_IsScreenSaverEnabled());
+    backend.runtime().setKeepAwake(false);
+    EXPECT_TRUE(SDL_IsScreenSaverEnabled());
+    EXPECT_EQ(backend.runtime().processorArchitecture(), AppRuntime::buildArchitecture());
+}
+
+}  // namespace
+}  // namespace reel
