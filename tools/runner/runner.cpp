@@ -85,7 +85,8 @@ bool reaches(DisplayObject* hit, const DisplayObject* object) {
     return false;
 }
 
-// A stage point where a tap reaches `object` (or one of its children), if any.
+}  // namespace
+
 bool tapPoint(Player& player, const DisplayObject& object, double& x, double& y) {
     Rect b = object.stageBounds();
     if (b.width <= 0 || b.height <= 0) {
@@ -108,6 +109,8 @@ bool tapPoint(Player& player, const DisplayObject& object, double& x, double& y)
     }
     return false;
 }
+
+namespace {
 
 class EventPrinter : public PlayerObserver {
   public:
