@@ -12,7 +12,7 @@ namespace kidney {
 
 namespace {
 
-const char* kindName(reel::SymbolKind kind) {
+const char* describeKind(reel::SymbolKind kind) {
     switch (kind) {
         case reel::SymbolKind::Picture:
             return "a picture";
@@ -97,7 +97,7 @@ class SceneCheck {
             return nullptr;
         }
         if (s->kind != reel::SymbolKind::Clip) {
-            fault(name, std::string("is ") + kindName(s->kind) + "; it must be a clip");
+            fault(name, std::string("is ") + describeKind(s->kind) + "; it must be a clip");
             return nullptr;
         }
         atLeastFrames(name, *s, frames);

@@ -40,4 +40,30 @@ int Movie::findSymbol(const std::string& id) const {
     return -1;
 }
 
+const char* kindName(SymbolKind kind) {
+    switch (kind) {
+        case SymbolKind::Picture:
+            return "picture";
+        case SymbolKind::Clip:
+            return "clip";
+        case SymbolKind::Button:
+            return "button";
+    }
+    return "?";
+}
+
+const char* actionName(FrameActionKind kind) {
+    switch (kind) {
+        case FrameActionKind::Stop:
+            return "stop";
+        case FrameActionKind::Play:
+            return "play";
+        case FrameActionKind::GotoAndStop:
+            return "gotoAndStop";
+        case FrameActionKind::GotoAndPlay:
+            return "gotoAndPlay";
+    }
+    return "?";
+}
+
 }  // namespace reel

@@ -121,4 +121,8 @@ struct Movie {
 
 using MoviePtr = std::shared_ptr<const Movie>;
 
+// The names the manifest uses: "picture", "clip", "button"; "stop", "gotoAndPlay", ...
+const char* kindName(SymbolKind kind);
+const char* actionName(FrameActionKind kind);
+
 }  // namespace reel

@@ -1057,20 +1057,6 @@ OrderedJson rectJson(const Rect& r) {
     return OrderedJson::array({r.x, r.y, r.width, r.height});
 }
 
-const char* actionName(FrameActionKind kind) {
-    switch (kind) {
-        case FrameActionKind::Stop:
-            return "stop";
-        case FrameActionKind::Play:
-            return "play";
-        case FrameActionKind::GotoAndStop:
-            return "gotoAndStop";
-        case FrameActionKind::GotoAndPlay:
-            return "gotoAndPlay";
-    }
-    return "";
-}
-
 std::string symbolId(const Movie& movie, int index) {
     if (index < 0 || static_cast<size_t>(index) >= movie.symbols.size()) {
         return {};

@@ -24,32 +24,6 @@ std::string count(size_t n, const char* one, const char* many) {
     return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
-const char* kindName(SymbolKind kind) {
-    switch (kind) {
-        case SymbolKind::Picture:
-            return "picture";
-        case SymbolKind::Clip:
-            return "clip";
-        case SymbolKind::Button:
-            return "button";
-    }
-    return "?";
-}
-
-const char* actionName(FrameActionKind kind) {
-    switch (kind) {
-        case FrameActionKind::Stop:
-            return "stop";
-        case FrameActionKind::Play:
-            return "play";
-        case FrameActionKind::GotoAndStop:
-            return "gotoAndStop";
-        case FrameActionKind::GotoAndPlay:
-            return "gotoAndPlay";
-    }
-    return "?";
-}
-
 void printLines(std::FILE* out, const std::vector<std::string>& lines) {
     for (const std::string& line : lines) {
         std::fprintf(out, "%s\n", line.c_str());
