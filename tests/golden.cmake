@@ -1,6 +1,14 @@
 # Runs a command and compares its standard output with a golden file.
 # -DCOMMAND="prog;arg;..." -DEXPECTED=file [-DPREPARE="prog;arg;..."]
 # With the environment variable REEL_RECORD=1 the golden file is written instead.
+# -DEMULATOR="prog;arg;..." (a cross build's CMAKE_CROSSCOMPILING_EMULATOR) starts the programs
+# of PREPARE and COMMAND.
+if(EMULATOR)
+    if(PREPARE)
+        list(PREPEND PREPARE ${EMULATOR})
+    endif()
+    list(PREPEND COMMAND ${EMULATOR})
+endif()
 if(PREPARE)
     execute_process(COMMAND ${PREPARE} RESULT_VARIABLE prepared)
     if(NOT prepared EQUAL 0)
