@@ -5,12 +5,17 @@
 # input that did it is kept in the run's folder, whose name is printed.
 #
 # Target fuzz/NAME_fuzz.cpp takes its seeds from fuzz/corpus/NAME/ or, failing that, from
-# fuzz/corpus/<first word of NAME>/; fuzz/NAME.dict, where present, is its dictionary.
+# fuzz/corpus/<first word of NAME>/, plus what the app package offers it where one has been
+# built (KIDNEY_PACKAGE, default build/package): its movie files, their movie.json, pictures
+# and sounds. fuzz/NAME.dict, where present, is its dictionary; fuzz/NAME.options, where
+# present, holds further libFuzzer flags, one a line. fuzz/lsan.supp lists the leaks of
+# third-party libraries that are not ours to fix.
 set -euo pipefail
 
 seconds="${1:-60}"
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
+package="${KIDNEY_PACKAGE:-build/package}"
 
 targets=()
 for source in fuzz/*_fuzz.cpp; do
@@ -23,6 +28,39 @@ cmake --build build-fuzz --target "${targets[@]}" -j"$(nproc)"
 
 work="$(mktemp -d /tmp/reel-fuzz.XXXXXX)"
 echo "fuzz.sh: working in $work"
+
+# The package's movies unpacked once, one folder each.
+unpacked="$work/package"
+if [ -f "$package/shell.reel" ]; then
+    while IFS= read -r -d '' movie; do
+        name="$(basename "$movie" .reel)"
+        mkdir -p "$unpacked/$name"
+        python3 -m zipfile -e "$movie" "$unpacked/$name" || echo "fuzz.sh: cannot unpack $movie" >&2
+    done < <(find "$package" -name '*.reel' -print0)
+else
+    echo "fuzz.sh: no app package in $package; committed seeds only"
+fi
+
+# Copies the package's seeds for TARGET into CORPUS, named by content so duplicates merge.
+package_seeds() {
+    local target=$1 corpus=$2 limit=100000 pattern
+    [ -d "$unpacked" ] || return 0
+    case "$target" in
+        movie_reader_fuzz) pattern='*.reel' ;;
+        movie_manifest_fuzz) pattern='movie.json' ;;
+        svg_picture_fuzz) pattern='*.svg' ;;
+        opus_decode_fuzz) pattern='*.opus' limit=24 ;;  # the smallest: each decodes in full
+        *) return 0 ;;
+    esac
+    local from="$unpacked"
+    [ "$target" = movie_reader_fuzz ] && from="$package"
+    find "$from" -type f -name "$pattern" -printf '%s %p\n' | sort -n | head -n "$limit" |
+        while read -r _ file; do
+            cp "$file" "$corpus/package-$(sha1sum "$file" | cut -c1-16)"
+        done
+}
+
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$root/fuzz/lsan.supp:print_suppressions=0"
 status=0
 for target in "${targets[@]}"; do
     name="${target%_fuzz}"
@@ -31,10 +69,16 @@ for target in "${targets[@]}"; do
     corpus="$work/$target/corpus"
     mkdir -p "$corpus"
     [ -d "$seeds" ] && cp -r "$seeds/." "$corpus/"
+    package_seeds "$target" "$corpus"
     options=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536
              -print_final_stats=1 -artifact_prefix="$work/$target/")
     [ -f "fuzz/$name.dict" ] && options+=(-dict="fuzz/$name.dict")
-    echo "fuzz.sh: $target for ${seconds}s (seeds: $seeds)"
+    if [ -f "fuzz/$name.options" ]; then
+        while read -r flag; do
+            [ -n "$flag" ] && [ "${flag:0:1}" != "#" ] && options+=("$flag")
+        done <"fuzz/$name.options"
+    fi
+    echo "fuzz.sh: $target for ${seconds}s ($(find "$corpus" -type f | wc -l) seeds from $seeds and the package)"
     if ! "build-fuzz/$target" "${options[@]}" "$corpus" >"$work/$target/log" 2>&1; then
         echo "fuzz.sh: $target FAILED; log and input in $work/$target/" >&2
         tail -n 40 "$work/$target/log" >&2
