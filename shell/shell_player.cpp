@@ -239,6 +239,9 @@ void Shell::endClick() {
     setShown("leftBtn", false);
     setBtnListener();
     setShown("lukke", false);
+    // Closed scenes are let go: the menu holds nothing of the topic.
+    m_scene1.reset();
+    m_scene2.reset();
     if (_hejIgen) {
         _hejIgen->play();
     }

@@ -6,6 +6,8 @@
 #include <thread>
 #include <vector>
 
+#include "runtime/core/worker_pool.h"
+#include "runtime/render/picture_cache.h"
 #include "runtime/render/svg_document.h"
 
 namespace reel {
@@ -18,6 +20,10 @@ LoadedMovie::LoadedMovie() {
     ++g_liveMovies;
 }
 LoadedMovie::~LoadedMovie() {
+    // The picture cache keeps rasters and hit masks of this movie's pictures: let them go now,
+    // not at some later draw (headless, nothing draws).
+    pictures.clear();
+    PictureCache::shared().purge();
     --g_liveMovies;
 }
 size_t LoadedMovie::liveCount() {
@@ -45,11 +51,11 @@ PrepareResult prepareMovie(MoviePtr def, std::string address) {
         }
         jobs.push_back({&soundClass, &asset, it->second.get(), {}});
     }
-    size_t workers = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 4);
-    workers = std::min(workers, jobs.size());
+    WorkerPool& pool = WorkerPool::decodes();
+    size_t workers = std::min(pool.threadCount(), jobs.size());
     std::vector<std::future<void>> running;
     for (size_t w = 0; w < workers; ++w) {
-        running.push_back(std::async(std::launch::async, [&jobs, w, workers] {
+        running.push_back(pool.submit([&jobs, w, workers] {
             for (size_t i = w; i < jobs.size(); i += workers) {
                 jobs[i].decoded = decodeOpus(*jobs[i].bytes);
             }

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "runtime/core/worker_pool.h"
 #include "runtime/movie/movie_reader.h"
 
 namespace reel {
@@ -480,8 +481,9 @@ void Player::startLoad(LoadSlot& slot, const std::string& address) {
         }
         return loadMovieFile(path, label);
     };
-    std::shared_future<PrepareResult> result =
-        std::async(m_options.loadThreads ? std::launch::async : std::launch::deferred, job).share();
+    std::future<PrepareResult> result = m_options.loadThreads
+                                            ? WorkerPool::loads().submit(job)
+                                            : std::async(std::launch::deferred, job);
     uint64_t wait = m_options.loadTicks < 1 ? 1 : static_cast<uint64_t>(m_options.loadTicks);
     m_loads.push_back({std::static_pointer_cast<LoadSlot>(slot.shared_from_this()),
                        slot.m_generation, address, m_tickCount + wait, std::move(result)});
@@ -501,7 +503,7 @@ void Player::deliverLoads() {
         }
         PendingLoad done = std::move(load);
         m_loads.erase(m_loads.begin() + static_cast<std::ptrdiff_t>(i));
-        const PrepareResult& result = done.result.get();
+        PrepareResult result = done.result.get();
         LoadSlotPtr slot = done.slot.lock();
         if (!slot || slot->m_generation != done.generation) {
             continue;  // dropped or replaced: its completion never arrives

@@ -136,7 +136,9 @@ class Player {
         uint64_t generation;
         std::string address;
         uint64_t dueTick;
-        std::shared_future<PrepareResult> result;
+        // A unique future: taking the result moves the movie out, so no worker's leftover
+        // reference to the shared state keeps it alive.
+        std::future<PrepareResult> result;
     };
 
     void queueFrameScript(Clip& clip, int frame);

@@ -151,6 +151,14 @@ EntryRead ZipArchive::read(const std::string& name, uint64_t limit) {
             break;
         }
         bytes.resize(have + static_cast<size_t>(got));
+        if (declared != m_declared.end() && bytes.size() > declared->second) {
+            // It inflates past the size its header declares: refuse it here rather than at the
+            // entry limit, which would cost that much time and memory.
+            result.error = "inflates past the " + std::to_string(declared->second) +
+                           " bytes its header declares";
+            bytes.clear();
+            break;
+        }
         if (got > 0 && static_cast<size_t>(got) < want) {
             // A short read is most likely the end: make sure with a probe of one byte rather
             // than growing the buffer by a whole chunk for nothing.

@@ -372,11 +372,14 @@ TEST(MovieReader, RefusesEntriesThatInflatePastTheLimitsQuickly) {
     // Headers that claim a thousand bytes: the reader counts what inflates and stops.
     std::vector<ZipEntry> lying = entriesFor(Manifest{}.text());
     lying[1] = ZipEntry::zeroBomb("pictures/bg.svg", kHundredMiB, 1000);
-    expectFault(readZip(lying), "symbol 'bg': asset 'pictures/bg.svg' is larger than 64 MiB");
+    expectFault(readZip(lying),
+                "symbol 'bg': asset 'pictures/bg.svg' inflates past the 1000 bytes its header "
+                "declares");
 
     std::vector<ZipEntry> bigManifest = entriesFor("");
     bigManifest[0] = ZipEntry::zeroBomb("movie.json", kHundredMiB, 1000);
-    expectFault(readZip(bigManifest), "movie.json is larger than 16 MiB");
+    expectFault(readZip(bigManifest),
+                "movie.json inflates past the 1000 bytes its header declares");
 
     const auto took = std::chrono::steady_clock::now() - start;
     EXPECT_LT(took, std::chrono::seconds(5));

@@ -1,0 +1,55 @@
+#pragma once
+
+// Long-lived worker threads for loads. Reusing a few threads, rather than starting one per load,
+// keeps the C allocator from growing a fresh arena for every load.
+
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <future>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace reel {
+
+class WorkerPool {
+  public:
+    explicit WorkerPool(size_t threads);
+    ~WorkerPool();
+    WorkerPool(const WorkerPool&) = delete;
+    WorkerPool& operator=(const WorkerPool&) = delete;
+
+    template <class F>
+    auto submit(F work) -> std::future<decltype(work())> {
+        using Result = decltype(work());
+        auto task = std::make_shared<std::packaged_task<Result()>>(std::move(work));
+        std::future<Result> future = task->get_future();
+        {
+            std::lock_guard lock(m_mutex);
+            m_queue.emplace_back([task] { (*task)(); });
+        }
+        m_wake.notify_one();
+        return future;
+    }
+
+    size_t threadCount() const { return m_threads.size(); }
+
+    // Reads, parses and prepares movies.
+    static WorkerPool& loads();
+    // Decodes the sounds of a movie being prepared (never waits on `loads`).
+    static WorkerPool& decodes();
+
+  private:
+    void run();
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::deque<std::function<void()>> m_queue;
+    bool m_stopping = false;
+    std::vector<std::thread> m_threads;
+};
+
+}  // namespace reel
