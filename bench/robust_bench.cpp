@@ -17,6 +17,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench/bench_support.h"
 #include "runtime/movie/movie_manifest.h"
 #include "runtime/movie/movie_reader.h"
 #include "scenes/scene_catalogue.h"
@@ -30,17 +31,8 @@ using Clock = std::chrono::steady_clock;
 using kidney::monkey::AppOptions;
 using kidney::monkey::HeadlessApp;
 
-std::filesystem::path packageDir() {
-    return KIDNEY_PACKAGE_DIR;
-}
-
-bool havePackage(benchmark::State& state) {
-    if (std::filesystem::is_regular_file(packageDir() / "shell.reel")) {
-        return true;
-    }
-    state.SkipWithError("no package built");
-    return false;
-}
+using bench::havePackage;
+using bench::packageDir;
 
 AppOptions appOptions() {
     AppOptions o;
@@ -99,19 +91,7 @@ const std::filesystem::path& inflatingSceneFile() {
     return path;
 }
 
-// Seconds for one plain read of `path`, the best of a few.
-double plainReadSeconds(const std::filesystem::path& path) {
-    double best = 1e9;
-    for (int i = 0; i < 20; ++i) {
-        const auto t0 = Clock::now();
-        std::ifstream in(path, std::ios::binary);
-        std::string bytes(std::filesystem::file_size(path), '\0');
-        in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        benchmark::DoNotOptimize(bytes.data());
-        best = std::min(best, std::chrono::duration<double>(Clock::now() - t0).count());
-    }
-    return best;
-}
+using bench::plainReadSeconds;
 
 void BM_InflatingEntryRefused(benchmark::State& state) {
     if (!havePackage(state)) {

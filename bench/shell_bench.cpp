@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/bench_support.h"
 #include "platform/headless/headless_app_runtime.h"
 #include "runtime/core/player.h"
 #include "scenes/scene_catalogue.h"
@@ -20,31 +21,12 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-std::filesystem::path packageDir() {
-    return KIDNEY_PACKAGE_DIR;
-}
-
-bool havePackage(benchmark::State& state) {
-    if (std::filesystem::is_regular_file(packageDir() / "shell.reel")) {
-        return true;
-    }
-    state.SkipWithError("no package built");
-    return false;
-}
+using bench::havePackage;
+using bench::packageDir;
 
 // Seconds for one plain read of a package file, the best of a few.
 double plainReadSeconds(const std::string& address) {
-    const std::filesystem::path path = packageDir() / address;
-    double best = 1e9;
-    for (int i = 0; i < 20; ++i) {
-        const auto t0 = Clock::now();
-        std::ifstream in(path, std::ios::binary);
-        std::string bytes(std::filesystem::file_size(path), '\0');
-        in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        benchmark::DoNotOptimize(bytes.data());
-        best = std::min(best, std::chrono::duration<double>(Clock::now() - t0).count());
-    }
-    return best;
+    return bench::plainReadSeconds(packageDir() / address);
 }
 
 // The app as kidney-run starts it, with loads on the player's own thread.

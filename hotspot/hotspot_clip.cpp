@@ -91,19 +91,7 @@ void HotspotMainClip::setMcArray() {
 }
 
 std::vector<reel::DisplayObjectPtr>& HotspotMainClip::buttonList(HotspotGroup group) {
-    switch (group) {
-        case HotspotGroup::A:
-            return aBtnArr;
-        case HotspotGroup::B:
-            return bBtnArr;
-        case HotspotGroup::C:
-            return cBtnArr;
-        case HotspotGroup::D:
-            return dBtnArr;
-        case HotspotGroup::E:
-            break;
-    }
-    return eBtnArr;
+    return groupList(*this, group);
 }
 
 size_t HotspotMainClip::positionOf(HotspotGroup group, size_t index) const {

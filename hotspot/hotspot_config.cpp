@@ -9,19 +9,7 @@ Hotspot::Hotspot(std::string clipName, std::string glowName, std::string buttonN
     : clip(std::move(clipName)), glow(std::move(glowName)), button(std::move(buttonName)) {}
 
 const std::vector<std::string>& HotspotSceneConfig::buttons(HotspotGroup group) const {
-    switch (group) {
-        case HotspotGroup::A:
-            return aBtnArr;
-        case HotspotGroup::B:
-            return bBtnArr;
-        case HotspotGroup::C:
-            return cBtnArr;
-        case HotspotGroup::D:
-            return dBtnArr;
-        case HotspotGroup::E:
-            break;
-    }
-    return eBtnArr;
+    return groupList(*this, group);
 }
 
 std::vector<std::string> HotspotSceneConfig::flatButtons() const {

@@ -14,6 +14,25 @@ namespace kidney {
 // The five groups, in the order in which their button lists are laid end to end.
 enum class HotspotGroup { A, B, C, D, E };
 inline constexpr int kHotspotGroupCount = 5;
+
+// The list of `group` in anything that holds the five lists `aBtnArr` .. `eBtnArr` (a scene's
+// configuration, the engine's own lists).
+template <class Lists>
+auto& groupList(Lists& lists, HotspotGroup group) {
+    switch (group) {
+        case HotspotGroup::A:
+            return lists.aBtnArr;
+        case HotspotGroup::B:
+            return lists.bBtnArr;
+        case HotspotGroup::C:
+            return lists.cBtnArr;
+        case HotspotGroup::D:
+            return lists.dBtnArr;
+        case HotspotGroup::E:
+            break;
+    }
+    return lists.eBtnArr;
+}
 // The group tags that the tap handler is bound with: "A" .. "E".
 inline constexpr std::array<std::string_view, kHotspotGroupCount> kHotspotGroupTags = {
     "A", "B", "C", "D", "E"};
