@@ -16,7 +16,9 @@ struct SoundData {
     int channels = 1;  // 1 or 2
     std::vector<int16_t> samples;
 
-    size_t frames() const { return channels > 0 ? samples.size() / static_cast<size_t>(channels) : 0; }
+    size_t frames() const {
+        return channels > 0 ? samples.size() / static_cast<size_t>(channels) : 0;
+    }
 };
 
 using SoundDataPtr = std::shared_ptr<const SoundData>;

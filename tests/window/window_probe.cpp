@@ -4,16 +4,18 @@
 //
 //   window_probe PACKAGE OUT_DIR WIDTH HEIGHT TOPIC
 //
-// prints "start X Y" and "topic X Y"; writes OUT_DIR/title.png, menu.png and scene.png.
+// prints "start X Y" and "topic X Y"; writes OUT_DIR/title.png, menu.png and, since the scene
+// moves on while the window is watched, scene_00.png ... for its first seconds.
 
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <string>
 
-#include "shell/app_classes.h"
 #include "platform/headless/headless_app_runtime.h"
 #include "runtime/render/frame_buffer.h"
 #include "runtime/render/renderer.h"
+#include "shell/app_classes.h"
 #include "tests/window/stage_points.h"
 
 namespace {
@@ -97,9 +99,18 @@ int main(int argc, char** argv) {
     if (!tickUntil(4)) {
         return fail(topic + " opened no scene");
     }
-    player.tick();
-    if (std::string e = draw("scene.png"); !e.empty()) {
-        return fail(e);
+    // Every tick while the scene fades in, then every few ticks.
+    for (int i = 0, ticks = 0; ticks < 24 * 8; ++i) {
+        const int step = ticks < 24 * 2 ? 1 : 4;
+        for (int t = 0; t < step; ++t) {
+            player.tick();
+        }
+        ticks += step;
+        char name[32];
+        std::snprintf(name, sizeof name, "scene_%02d.png", i);
+        if (std::string e = draw(name); !e.empty()) {
+            return fail(e);
+        }
     }
     return 0;
 }
