@@ -93,6 +93,11 @@ ReadResult readMovie(std::string_view archiveBytes, std::string_view label) {
         faults.add("", "the file is larger than " + mib(limits::kFileBytes));
         return failed(faults);
     }
+    // The zip library takes no bytes at all for an archive without entries.
+    if (archiveBytes.empty()) {
+        faults.add("", "not a movie file: the file is empty");
+        return failed(faults);
+    }
     std::unique_ptr<ZipArchive> archive = ZipArchive::open(archiveBytes, faults);
     if (!archive) {
         return failed(faults);

@@ -189,7 +189,7 @@ std::string nested(const std::string& open, const std::string& close, int depth)
 const std::vector<Damage>& damages() {
     static const std::vector<Damage> table = {
         {"missing", [](const fs::path&) { return std::optional<std::string>(); }, "no such file"},
-        {"empty", [](const fs::path& f) { return truncated(f, 0); }, "movie.json is missing"},
+        {"empty", [](const fs::path& f) { return truncated(f, 0); }, "the file is empty"},
         {"first_byte", [](const fs::path& f) { return truncated(f, 1); }, "not a movie file"},
         {"first_100_bytes", [](const fs::path& f) { return truncated(f, 100); },
          "not a movie file"},

@@ -340,6 +340,7 @@ TEST(MovieReader, RefusesBadArchives) {
 
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"not a zip at all", "not a movie file: not a zip archive"},
+        {"", "not a movie file: the file is empty"},
         {valid.substr(0, valid.size() / 2), "not a movie file"},
         {valid.substr(0, valid.size() - 1), "not a movie file"},
         {makeZip({}), "movie.json is missing"},
