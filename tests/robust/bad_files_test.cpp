@@ -87,11 +87,13 @@ std::string firstAsset(const reel::Movie& movie, const std::string& ending) {
 }
 
 // A movie file with one asset's bytes replaced, written by the real writer (the reader does not
-// decode assets, so the writer takes them).
+// decode assets, so the writer takes them) into a folder of this process's own: the cases run
+// in parallel processes, all damaging files of the same package.
 std::string withAsset(const fs::path& file, const std::string& ending, std::string bytes) {
     reel::Movie movie = readMovie(file);
     movie.assets[firstAsset(movie, ending)] = std::make_shared<const std::string>(std::move(bytes));
-    const fs::path out = file.string() + ".new";
+    const TempDir scratch("damaged_movie");
+    const fs::path out = scratch.path() / file.filename();
     if (std::string fault = reel::writeMovieFile(movie, out); !fault.empty()) {
         throw std::runtime_error(fault);
     }
