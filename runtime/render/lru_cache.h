@@ -2,8 +2,13 @@
 
 // A least-recently-used map bounded by the bytes its values hold. Values are shared_ptrs, so an
 // evicted value a caller still holds stays valid until the caller lets it go.
+//
+// Once frames are counted (beginFrame), what the current frame has used is never evicted: a
+// frame whose pictures do not all fit goes over the budget for a while instead of evicting, and
+// then making again, the same pictures every frame.
 
 #include <cstddef>
+#include <cstdint>
 #include <list>
 #include <map>
 #include <memory>
@@ -23,22 +28,29 @@ class LruCache {
             return nullptr;
         }
         m_order.splice(m_order.begin(), m_order, it->second);
+        it->second->frame = m_frame;
         return it->second->value;
     }
 
     // Adds (or replaces) `key`, then evicts the least recently used entries until the cache
-    // fits its budget again. The newest entry is kept even when it alone is over budget.
+    // fits its budget again, or until only entries the current frame used are left. The newest
+    // entry is kept even when it alone is over budget.
     // `owner` is what the value was made from: purge() drops the entry once it has gone.
     void insert(const Key& key, std::shared_ptr<const Value> value, size_t bytes,
                 std::weak_ptr<const void> owner) {
         erase(key);
-        m_order.push_front({key, std::move(value), bytes, std::move(owner)});
+        m_order.push_front({key, std::move(value), bytes, std::move(owner), m_frame});
         m_index.emplace(key, m_order.begin());
         m_bytes += bytes;
-        while (m_bytes > m_budget && m_order.size() > 1) {
+        // Most recently used first: once the last entry is one of this frame's, all are.
+        while (m_bytes > m_budget && m_order.size() > 1 &&
+               (m_frame == 0 || m_order.back().frame != m_frame)) {
             eraseEntry(std::prev(m_order.end()));
         }
     }
+
+    // Starts a frame: entries used from now until the next call are kept through it.
+    void beginFrame() { ++m_frame; }
 
     void erase(const Key& key) {
         auto it = m_index.find(key);
@@ -74,6 +86,7 @@ class LruCache {
         std::shared_ptr<const Value> value;
         size_t bytes;
         std::weak_ptr<const void> owner;
+        uint64_t frame;  // the last frame that used it; 0 while frames are not counted
     };
     using Iterator = typename std::list<Entry>::iterator;
 
@@ -85,6 +98,7 @@ class LruCache {
 
     size_t m_budget;
     size_t m_bytes = 0;
+    uint64_t m_frame = 0;
     std::list<Entry> m_order;  // most recently used first
     std::map<Key, Iterator> m_index;
 };

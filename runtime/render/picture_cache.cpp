@@ -267,6 +267,13 @@ void PictureCache::purge() {
     purgeLocked();
 }
 
+void PictureCache::beginFrame() {
+    std::lock_guard lock(m_mutex);
+    m_rasters.beginFrame();
+    m_tinted.beginFrame();
+    m_turned.beginFrame();
+}
+
 void PictureCache::purgeLocked() {
     std::erase_if(m_parsed, [](const auto& entry) { return entry.second.movie.expired(); });
     m_rasters.purge();

@@ -62,8 +62,9 @@ struct TurnKey {
     auto operator<=>(const TurnKey&) const = default;
 };
 
-// The defaults hold a busy scene's pictures on a 2048 x 1536 screen with room for the scene
-// before it, within the app's memory aim.
+// The defaults hold a scene's pictures and those of the scene before it on a 1024 x 768 screen.
+// On a 2048 x 1536 one a scene's full-stage layers alone fill the raster budget: a frame then
+// keeps what it draws past the limit (see beginFrame) rather than making it again every frame.
 struct PictureCacheLimits {
     size_t rasterBytes = 48u << 20;
     size_t tintedBytes = 16u << 20;
@@ -113,6 +114,9 @@ class PictureCache {
 
     // Drops what belongs to movies that have gone.
     void purge();
+    // Starts drawing a frame: what it draws stays cached at least until the next frame, even
+    // beyond the limits (hit-test masks excepted).
+    void beginFrame();
     void clear();
 
     PictureCacheStats stats() const;

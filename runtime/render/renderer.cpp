@@ -47,6 +47,7 @@ void Renderer::render(const Container& stage, int stageWidth, int stageHeight, F
     }
     m_mapping = StageMapping::fit(stageWidth, stageHeight, out.width(), out.height());
     m_cache.purge();
+    m_cache.beginFrame();
 
     cairo_t* cr = cairo_create(out.surface());
     const StageMapping& m = m_mapping;

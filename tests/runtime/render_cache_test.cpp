@@ -145,6 +145,8 @@ TEST(RenderCache, QuantisedScales) {
     }
 }
 
+// A frame keeps what it draws even past the budget (evicting it would only make it again on the
+// next frame); what a later frame does not draw goes as soon as something new needs the room.
 TEST(RenderCache, StaysWithinItsBudgetAndLetsMoviesGo) {
     PictureCacheLimits limits;
     limits.rasterBytes = 100 * 1024;  // two of the 40 KB rasters of 100 x 100
@@ -155,20 +157,36 @@ TEST(RenderCache, StaysWithinItsBudgetAndLetsMoviesGo) {
         test::MovieBuilder b;
         int root = b.clip("root", 1);
         std::map<std::string, std::string> svgs;
-        for (int i = 0; i < 5; ++i) {
+        for (int i = 0; i < 6; ++i) {
             std::string id = "p" + std::to_string(i);
             b.place(root, b.picture(id, {0, 0, 100, 100}), id, 1, 1, i * 110, 0);
             svgs[id] = kRed;
         }
         ASSERT_EQ(player.startMain(test::prepared(b, root, svgs)), "");
+        auto shown = [&](int i, bool on) {
+            player.mainRoot()->childByName("p" + std::to_string(i))->setVisible(on);
+        };
+        shown(5, false);
         FrameBuffer frame(1024, 768);
         Renderer renderer(cache);
-        renderer.render(player, frame);
-        EXPECT_EQ(renderer.lastStats().picturesDrawn, 5);
-        EXPECT_LE(cache.bytes(), limits.rasterBytes);
-        for (int i = 0; i < 5; ++i) {
-            EXPECT_EQ(frame.pixel(i * 110 + 50, 50), test::kRed) << i;  // evicted or not
+        for (int pass = 0; pass < 3; ++pass) {
+            renderer.render(player, frame);
+            EXPECT_EQ(renderer.lastStats().picturesDrawn, 5);
+            EXPECT_EQ(cache.stats().rasterised, 5u) << "pass " << pass;
         }
+        EXPECT_GT(cache.bytes(), limits.rasterBytes);
+        for (int i = 0; i < 5; ++i) {
+            EXPECT_EQ(frame.pixel(i * 110 + 50, 50), test::kRed) << i;
+        }
+
+        for (int i = 0; i < 4; ++i) {
+            shown(i, false);
+        }
+        shown(5, true);
+        renderer.render(player, frame);
+        EXPECT_EQ(cache.stats().rasterised, 6u);
+        EXPECT_LE(cache.bytes(), limits.rasterBytes);
+        EXPECT_EQ(frame.pixel(5 * 110 + 50, 50), test::kRed);
     }
     cache.purge();
     EXPECT_EQ(cache.bytes(), 0u);
