@@ -1,6 +1,7 @@
 #pragma once
 
-// Helpers shared by the benchmarks that run on the built app package.
+// Helpers shared by the benchmarks: manual timing of the part of an iteration that counts, and,
+// for those that run on the built app package, the package and the plain read of its files.
 
 #include <benchmark/benchmark.h>
 
@@ -11,6 +12,17 @@
 #include <string>
 
 namespace bench {
+
+// Runs `work`, reports its time as the iteration's (for benchmarks with UseManualTime) and
+// returns it in seconds, so that the set-up around it is left out.
+template <class Work>
+double timeIteration(benchmark::State& state, Work&& work) {
+    const auto begin = std::chrono::steady_clock::now();
+    work();
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - begin;
+    state.SetIterationTime(took.count());
+    return took.count();
+}
 
 inline std::filesystem::path packageDir() {
     return KIDNEY_PACKAGE_DIR;

@@ -2,11 +2,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <memory>
 #include <random>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "runtime/sound/mixer.h"
 
 namespace {
@@ -49,12 +49,8 @@ void renderBuffer(benchmark::State& state, bool ramping) {
                 mixer.setGain(id, gain);
             }
         }
-        const auto begin = std::chrono::steady_clock::now();
-        mixer.render(out.data(), kBufferFrames);
-        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - begin;
+        rendering += bench::timeIteration(state, [&] { mixer.render(out.data(), kBufferFrames); });
         benchmark::DoNotOptimize(out.data());
-        state.SetIterationTime(took.count());
-        rendering += took.count();
         for (size_t i = 0; i < voices.size(); ++i) {
             if (!mixer.isSounding(voices[i])) {
                 voices[i] = mixer.start(sounds[i], "noise", gain);

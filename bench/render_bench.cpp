@@ -4,13 +4,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "runtime/core/player.h"
 #include "runtime/render/renderer.h"
 #include "tests/runtime/movie_builder.h"
@@ -138,12 +138,8 @@ void renderTick(benchmark::State& state, bool cold) {
         reel::PictureCache coldCache;
         reel::Renderer coldRenderer(coldCache);
         reel::Renderer& renderer = cold ? coldRenderer : warm;
-        const auto begin = std::chrono::steady_clock::now();
-        renderer.render(scene.player, frame);
-        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - begin;
+        rendering += bench::timeIteration(state, [&] { renderer.render(scene.player, frame); });
         benchmark::DoNotOptimize(frame.words());
-        state.SetIterationTime(took.count());
-        rendering += took.count();
     }
     state.counters["pictures"] = warm.lastStats().picturesDrawn;
     state.counters["resampled"] = warm.lastStats().resampled;

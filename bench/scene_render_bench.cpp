@@ -4,7 +4,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -88,12 +87,8 @@ void BM_RenderScene(benchmark::State& state, const kidney::SceneInfo* scene) {
     double rendering = 0;
     for (auto _ : state) {
         app.tick();
-        const auto begin = std::chrono::steady_clock::now();
-        renderer.render(app.player(), frame);
-        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - begin;
+        rendering += bench::timeIteration(state, [&] { renderer.render(app.player(), frame); });
         benchmark::DoNotOptimize(frame.words());
-        state.SetIterationTime(took.count());
-        rendering += took.count();
     }
     state.counters["pct_of_16.7ms"] =
         100 * rendering / (static_cast<double>(state.iterations()) * kBudgetSeconds);
