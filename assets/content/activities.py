@@ -172,10 +172,12 @@ def questions(speech: Speech) -> Movie:
     page = m.clip("lunge_sp", 1, "film_lunge_sp_1")  # one frame: the page holds still on it
     page.place(art_ui.backdrop("sporgsmaal"))
 
+    # The halo behind each card pulses in brightness only: drawn at one size it is one cached
+    # picture, where a changing size would be resampled on every frame (four large ones, here).
     glow = m.clip("sp_glow", 36)
-    glow.place(art_ui.glow(200), keys=[key(1, sx=2.5, sy=1.9, a=0.7, tween=True),
-                                       key(18, sx=2.7, sy=2.1, a=1.0, tween=True),
-                                       key(36, sx=2.5, sy=1.9, a=0.7)], taps=False)
+    glow.place(art_ui.glow(520, height=400),
+               keys=[key(1, a=0.7, tween=True), key(18, a=1.0, tween=True), key(36, a=0.7)],
+               taps=False)
     for (name, cls, frames, end, question, spoken), (x, y) in zip(QUESTIONS, CARD_PLACES):
         snd = speech.say(spoken, cast.KIRO)
         if SOUND_FRAME + snd.frames > end:

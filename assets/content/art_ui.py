@@ -88,10 +88,14 @@ def hit_area(w: float, h: float) -> object:
                rect(0, 0, w, h, fill="#ffffff", width=0, opacity=0))
 
 
-def glow(size: float = 200, color: str = "#fff176") -> object:
+def glow(size: float = 200, color: str = "#fff176", height: float | None = None) -> object:
+    """A soft round halo, `size` across (an oval `height` high when given)."""
     defs = radial("g", color, color, 0.95, 0.0)
-    body = circle(size / 2, size / 2, size / 2, fill="url(#g)", width=0)
-    return art(f"glow_{int(size)}", size, size, body, defs)
+    if height is None:
+        body = circle(size / 2, size / 2, size / 2, fill="url(#g)", width=0)
+        return art(f"glow_{int(size)}", size, size, body, defs)
+    body = ellipse(size / 2, height / 2, size / 2, height / 2, fill="url(#g)", width=0)
+    return art(f"glow_{int(size)}x{int(height)}", size, height, body, defs)
 
 
 def round_button(key: str, fill: str, icon: str, size: int = 100) -> object:

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 #include "runtime/core/player.h"
 #include "runtime/display/container.h"
@@ -69,7 +71,28 @@ void Renderer::render(const Container& stage, int stageWidth, int stageHeight, F
     m_cr = cr;
     m_target = &out;
     Matrix base{m.scale, 0, 0, m.scale, static_cast<double>(m.left), static_cast<double>(m.top)};
-    drawObject(stage, base, ColorTransform{}, 1.0);
+    // Whatever lies under the topmost opaque picture that covers the whole stage (a scene's
+    // backdrop over the shell's) would only be painted over: it is left out.
+    int index = 0;
+    m_firstShown = 0;
+    forEachPicture(
+        stage, base, ColorTransform{}, 1.0,
+        [&](const Picture& picture, const Matrix& at, const ColorTransform& color, double alpha) {
+            if (coversStage(picture, at, color, alpha)) {
+                m_firstShown = index;
+            }
+            ++index;
+        });
+    m_pictureIndex = 0;
+    forEachPicture(
+        stage, base, ColorTransform{}, 1.0,
+        [&](const Picture& picture, const Matrix& at, const ColorTransform& color, double alpha) {
+            if (m_pictureIndex++ < m_firstShown) {
+                ++m_stats.picturesCovered;
+                return;
+            }
+            drawPicture(picture, at, color, alpha);
+        });
     fillStage();
     m_cr = nullptr;
     m_target = nullptr;
@@ -135,8 +158,10 @@ void Renderer::resample(const FrameBuffer& image, const Matrix& r, double alpha)
     cairo_restore(cr);
 }
 
-void Renderer::drawObject(const DisplayObject& object, const Matrix& parent,
-                          const ColorTransform& parentColor, double parentAlpha) {
+template <class Visit>
+void Renderer::forEachPicture(const DisplayObject& object, const Matrix& parent,
+                              const ColorTransform& parentColor, double parentAlpha,
+                              const Visit& visit) {
     if (!object.visible()) {
         return;
     }
@@ -150,25 +175,21 @@ void Renderer::drawObject(const DisplayObject& object, const Matrix& parent,
     const ColorTransform color = parentColor.concat(object.colorTransform());
     if (const Container* container = object.asContainer()) {
         for (const DisplayObjectPtr& child : container->children()) {
-            drawObject(*child, m, color, alpha);
+            forEachPicture(*child, m, color, alpha, visit);
         }
         return;
     }
     if (const auto* picture = dynamic_cast<const Picture*>(&object)) {
-        drawPicture(*picture, m, color, alpha);
+        visit(*picture, m, color, alpha);
     }
 }
 
-void Renderer::drawPicture(const Picture& picture, const Matrix& m, const ColorTransform& color,
-                           double alpha) {
+std::optional<Renderer::Placement> Renderer::place(const Picture& picture, const Matrix& m,
+                                                   const ColorTransform& color, double alpha) {
     if (!finite(m)) {
-        return;
+        return std::nullopt;
     }
     const Rect& bounds = picture.symbol().bounds;
-    if (!overlaps(m.map(bounds), m_mapping)) {
-        ++m_stats.picturesCulled;
-        return;
-    }
     // The alpha multiplier (without an alpha offset) is a plain opacity: paint with it, so a
     // fade does not make a new raster per tick. Only the rest needs per-pixel work.
     ColorTransform pixels = color;
@@ -178,32 +199,76 @@ void Renderer::drawPicture(const Picture& picture, const Matrix& m, const ColorT
     }
     alpha = std::min(alpha, 1.0);
     if (!(alpha > 0)) {
-        return;
+        return std::nullopt;
     }
     // The picture's scale on the output along each of its axes, quantised relative to the
     // stage's own scale so that a picture at scale 1 is rasterised at exactly the output's.
     const double unit = m_mapping.scale;
     const double sx = std::hypot(m.a, m.b), sy = std::hypot(m.c, m.d);
     if (sx < 1e-6 || sy < 1e-6) {
-        return;
+        return std::nullopt;
     }
     RasterPtr raster =
         m_cache.raster(picture, unit * quantiseScale(sx / unit), unit * quantiseScale(sy / unit));
     raster = m_cache.tinted(raster, pixels);
     if (!raster) {
-        return;
+        return std::nullopt;
     }
     // Raster pixels to output pixels.
     const Matrix r =
         m * Matrix{1 / raster->key.scaleX, 0, 0, 1 / raster->key.scaleY, bounds.x, bounds.y};
     constexpr double eps = 1e-6;
+    Placement placed{std::move(raster), r, alpha, false, false};
     // Scaled (not turned, not mirrored) is what the resampler does fast.
-    const bool scaledOnly = std::abs(r.b) < eps && std::abs(r.c) < eps && r.a > 0 && r.d > 0;
-    if (scaledOnly && std::abs(r.a - 1) < eps && std::abs(r.d - 1) < eps) {
-        // Land on whole pixels: a plain copy, sharp, and the fastest path there is.
+    placed.scaledOnly = std::abs(r.b) < eps && std::abs(r.c) < eps && r.a > 0 && r.d > 0;
+    // Landing on whole pixels: a plain copy, sharp, and the fastest path there is.
+    placed.copied = placed.scaledOnly && std::abs(r.a - 1) < eps && std::abs(r.d - 1) < eps;
+    return placed;
+}
+
+bool Renderer::coversStage(const Picture& picture, const Matrix& m, const ColorTransform& color,
+                           double alpha) {
+    const StageMapping& s = m_mapping;
+    // Cheap first: most pictures are far smaller than the stage.
+    const Rect box = m.map(picture.symbol().bounds);
+    if (box.x > s.left || box.y > s.top || box.x + box.width < s.left + s.width ||
+        box.y + box.height < s.top + s.height) {
+        return false;
+    }
+    std::optional<Placement> placed = place(picture, m, color, alpha);
+    if (!placed || !placed->scaledOnly || !placed->raster->opaque || placed->alpha < 1) {
+        return false;
+    }
+    const FrameBuffer& image = placed->raster->image;
+    const Matrix& r = placed->r;
+    if (placed->copied) {
+        const long x = std::lround(r.tx), y = std::lround(r.ty);
+        return x <= s.left && y <= s.top && x + image.width() >= s.left + s.width &&
+               y + image.height() >= s.top + s.height;
+    }
+    // A resampled picture's edges fade over a pixel.
+    return r.tx <= s.left - 1 && r.ty <= s.top - 1 &&
+           r.tx + r.a * image.width() >= s.left + s.width + 1 &&
+           r.ty + r.d * image.height() >= s.top + s.height + 1;
+}
+
+void Renderer::drawPicture(const Picture& picture, const Matrix& m, const ColorTransform& color,
+                           double alpha) {
+    if (!finite(m) || !overlaps(m.map(picture.symbol().bounds), m_mapping)) {
+        ++m_stats.picturesCulled;
+        return;
+    }
+    std::optional<Placement> placed = place(picture, m, color, alpha);
+    if (!placed) {
+        return;
+    }
+    const RasterPtr& raster = placed->raster;
+    const Matrix& r = placed->r;
+    alpha = placed->alpha;
+    if (placed->copied) {
         blit(raster->image, static_cast<int>(std::lround(r.tx)),
              static_cast<int>(std::lround(r.ty)), alpha, raster->opaque);
-    } else if (!scaledOnly) {
+    } else if (!placed->scaledOnly) {
         // Resampling through a turn or a mirror is slow; a picture that stays turned (or comes
         // back to a turn within a few frames) is resampled once into a cached image and copied
         // from then on.

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 
 #include "runtime/display/color_transform.h"
 #include "runtime/display/matrix.h"
@@ -28,8 +29,9 @@ inline constexpr uint32_t kStageColor = 0xFFFFFF;  // behind the stage's content
 
 struct RenderStats {
     int picturesDrawn = 0;
-    int picturesCulled = 0;  // outside the stage's rectangle
-    int resampled = 0;       // drawn through a scale or turn rather than copied
+    int picturesCulled = 0;   // outside the stage's rectangle
+    int picturesCovered = 0;  // under an opaque picture that covers the whole stage
+    int resampled = 0;        // drawn through a scale or turn rather than copied
 };
 
 class Renderer {
@@ -47,8 +49,25 @@ class Renderer {
     PictureCache& cache() { return m_cache; }
 
   private:
-    void drawObject(const DisplayObject& object, const Matrix& parent,
-                    const ColorTransform& parentColor, double parentAlpha);
+    // A picture as it would be drawn: its raster (tinted), raster pixels to output pixels, and
+    // the opacity to paint with.
+    struct Placement {
+        RasterPtr raster;
+        Matrix r;
+        double alpha = 1;
+        bool scaledOnly = false;  // neither turned nor mirrored
+        bool copied = false;      // at the raster's own scale: copied to whole pixels
+    };
+
+    // Calls `visit(picture, matrix, colour, alpha)` for each picture under `object` that is
+    // shown, in drawing order.
+    template <class Visit>
+    void forEachPicture(const DisplayObject& object, const Matrix& parent,
+                        const ColorTransform& parentColor, double parentAlpha, const Visit& visit);
+    std::optional<Placement> place(const Picture& picture, const Matrix& m,
+                                   const ColorTransform& color, double alpha);
+    bool coversStage(const Picture& picture, const Matrix& m, const ColorTransform& color,
+                     double alpha);
     void drawPicture(const Picture& picture, const Matrix& m, const ColorTransform& color,
                      double alpha);
     void fillStage();
@@ -61,6 +80,8 @@ class Renderer {
     cairo_t* m_cr = nullptr;  // while rendering, on m_target
     FrameBuffer* m_target = nullptr;
     bool m_stageFilled = false;
+    int m_firstShown = 0;    // pictures before this one in drawing order are covered
+    int m_pictureIndex = 0;  // while drawing: the pictures met so far
     // The frame each recent turn was last drawn in: a turn drawn again within a few frames is
     // one that stays (or comes back), and is cached.
     std::map<TurnKey, uint64_t> m_recentTurns;

@@ -328,6 +328,67 @@ TEST(RenderStage, FittedCentredWithBars) {
     }
 }
 
+// What lies under an opaque picture covering the whole stage is not drawn: it would only be
+// painted over. Anything less than that (see-through, turned, short of an edge, faded, tinted
+// towards transparency) leaves it drawn.
+TEST(RenderStage, WhatAnOpaqueBackdropCoversIsNotDrawn) {
+    struct Case {
+        const char* what;
+        std::function<void(DisplayObject& top)> change;
+        std::string topSvg;
+        bool covered;
+        Rect topBounds = {0, 0, 1024, 768};
+    };
+    const std::string blue = test::filledRect(1024, 768, "#0000ff");
+    const std::string big = test::filledRect(1144, 848, "#0000ff");
+    const std::string holed = test::svg(1024, 768, "<rect width='1024' height='700' fill='#00f'/>");
+    const std::vector<Case> cases = {
+        {"opaque, the stage's size", [](DisplayObject&) {}, blue, true},
+        {"larger than the stage", [](DisplayObject&) {}, big, true, {-60, -40, 1144, 848}},
+        {"one pixel short", [](DisplayObject& t) { t.setPosition(1, 0); }, blue, false},
+        {"faded", [](DisplayObject& t) { t.setAlpha(0.99); }, blue, false},
+        {"turned",
+         [](DisplayObject& t) {
+             t.setScale(2, 2);
+             t.setRotation(1);
+         },
+         blue, false},
+        {"tinted see-through",
+         [](DisplayObject& t) {
+             t.setColorTransform({1, 1, 1, 1, 0, 0, 0, -10});
+         },
+         blue, false},
+        {"with a transparent strip", [](DisplayObject&) {}, holed, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Player player(test::quietOptions());
+        test::MovieBuilder b;
+        int under = b.picture("under", {0, 0, 100, 40});
+        int top = b.picture("top", c.topBounds);
+        int root = b.clip("root", 1);
+        b.place(root, under, "under", 1, 1, 10, 740);
+        b.place(root, top, "top", 1, 1);
+        ASSERT_EQ(
+            player.startMain(test::prepared(
+                b, root, {{"under", test::filledRect(100, 40, "#ff0000")}, {"top", c.topSvg}})),
+            "");
+        c.change(*player.mainRoot()->childByName("top"));
+        PictureCache cache;
+        Renderer renderer(cache);
+        for (int width : {1024, 2048}) {
+            FrameBuffer frame(width, width * 3 / 4);
+            renderer.render(player, frame);
+            EXPECT_EQ(renderer.lastStats().picturesCovered, c.covered ? 1 : 0) << width;
+            EXPECT_EQ(renderer.lastStats().picturesDrawn, c.covered ? 1 : 2) << width;
+            if (c.covered) {
+                const int k = width / 1024;
+                EXPECT_TRUE(near(frame.pixel(50 * k, 760 * k), Rgba{0, 0, 255, 255}, 0)) << width;
+            }
+        }
+    }
+}
+
 // Pictures are rasterised at the output's resolution: on a screen twice the stage's size a
 // picture's edge is as sharp as at 1:1, not an enlarged blur.
 TEST(RenderStage, SharpAtTheOutputsResolution) {
