@@ -175,7 +175,7 @@ def questions(speech: Speech) -> Movie:
     # The halo behind each card pulses in brightness only: drawn at one size it is one cached
     # picture, where a changing size would be resampled on every frame (four large ones, here).
     glow = m.clip("sp_glow", 36)
-    glow.place(art_ui.glow(520, height=400),
+    glow.place(art_ui.glow(480, height=360),
                keys=[key(1, a=0.7, tween=True), key(18, a=1.0, tween=True), key(36, a=0.7)],
                taps=False)
     for (name, cls, frames, end, question, spoken), (x, y) in zip(QUESTIONS, CARD_PLACES):
