@@ -4,7 +4,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -18,8 +17,6 @@
 #include "shell/shell.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 using bench::havePackage;
 using bench::packageDir;
@@ -85,16 +82,14 @@ void BM_OpenTopic(benchmark::State& state) {
             state.SkipWithError("no menu");
             return;
         }
-        const auto t0 = Clock::now();
-        app.tap(button.c_str());
-        app.player.tick();
-        const double s = std::chrono::duration<double>(Clock::now() - t0).count();
+        total += bench::timeIteration(state, [&] {
+            app.tap(button.c_str());
+            app.player.tick();
+        });
         if (app.shell().currentFrame() != kidney::Shell::kPlayerFrame) {
             state.SkipWithError("the first scene did not arrive");
             return;
         }
-        state.SetIterationTime(s);
-        total += s;
     }
     state.counters["x_plain_read"] =
         total / static_cast<double>(state.iterations()) / plainReadSeconds(address);
@@ -120,16 +115,14 @@ void BM_StepRight(benchmark::State& state) {
         for (int i = 0; i < 3; ++i) {
             app.player.tick();
         }
-        const auto t0 = Clock::now();
-        app.tap("rightBtn");
-        app.player.tick();
-        const double s = std::chrono::duration<double>(Clock::now() - t0).count();
+        total += bench::timeIteration(state, [&] {
+            app.tap("rightBtn");
+            app.player.tick();
+        });
         if (!app.shell().loaderSwitch) {
             state.SkipWithError("the second scene did not arrive");
             return;
         }
-        state.SetIterationTime(s);
-        total += s;
     }
     state.counters["x_plain_read"] =
         total / static_cast<double>(state.iterations()) / plainReadSeconds(address);
