@@ -6,6 +6,7 @@
 #include <cmath>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "runtime/core/player.h"
 #include "runtime/display/container.h"
@@ -71,28 +72,17 @@ void Renderer::render(const Container& stage, int stageWidth, int stageHeight, F
     m_cr = cr;
     m_target = &out;
     Matrix base{m.scale, 0, 0, m.scale, static_cast<double>(m.left), static_cast<double>(m.top)};
+    std::vector<ShownPicture> shown;
+    collectShown(stage, base, ColorTransform{}, 1.0, shown);
     // Whatever lies under the topmost opaque picture that covers the whole stage (a scene's
     // backdrop over the shell's) would only be painted over: it is left out.
-    int index = 0;
-    m_firstShown = 0;
-    forEachPicture(
-        stage, base, ColorTransform{}, 1.0,
-        [&](const Picture& picture, const Matrix& at, const ColorTransform& color, double alpha) {
-            if (coversStage(picture, at, color, alpha)) {
-                m_firstShown = index;
-            }
-            ++index;
-        });
-    m_pictureIndex = 0;
-    forEachPicture(
-        stage, base, ColorTransform{}, 1.0,
-        [&](const Picture& picture, const Matrix& at, const ColorTransform& color, double alpha) {
-            if (m_pictureIndex++ < m_firstShown) {
-                ++m_stats.picturesCovered;
-                return;
-            }
-            drawPicture(picture, at, color, alpha);
-        });
+    const auto cover = std::find_if(shown.rbegin(), shown.rend(),
+                                    [this](const ShownPicture& p) { return coversStage(p); });
+    const size_t first = cover == shown.rend() ? 0 : static_cast<size_t>(shown.rend() - cover - 1);
+    m_stats.picturesCovered = static_cast<int>(first);
+    for (size_t i = first; i < shown.size(); ++i) {
+        drawPicture(shown[i]);
+    }
     fillStage();
     m_cr = nullptr;
     m_target = nullptr;
@@ -158,10 +148,9 @@ void Renderer::resample(const FrameBuffer& image, const Matrix& r, double alpha)
     cairo_restore(cr);
 }
 
-template <class Visit>
-void Renderer::forEachPicture(const DisplayObject& object, const Matrix& parent,
-                              const ColorTransform& parentColor, double parentAlpha,
-                              const Visit& visit) {
+void Renderer::collectShown(const DisplayObject& object, const Matrix& parent,
+                            const ColorTransform& parentColor, double parentAlpha,
+                            std::vector<ShownPicture>& out) {
     if (!object.visible()) {
         return;
     }
@@ -175,24 +164,25 @@ void Renderer::forEachPicture(const DisplayObject& object, const Matrix& parent,
     const ColorTransform color = parentColor.concat(object.colorTransform());
     if (const Container* container = object.asContainer()) {
         for (const DisplayObjectPtr& child : container->children()) {
-            forEachPicture(*child, m, color, alpha, visit);
+            collectShown(*child, m, color, alpha, out);
         }
         return;
     }
     if (const auto* picture = dynamic_cast<const Picture*>(&object)) {
-        visit(*picture, m, color, alpha);
+        out.push_back({picture, m, color, alpha});
     }
 }
 
-std::optional<Renderer::Placement> Renderer::place(const Picture& picture, const Matrix& m,
-                                                   const ColorTransform& color, double alpha) {
+std::optional<Renderer::Placement> Renderer::place(const ShownPicture& shown) {
+    const Matrix& m = shown.m;
+    double alpha = shown.alpha;
     if (!finite(m)) {
         return std::nullopt;
     }
-    const Rect& bounds = picture.symbol().bounds;
+    const Rect& bounds = shown.picture->symbol().bounds;
     // The alpha multiplier (without an alpha offset) is a plain opacity: paint with it, so a
     // fade does not make a new raster per tick. Only the rest needs per-pixel work.
-    ColorTransform pixels = color;
+    ColorTransform pixels = shown.color;
     if (pixels.alphaOffset == 0) {
         alpha *= pixels.alphaMultiplier;
         pixels.alphaMultiplier = 1;
@@ -208,8 +198,8 @@ std::optional<Renderer::Placement> Renderer::place(const Picture& picture, const
     if (sx < 1e-6 || sy < 1e-6) {
         return std::nullopt;
     }
-    RasterPtr raster =
-        m_cache.raster(picture, unit * quantiseScale(sx / unit), unit * quantiseScale(sy / unit));
+    RasterPtr raster = m_cache.raster(*shown.picture, unit * quantiseScale(sx / unit),
+                                      unit * quantiseScale(sy / unit));
     raster = m_cache.tinted(raster, pixels);
     if (!raster) {
         return std::nullopt;
@@ -226,16 +216,15 @@ std::optional<Renderer::Placement> Renderer::place(const Picture& picture, const
     return placed;
 }
 
-bool Renderer::coversStage(const Picture& picture, const Matrix& m, const ColorTransform& color,
-                           double alpha) {
+bool Renderer::coversStage(const ShownPicture& shown) {
     const StageMapping& s = m_mapping;
     // Cheap first: most pictures are far smaller than the stage.
-    const Rect box = m.map(picture.symbol().bounds);
+    const Rect box = shown.m.map(shown.picture->symbol().bounds);
     if (box.x > s.left || box.y > s.top || box.x + box.width < s.left + s.width ||
         box.y + box.height < s.top + s.height) {
         return false;
     }
-    std::optional<Placement> placed = place(picture, m, color, alpha);
+    std::optional<Placement> placed = place(shown);
     if (!placed || !placed->scaledOnly || !placed->raster->opaque || placed->alpha < 1) {
         return false;
     }
@@ -252,19 +241,18 @@ bool Renderer::coversStage(const Picture& picture, const Matrix& m, const ColorT
            r.ty + r.d * image.height() >= s.top + s.height + 1;
 }
 
-void Renderer::drawPicture(const Picture& picture, const Matrix& m, const ColorTransform& color,
-                           double alpha) {
-    if (!finite(m) || !overlaps(m.map(picture.symbol().bounds), m_mapping)) {
+void Renderer::drawPicture(const ShownPicture& shown) {
+    if (!finite(shown.m) || !overlaps(shown.m.map(shown.picture->symbol().bounds), m_mapping)) {
         ++m_stats.picturesCulled;
         return;
     }
-    std::optional<Placement> placed = place(picture, m, color, alpha);
+    std::optional<Placement> placed = place(shown);
     if (!placed) {
         return;
     }
     const RasterPtr& raster = placed->raster;
     const Matrix& r = placed->r;
-    alpha = placed->alpha;
+    const double alpha = placed->alpha;
     if (placed->copied) {
         blit(raster->image, static_cast<int>(std::lround(r.tx)),
              static_cast<int>(std::lround(r.ty)), alpha, raster->opaque);

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <vector>
 
 #include "runtime/display/color_transform.h"
 #include "runtime/display/matrix.h"
@@ -49,6 +50,13 @@ class Renderer {
     PictureCache& cache() { return m_cache; }
 
   private:
+    // A picture that is shown, with what its parents give it.
+    struct ShownPicture {
+        const Picture* picture;
+        Matrix m;              // picture units to output pixels
+        ColorTransform color;  // concatenated through its parents
+        double alpha;          // multiplied through its parents
+    };
     // A picture as it would be drawn: its raster (tinted), raster pixels to output pixels, and
     // the opacity to paint with.
     struct Placement {
@@ -59,17 +67,13 @@ class Renderer {
         bool copied = false;      // at the raster's own scale: copied to whole pixels
     };
 
-    // Calls `visit(picture, matrix, colour, alpha)` for each picture under `object` that is
-    // shown, in drawing order.
-    template <class Visit>
-    void forEachPicture(const DisplayObject& object, const Matrix& parent,
-                        const ColorTransform& parentColor, double parentAlpha, const Visit& visit);
-    std::optional<Placement> place(const Picture& picture, const Matrix& m,
-                                   const ColorTransform& color, double alpha);
-    bool coversStage(const Picture& picture, const Matrix& m, const ColorTransform& color,
-                     double alpha);
-    void drawPicture(const Picture& picture, const Matrix& m, const ColorTransform& color,
-                     double alpha);
+    // The pictures under `object` that are shown, in drawing order.
+    void collectShown(const DisplayObject& object, const Matrix& parent,
+                      const ColorTransform& parentColor, double parentAlpha,
+                      std::vector<ShownPicture>& out);
+    std::optional<Placement> place(const ShownPicture& shown);
+    bool coversStage(const ShownPicture& shown);
+    void drawPicture(const ShownPicture& shown);
     void fillStage();
     void blit(const FrameBuffer& image, int x, int y, double alpha, bool opaque);
     void resample(const FrameBuffer& image, const Matrix& rasterToOutput, double alpha);
@@ -80,8 +84,6 @@ class Renderer {
     cairo_t* m_cr = nullptr;  // while rendering, on m_target
     FrameBuffer* m_target = nullptr;
     bool m_stageFilled = false;
-    int m_firstShown = 0;    // pictures before this one in drawing order are covered
-    int m_pictureIndex = 0;  // while drawing: the pictures met so far
     // The frame each recent turn was last drawn in: a turn drawn again within a few frames is
     // one that stays (or comes back), and is cached.
     std::map<TurnKey, uint64_t> m_recentTurns;

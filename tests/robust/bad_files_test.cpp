@@ -97,9 +97,7 @@ std::string withAsset(const fs::path& file, const std::string& ending, std::stri
     if (std::string fault = reel::writeMovieFile(movie, out); !fault.empty()) {
         throw std::runtime_error(fault);
     }
-    std::string written = readBytes(out);
-    fs::remove(out);
-    return written;
+    return readBytes(out);
 }
 
 // One way of damaging a movie file: the new bytes of the file, or nullopt to remove it.
