@@ -1,6 +1,7 @@
 #pragma once
 
-// movie.json: parsing with full validation, and writing. The only place that knows JSON.
+// movie.json: parsing with full validation, the nesting check, and writing. The only public
+// header of the manifest code, which is the only place that knows JSON.
 
 #include <string>
 #include <string_view>
@@ -23,6 +24,11 @@ struct AssetUse {
 // presence can be checked too.
 void parseManifest(std::string_view text, Movie& movie, std::vector<AssetUse>& uses,
                    Faults& faults);
+
+// Adds a fault for every symbol that contains itself and for placements nested deeper than
+// limits::kNestingDepth. parseManifest runs it on every movie it reads; a movie built in code
+// can run it before it is played or written. Placements that name no symbol are skipped.
+void checkNesting(const Movie& movie, Faults& faults);
 
 // The manifest of `movie`, which parseManifest reads back as the same movie when `movie` is
 // valid. Never throws for a movie that is not valid; the result then fails to parse.

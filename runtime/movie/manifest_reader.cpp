@@ -1,305 +1,20 @@
 #include "runtime/movie/movie_manifest.h"
 
-#include <algorithm>
-#include <cmath>
-#include <cstdio>
-#include <initializer_list>
 #include <optional>
-#include <set>
 #include <unordered_map>
 #include <unordered_set>
 
-#include <nlohmann/json.hpp>
-
-#include "runtime/movie/movie_limits.h"
+#include "runtime/movie/manifest_json.h"
 #include "runtime/movie/movie_names.h"
 
 namespace reel {
 
 namespace {
 
-using Json = nlohmann::json;
-
-// Builds the document like nlohmann's own parser, but refuses nesting past kJsonDepth and more
-// than kJsonValues values (a 16 MiB manifest of "[[[[..." or "{},{},..." would otherwise take
-// over half a gigabyte as nodes), and duplicate object keys (of which only one value would
-// silently be kept).
-class BoundedDomBuilder {
-  public:
-    explicit BoundedDomBuilder(Json& root) : m_dom(root, false) {}
-
-    bool null() { return count() && m_dom.null(); }
-    bool boolean(bool value) { return count() && m_dom.boolean(value); }
-    bool number_integer(Json::number_integer_t value) {
-        return count() && m_dom.number_integer(value);
-    }
-    bool number_unsigned(Json::number_unsigned_t value) {
-        return count() && m_dom.number_unsigned(value);
-    }
-    bool number_float(Json::number_float_t value, const Json::string_t& text) {
-        return count() && m_dom.number_float(value, text);
-    }
-    bool string(Json::string_t& value) { return count() && m_dom.string(value); }
-    bool binary(Json::binary_t& value) { return count() && m_dom.binary(value); }
-
-    bool start_object(std::size_t size) {
-        if (!enter()) {
-            return false;
-        }
-        m_keys.emplace_back();
-        return m_dom.start_object(size);
-    }
-    bool key(Json::string_t& name) {
-        if (!m_keys.back().insert(name).second) {
-            m_error = "movie.json has the key " + inQuotes(name) + " twice in one object";
-            return false;
-        }
-        return m_dom.key(name);
-    }
-    bool end_object() {
-        --m_depth;
-        m_keys.pop_back();
-        return m_dom.end_object();
-    }
-    bool start_array(std::size_t size) { return enter() && m_dom.start_array(size); }
-    bool end_array() {
-        --m_depth;
-        return m_dom.end_array();
-    }
-
-    bool parse_error(std::size_t /*position*/, const std::string& /*token*/,
-                     const nlohmann::detail::exception& error) {
-        // "[json.exception.parse_error.101] parse error at line 1, ..." without the tag.
-        std::string text = error.what();
-        size_t tagEnd = text.find("] ");
-        if (text.starts_with("[json.exception.") && tagEnd != std::string::npos) {
-            text.erase(0, tagEnd + 2);
-        }
-        m_error = "movie.json is not valid JSON: " + text;
-        return false;
-    }
-
-    const std::string& error() const { return m_error; }
-
-  private:
-    bool count() {
-        if (++m_values > limits::kJsonValues) {
-            m_error =
-                "movie.json holds more than " + std::to_string(limits::kJsonValues) + " values";
-            return false;
-        }
-        return true;
-    }
-    bool enter() {
-        if (!count()) {
-            return false;
-        }
-        if (m_depth >= limits::kJsonDepth) {
-            m_error = "movie.json nests arrays and objects deeper than " +
-                      std::to_string(limits::kJsonDepth) + " levels";
-            return false;
-        }
-        ++m_depth;
-        return true;
-    }
-
-    nlohmann::detail::json_sax_dom_parser<Json> m_dom;
-    std::vector<std::set<std::string>> m_keys;
-    int m_depth = 0;
-    size_t m_values = 0;
-    std::string m_error;
-};
-
-std::string formatNumber(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", value);
-    return text;
-}
-
-// How a value that has the wrong type is named in a message.
-std::string describe(const Json& value) {
-    if (value.is_number()) {
-        return value.dump();
-    }
-    if (value.is_string()) {
-        return inQuotes(value.get_ref<const std::string&>());
-    }
-    return std::string(value.is_array() || value.is_object() ? "an " : "a ") + value.type_name();
-}
-
-std::string join(std::string_view place, std::string_view more) {
-    if (place.empty()) {
-        return std::string(more);
-    }
-    return std::string(place) + ": " + std::string(more);
-}
-
-// The checks shared by every part of the manifest: each getter reports its own fault and
-// returns nothing, so the callers read as a list of fields.
-class Checker {
-  public:
-    explicit Checker(Faults& faults) : m_faults(faults) {}
-
-    void fault(std::string_view place, std::string_view message) { m_faults.add(place, message); }
-
-    bool isObject(const Json& value, std::string_view place, std::string_view what) {
-        if (value.is_object()) {
-            return true;
-        }
-        fault(place, std::string(what) + " must be an object, not " + describe(value));
-        return false;
-    }
-
-    void checkKeys(const Json& object, std::initializer_list<std::string_view> allowed,
-                   std::string_view place) {
-        for (const auto& item : object.items()) {
-            if (std::find(allowed.begin(), allowed.end(), item.key()) == allowed.end()) {
-                fault(place, "unknown key " + inQuotes(item.key()));
-            }
-        }
-    }
-
-    // The value of `key`, or null when it is absent (a fault if `required`).
-    const Json* field(const Json& object, const char* key, std::string_view place, bool required) {
-        auto it = object.find(key);
-        if (it == object.end()) {
-            if (required) {
-                fault(place, inQuotes(key) + " is missing");
-            }
-            return nullptr;
-        }
-        return &*it;
-    }
-
-    std::optional<int64_t> integer(const Json& value, std::string_view place, std::string_view what,
-                                   int64_t low, int64_t high) {
-        std::optional<int64_t> result;
-        if (value.is_number_unsigned()) {
-            auto v = value.get<uint64_t>();
-            if (v <= static_cast<uint64_t>(high)) {
-                result = static_cast<int64_t>(v);
-            }
-        } else if (value.is_number_integer()) {
-            result = value.get<int64_t>();
-        } else {
-            fault(place, std::string(what) + " must be an integer, not " + describe(value));
-            return std::nullopt;
-        }
-        if (!result || *result < low || *result > high) {
-            fault(place, std::string(what) + " is " + value.dump() + "; it must be from " +
-                             std::to_string(low) + " to " + std::to_string(high));
-            return std::nullopt;
-        }
-        return result;
-    }
-
-    std::optional<double> number(const Json& value, std::string_view place, std::string_view what,
-                                 double low, double high) {
-        if (!value.is_number()) {
-            fault(place, std::string(what) + " must be a number, not " + describe(value));
-            return std::nullopt;
-        }
-        auto v = value.get<double>();
-        if (!std::isfinite(v) || v < low || v > high) {
-            fault(place, std::string(what) + " is " + value.dump() + "; it must be from " +
-                             formatNumber(low) + " to " + formatNumber(high));
-            return std::nullopt;
-        }
-        return v;
-    }
-
-    std::optional<bool> boolean(const Json& value, std::string_view place, std::string_view what) {
-        if (!value.is_boolean()) {
-            fault(place, std::string(what) + " must be true or false, not " + describe(value));
-            return std::nullopt;
-        }
-        return value.get<bool>();
-    }
-
-    const std::string* string(const Json& value, std::string_view place, std::string_view what) {
-        if (!value.is_string()) {
-            fault(place, std::string(what) + " must be a string, not " + describe(value));
-            return nullptr;
-        }
-        return &value.get_ref<const std::string&>();
-    }
-
-    std::optional<std::string> identifier(const Json& value, std::string_view place,
-                                          std::string_view what) {
-        const std::string* text = string(value, place, what);
-        if (!text) {
-            return std::nullopt;
-        }
-        if (!isIdentifier(*text)) {
-            fault(place, std::string(what) + " " + inQuotes(*text) +
-                             " is not an identifier (1 to 128 of A-Z a-z 0-9 _ -, not starting "
-                             "with a digit or '-')");
-            return std::nullopt;
-        }
-        return *text;
-    }
-
-    // A relative asset path ending in `ending`.
-    std::optional<std::string> assetName(const Json& value, std::string_view place,
-                                         std::string_view ending) {
-        const std::string* text = string(value, place, "'asset'");
-        if (!text) {
-            return std::nullopt;
-        }
-        std::string why = assetNameFault(*text);
-        if (why.empty() && !text->ends_with(ending)) {
-            why = "does not end in " + std::string(ending);
-        }
-        if (!why.empty()) {
-            fault(place, "asset name " + inQuotes(*text) + " " + why);
-            return std::nullopt;
-        }
-        return *text;
-    }
-
-    // An array of at most `maxCount` items.
-    const Json* array(const Json& value, std::string_view place, std::string_view what,
-                      size_t maxCount) {
-        if (!value.is_array()) {
-            fault(place, std::string(what) + " must be an array, not " + describe(value));
-            return nullptr;
-        }
-        if (value.size() > maxCount) {
-            fault(place, std::string(what) + " has " + std::to_string(value.size()) +
-                             " items; at most " + std::to_string(maxCount) + " are allowed");
-            return nullptr;
-        }
-        return &value;
-    }
-
-    // [x, y, width, height] with 0 < width, height <= kPictureSize.
-    std::optional<Rect> rect(const Json& value, std::string_view place, std::string_view what) {
-        if (!value.is_array() || value.size() != 4) {
-            fault(place,
-                  std::string(what) + " must be [x, y, width, height], not " + describe(value));
-            return std::nullopt;
-        }
-        auto x = number(value[0], place, std::string(what) + " x", -limits::kCoordinate,
-                        limits::kCoordinate);
-        auto y = number(value[1], place, std::string(what) + " y", -limits::kCoordinate,
-                        limits::kCoordinate);
-        auto width = number(value[2], place, std::string(what) + " width", 0, limits::kPictureSize);
-        auto height =
-            number(value[3], place, std::string(what) + " height", 0, limits::kPictureSize);
-        if (!x || !y || !width || !height) {
-            return std::nullopt;
-        }
-        if (*width <= 0 || *height <= 0) {
-            fault(place, std::string(what) + " is empty (" + formatNumber(*width) + " x " +
-                             formatNumber(*height) + ")");
-            return std::nullopt;
-        }
-        return Rect{*x, *y, *width, *height};
-    }
-
-  private:
-    Faults& m_faults;
-};
+using manifest::Checker;
+using manifest::describe;
+using manifest::join;
+using manifest::Json;
 
 class ManifestParser {
   public:
@@ -334,11 +49,9 @@ class ManifestParser {
     std::optional<int> frameNumber(const Json& value, std::optional<int> frames,
                                    const std::string& place, std::string_view what);
     void parseRoot(const Json& root);
-    void checkNesting();
     void use(const std::string& path, const std::string& place);
 
     std::string symbolPlace(size_t index) const;
-    std::string chain(const std::vector<int>& symbols) const;
 
     Movie& m_movie;
     std::vector<AssetUse>& m_uses;
@@ -350,11 +63,7 @@ class ManifestParser {
 };
 
 std::string ManifestParser::symbolPlace(size_t index) const {
-    const std::string& id = m_movie.symbols[index].id;
-    if (!id.empty()) {
-        return "symbol " + inQuotes(id);
-    }
-    return "symbol " + std::to_string(index + 1);
+    return manifest::symbolPlace(m_movie, index);
 }
 
 void ManifestParser::use(const std::string& path, const std::string& place) {
@@ -416,7 +125,7 @@ void ManifestParser::parse(const Json& root) {
     }
     // The walk needs every placement resolved, which holds when the manifest had no fault.
     if (m_faults.count() == faultsBefore) {
-        checkNesting();
+        checkNesting(m_movie, m_faults);
     }
 }
 
@@ -956,218 +665,13 @@ void ManifestParser::parseRoot(const Json& rootId) {
     m_movie.rootSymbol = found->second;
 }
 
-std::string ManifestParser::chain(const std::vector<int>& symbols) const {
-    constexpr size_t kShown = 12;
-    std::string text;
-    for (size_t i = 0; i < symbols.size(); ++i) {
-        if (i == kShown && symbols.size() > kShown + 1) {
-            text += " > ... (" + std::to_string(symbols.size() - kShown - 1) + " more)";
-            i = symbols.size() - 1;
-        }
-        if (!text.empty()) {
-            text += " > ";
-        }
-        text += m_movie.symbols[static_cast<size_t>(symbols[i])].id;
-    }
-    return text;
-}
-
-// Every placement is an edge from the symbol that places to the symbol placed. A walk with its
-// own stack (no recursion, whatever the file) finds the cycles and the height of every symbol.
-void ManifestParser::checkNesting() {
-    const size_t count = m_movie.symbols.size();
-    enum : uint8_t { kNew, kOnStack, kDone };
-    std::vector<uint8_t> state(count, kNew);
-    std::vector<int> height(count, 1);
-    std::vector<size_t> stackPosition(count, 0);
-    struct Step {
-        int symbol;
-        size_t next;
-    };
-    std::vector<Step> stack;
-    bool cycle = false;
-    for (size_t start = 0; start < count; ++start) {
-        if (state[start] != kNew) {
-            continue;
-        }
-        state[start] = kOnStack;
-        stackPosition[start] = 0;
-        stack.push_back({static_cast<int>(start), 0});
-        while (!stack.empty()) {
-            const auto node = static_cast<size_t>(stack.back().symbol);
-            const std::vector<Placement>& placements = m_movie.symbols[node].placements;
-            if (stack.back().next < placements.size()) {
-                const int child = placements[stack.back().next++].symbol;
-                const auto c = static_cast<size_t>(child);
-                if (state[c] == kOnStack) {
-                    cycle = true;
-                    std::vector<int> loop;
-                    for (size_t i = stackPosition[c]; i < stack.size(); ++i) {
-                        loop.push_back(stack[i].symbol);
-                    }
-                    loop.push_back(child);
-                    m_check.fault(symbolPlace(c), "contains itself: " + chain(loop));
-                } else if (state[c] == kNew) {
-                    state[c] = kOnStack;
-                    stackPosition[c] = stack.size();
-                    stack.push_back({child, 0});
-                }
-                continue;
-            }
-            for (const Placement& p : placements) {
-                const auto c = static_cast<size_t>(p.symbol);
-                if (state[c] == kDone) {
-                    height[node] = std::max(height[node], height[c] + 1);
-                }
-            }
-            state[node] = kDone;
-            stack.pop_back();
-        }
-    }
-    if (cycle) {
-        return;
-    }
-    auto deepest = std::max_element(height.begin(), height.end());
-    if (deepest == height.end() || *deepest <= limits::kNestingDepth) {
-        return;
-    }
-    // The chain down from the deepest symbol, always to a child one level less high.
-    std::vector<int> path{static_cast<int>(deepest - height.begin())};
-    while (height[static_cast<size_t>(path.back())] > 1) {
-        const Symbol& symbol = m_movie.symbols[static_cast<size_t>(path.back())];
-        for (const Placement& p : symbol.placements) {
-            if (height[static_cast<size_t>(p.symbol)] ==
-                height[static_cast<size_t>(path.back())] - 1) {
-                path.push_back(p.symbol);
-                break;
-            }
-        }
-    }
-    m_check.fault(symbolPlace(static_cast<size_t>(path.front())),
-                  "placements nest " + std::to_string(*deepest) +
-                      " symbols deep, past the limit of " + std::to_string(limits::kNestingDepth) +
-                      ": " + chain(path));
-}
-
-// --- writing
-
-using OrderedJson = nlohmann::ordered_json;
-
-OrderedJson rectJson(const Rect& r) {
-    return OrderedJson::array({r.x, r.y, r.width, r.height});
-}
-
-std::string symbolId(const Movie& movie, int index) {
-    if (index < 0 || static_cast<size_t>(index) >= movie.symbols.size()) {
-        return {};
-    }
-    return movie.symbols[static_cast<size_t>(index)].id;
-}
-
-OrderedJson keyJson(const Keyframe& key) {
-    OrderedJson out = {{"frame", key.frame}, {"x", key.x}, {"y", key.y}};
-    const Keyframe plain;
-    if (key.scaleX != plain.scaleX) {
-        out["scaleX"] = key.scaleX;
-    }
-    if (key.scaleY != plain.scaleY) {
-        out["scaleY"] = key.scaleY;
-    }
-    if (key.rotation != plain.rotation) {
-        out["rotation"] = key.rotation;
-    }
-    if (key.alpha != plain.alpha) {
-        out["alpha"] = key.alpha;
-    }
-    if (key.tween) {
-        out["tween"] = true;
-    }
-    return out;
-}
-
-OrderedJson placementJson(const Movie& movie, const Symbol& owner, const Placement& p) {
-    OrderedJson out = {{"symbol", symbolId(movie, p.symbol)}};
-    if (!p.name.empty()) {
-        out["name"] = p.name;
-    }
-    if (owner.kind != SymbolKind::Button) {
-        out["frames"] = {p.firstFrame, p.lastFrame};
-    }
-    OrderedJson keys = OrderedJson::array();
-    for (const Keyframe& key : p.keys) {
-        keys.push_back(keyJson(key));
-    }
-    out["keys"] = std::move(keys);
-    if (!p.visible) {
-        out["visible"] = false;
-    }
-    if (!p.takesTaps) {
-        out["taps"] = false;
-    }
-    if (p.color) {
-        const ColorTransform& c = *p.color;
-        out["color"] = {c.redMultiplier, c.greenMultiplier, c.blueMultiplier, c.alphaMultiplier,
-                        c.redOffset,     c.greenOffset,     c.blueOffset,     c.alphaOffset};
-    }
-    return out;
-}
-
-OrderedJson symbolJson(const Movie& movie, const Symbol& symbol) {
-    OrderedJson out = {{"id", symbol.id}};
-    switch (symbol.kind) {
-        case SymbolKind::Picture:
-            out["kind"] = "picture";
-            out["asset"] = symbol.asset;
-            out["bounds"] = rectJson(symbol.bounds);
-            return out;
-        case SymbolKind::Button:
-            out["kind"] = "button";
-            out["hit"] = rectJson(symbol.hitArea);
-            break;
-        case SymbolKind::Clip:
-            out["kind"] = "clip";
-            if (!symbol.className.empty()) {
-                out["class"] = symbol.className;
-            }
-            out["frames"] = symbol.frameCount;
-            break;
-    }
-    OrderedJson placements = OrderedJson::array();
-    for (const Placement& p : symbol.placements) {
-        placements.push_back(placementJson(movie, symbol, p));
-    }
-    out["placements"] = std::move(placements);
-    if (symbol.kind == SymbolKind::Button) {
-        return out;
-    }
-    if (!symbol.actions.empty()) {
-        OrderedJson actions = OrderedJson::array();
-        for (const FrameAction& a : symbol.actions) {
-            OrderedJson action = {{"frame", a.frame}, {"do", actionName(a.kind)}};
-            if (a.kind == FrameActionKind::GotoAndStop || a.kind == FrameActionKind::GotoAndPlay) {
-                action["to"] = a.target;
-            }
-            actions.push_back(std::move(action));
-        }
-        out["actions"] = std::move(actions);
-    }
-    if (!symbol.sounds.empty()) {
-        OrderedJson sounds = OrderedJson::array();
-        for (const FrameSound& s : symbol.sounds) {
-            sounds.push_back({{"frame", s.frame}, {"class", s.soundClass}});
-        }
-        out["sounds"] = std::move(sounds);
-    }
-    return out;
-}
-
 }  // namespace
 
 void parseManifest(std::string_view text, Movie& movie, std::vector<AssetUse>& uses,
                    Faults& faults) {
     try {
         Json root;
-        BoundedDomBuilder builder(root);
+        manifest::BoundedDomBuilder builder(root);
         if (!Json::sax_parse(text.begin(), text.end(), &builder)) {
             faults.add("",
                        builder.error().empty() ? "movie.json is not valid JSON" : builder.error());
@@ -1178,28 +682,6 @@ void parseManifest(std::string_view text, Movie& movie, std::vector<AssetUse>& u
         // The checks above test every type before reading it; this is the last guard.
         faults.add("", std::string("movie.json cannot be read: ") + error.what());
     }
-}
-
-std::string writeManifest(const Movie& movie) {
-    OrderedJson out = {{"format", movie.formatVersion},
-                       {"name", movie.name},
-                       {"frameRate", movie.frameRate},
-                       {"stage", {{"width", movie.stageWidth}, {"height", movie.stageHeight}}},
-                       {"root", symbolId(movie, movie.rootSymbol)}};
-    if (!movie.soundLibrary.empty()) {
-        OrderedJson sounds = OrderedJson::array();
-        for (const auto& [soundClass, asset] : movie.soundLibrary) {
-            sounds.push_back({{"class", soundClass}, {"asset", asset}});
-        }
-        out["sounds"] = std::move(sounds);
-    }
-    OrderedJson symbols = OrderedJson::array();
-    for (const Symbol& symbol : movie.symbols) {
-        symbols.push_back(symbolJson(movie, symbol));
-    }
-    out["symbols"] = std::move(symbols);
-    // Invalid UTF-8 in a name is replaced rather than thrown; the read-back check refuses it.
-    return out.dump(1, '\t', false, OrderedJson::error_handler_t::replace) + "\n";
 }
 
 }  // namespace reel
