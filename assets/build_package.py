@@ -5,9 +5,10 @@
 
 Describes every movie (content/), makes the Danish speech it needs (cached in the work folder),
 writes one source folder per movie under WORK/src/ and, given a reel-tool, packs each into
-PACKAGE/shell.reel and PACKAGE/scenes/<scene>.reel and checks it, then checks the whole
-package against the app's code (`reel-tool check --app`, where the tool has it). Without
---reel-tool only the source folders are written.
+PACKAGE/shell.reel and PACKAGE/scenes/<scene>.reel and checks it. Without --reel-tool only the
+source folders are written. The whole package is checked against the app's code afterwards by
+`kidney-check PACKAGE` (the build runs it), so an edit of the app's code re-runs that check
+without packing any movie again.
 """
 
 from __future__ import annotations
@@ -145,10 +146,6 @@ def main() -> int:
             for p in list(args.package.glob("*.reel")) + list(args.package.glob("scenes/*")):
                 if p not in keep:
                     p.unlink()
-            if not faults and _has_app_check(args.reel_tool):
-                fault = run_tool([str(args.reel_tool), "check", "--app", str(args.package)])
-                if fault is not None:
-                    faults.append(f"package: {fault}")
 
     seconds = sum(s.frames for s in _unique_sounds(movies)) / 24
     size = sum((args.package / package_path(n)).stat().st_size for n in names
@@ -164,12 +161,6 @@ def main() -> int:
         args.stamp.parent.mkdir(parents=True, exist_ok=True)
         args.stamp.write_text("built\n")
     return 0
-
-
-def _has_app_check(tool: Path) -> bool:
-    """Whether this reel-tool checks a package against the app's code (`check --app`)."""
-    done = subprocess.run([str(tool), "--help"], stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
-    return b"check --app" in done.stdout
 
 
 def _unique_sounds(movies: dict) -> list:

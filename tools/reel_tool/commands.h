@@ -8,8 +8,8 @@
 //   const reel::tool::CommandRegistration kFrob{"frob", "FILE", "frobs a movie", runFrob};
 //   }
 //
-// A name may include a leading option ("check --app"): `reel-tool check --app ...` runs it,
-// and plain `reel-tool check ...` runs "check".
+// A name may include a leading option ("NAME --OPTION"): `reel-tool NAME --OPTION ...` runs
+// it, and plain `reel-tool NAME ...` runs "NAME".
 
 #include <string>
 #include <string_view>
@@ -17,7 +17,7 @@
 
 namespace reel::tool {
 
-// The arguments after the command's name (after its option too, for "check --app").
+// The arguments after the command's name (after its option too, for a name with one).
 using Args = std::vector<std::string>;
 
 // Returns the exit code: 0 success, 1 the work failed (faults found), 2 usage error.

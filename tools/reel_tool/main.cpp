@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
         printHelp(args.empty() ? stderr : stdout);
         return args.empty() ? 2 : 0;
     }
-    // "check --app" before "check".
+    // A name with its option ("NAME --OPTION") before the plain name.
     if (args.size() >= 2 && args[1].starts_with("--")) {
         if (const Command* c = findCommand(args[0] + " " + args[1])) {
             return c->run(Args(args.begin() + 2, args.end()));
