@@ -1,15 +1,19 @@
 #include "tools/runner/runner.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <limits>
+#include <optional>
 #include <sstream>
 
 #include "platform/headless/headless_app_runtime.h"
 #include "runtime/core/player.h"
 #include "runtime/sound/wav_writer.h"
 #include "tools/runner/screenshot_hook.h"
+#include "tools/runner/script_reader.h"
 
 namespace reel {
 
@@ -130,10 +134,8 @@ class EventPrinter : public PlayerObserver {
     bool m_enabled;
 };
 
-bool scriptMentionsWav(const std::string& file) {
-    std::ifstream in(file);
-    std::string line;
-    while (std::getline(in, line)) {
+bool mentionsWav(const std::vector<std::string>& lines) {
+    for (const std::string& line : lines) {
         std::istringstream words(line);
         std::string command;
         if (words >> command && command == "wav") {
@@ -141,6 +143,112 @@ bool scriptMentionsWav(const std::string& file) {
         }
     }
     return false;
+}
+
+constexpr long kMaxTicksPerCommand = 1000000;
+
+std::vector<std::string> splitWords(const std::string& text) {
+    std::vector<std::string> words;
+    std::istringstream in(text);
+    for (std::string w; in >> w;) {
+        words.push_back(w);
+    }
+    return words;
+}
+
+// A whole number of decimal digits only, from 0 to `max`.
+bool parseCount(const std::string& text, long max, long& out) {
+    if (text.empty() || text.size() > 18) {
+        return false;
+    }
+    long n = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') {
+            return false;
+        }
+        n = n * 10 + (c - '0');
+    }
+    if (n > max) {
+        return false;
+    }
+    out = n;
+    return true;
+}
+
+// A finite decimal number, all of `text`.
+bool parseCoordinate(const std::string& text, double& out) {
+    char* end = nullptr;
+    errno = 0;
+    double v = std::strtod(text.c_str(), &end);
+    if (text.empty() || *end != '\0' || errno == ERANGE || !std::isfinite(v)) {
+        return false;
+    }
+    out = v;
+    return true;
+}
+
+// A path of instance names joined by '.', none of them empty.
+bool wellFormedPath(const std::string& path) {
+    if (path.empty() || path.front() == '.' || path.back() == '.') {
+        return false;
+    }
+    return path.find("..") == std::string::npos;
+}
+
+// Where the commands come from: the script file, read whole before the app starts (so that
+// a `wav` further on is known in time), or standard input, read as the run goes.
+class ScriptSource {
+  public:
+    explicit ScriptSource(std::istream& in) : m_reader(std::in_place, in, "standard input") {}
+    explicit ScriptSource(std::vector<std::string> lines) : m_lines(std::move(lines)) {}
+
+    bool next(std::string& line) {
+        if (m_lines) {
+            if (m_index == m_lines->size()) {
+                return false;
+            }
+            line = (*m_lines)[m_index++];
+            return true;
+        }
+        return m_reader->next(line);
+    }
+    bool mentionsWav() const { return m_lines && reel::mentionsWav(*m_lines); }
+    const std::string& error() const {
+        static const std::string none;
+        return m_reader ? m_reader->error() : none;
+    }
+
+  private:
+    std::optional<std::vector<std::string>> m_lines;
+    size_t m_index = 0;
+    std::optional<ScriptReader> m_reader;
+};
+
+// The script file's lines, or a one-line fault.
+bool readScriptFile(const std::string& file, std::vector<std::string>& lines, std::string& error) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) {
+        error = "cannot read script " + file + ": it is a folder";
+        return false;
+    }
+    std::ifstream in(file);
+    if (!in) {
+        error = "cannot read script " + file;
+        return false;
+    }
+    ScriptReader reader(in, "script " + file);
+    for (std::string line; reader.next(line);) {
+        lines.push_back(std::move(line));
+    }
+    if (!reader.error().empty()) {
+        error = reader.error();
+        return false;
+    }
+    if (in.bad()) {
+        error = "cannot read script " + file;
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -226,16 +334,19 @@ bool parseRunnerArgs(int argc, char** argv, int first, RunnerOptions& options,
 }
 
 int runHeadless(const RunnerOptions& options, const ClassSetup& setup) {
-    std::ifstream scriptStream;
-    std::istream* in = &std::cin;
-    if (!options.scriptFile.empty()) {
-        scriptStream.open(options.scriptFile);
-        if (!scriptStream) {
-            std::cerr << "cannot read script " << options.scriptFile << '\n';
+    std::optional<ScriptSource> script;
+    if (options.scriptFile.empty()) {
+        script.emplace(std::cin);
+    } else {
+        std::vector<std::string> lines;
+        std::string fault;
+        if (!readScriptFile(options.scriptFile, lines, fault)) {
+            std::cerr << fault << '\n';
             return 2;
         }
-        in = &scriptStream;
+        script.emplace(std::move(lines));
     }
+    const bool record = options.scriptFile.empty() || script->mentionsWav();
 
     PlayerOptions playerOptions;
     playerOptions.packageDir = options.packageDir;
@@ -250,7 +361,6 @@ int runHeadless(const RunnerOptions& options, const ClassSetup& setup) {
     bool quit = false;
     app.setOnQuit([&quit] { quit = true; });
 
-    bool record = options.scriptFile.empty() || scriptMentionsWav(options.scriptFile);
     WavRecorder recorder;
     if (record) {
         player.setAudioSink([&recorder](const float* f, size_t n) { recorder.append(f, n); });
@@ -275,7 +385,12 @@ int runHeadless(const RunnerOptions& options, const ClassSetup& setup) {
 
     std::string line;
     int lineNumber = 0;
-    while (std::getline(*in, line)) {
+    auto refuse = [&](const std::string& what) {
+        std::cout.flush();
+        std::cerr << "line " << lineNumber << ": " << what << '\n';
+        return 2;
+    };
+    while (script->next(line)) {
         ++lineNumber;
         if (auto hash = line.find('#'); hash != std::string::npos) {
             line.erase(hash);
@@ -290,21 +405,22 @@ int runHeadless(const RunnerOptions& options, const ClassSetup& setup) {
         while (!arg.empty() && std::isspace(static_cast<unsigned char>(arg.back()))) {
             arg.pop_back();
         }
+        const std::vector<std::string> args = splitWords(arg);
 
         if (command == "tick") {
             long n = 1;
-            if (!arg.empty()) {
-                char* end = nullptr;
-                n = std::strtol(arg.c_str(), &end, 10);
-                if (*end != '\0' || n < 0) {
-                    std::cerr << "line " << lineNumber << ": tick takes a whole number\n";
-                    return 2;
-                }
+            if (args.size() > 1 ||
+                (args.size() == 1 && !parseCount(args[0], kMaxTicksPerCommand, n))) {
+                return refuse("tick takes a whole number from 0 to " +
+                              std::to_string(kMaxTicksPerCommand));
             }
             for (long i = 0; i < n && !quit; ++i) {
                 player.tick();
             }
         } else if (command == "tap") {
+            if (args.size() != 1 || !wellFormedPath(args[0])) {
+                return refuse("tap takes one PATH");
+            }
             DisplayObject* o = findByPath(player.stage(), arg, true);
             double x = 0, y = 0;
             if (!o) {
@@ -315,43 +431,57 @@ int runHeadless(const RunnerOptions& options, const ClassSetup& setup) {
                 player.tapAt(x, y);
             }
         } else if (command == "tap-at") {
-            std::istringstream xy(arg);
-            double x, y;
-            if (!(xy >> x >> y)) {
-                std::cerr << "line " << lineNumber << ": tap-at takes X Y\n";
-                return 2;
+            double x = 0, y = 0;
+            if (args.size() != 2 || !parseCoordinate(args[0], x) || !parseCoordinate(args[1], y)) {
+                return refuse("tap-at takes X Y");
             }
             player.tapAt(x, y);
         } else if (command == "key") {
+            if (args.size() != 1) {
+                return refuse("key takes back or a key");
+            }
+            long code = 0;
             if (arg == "back") {
                 app.notifyKey(app.backKeyCode());
-            } else if (!arg.empty()) {
-                char* end = nullptr;
-                long code = std::strtol(arg.c_str(), &end, 10);
-                app.notifyKey(*end == '\0' ? static_cast<int>(code)
-                                           : static_cast<unsigned char>(arg[0]));
+            } else if (std::isdigit(static_cast<unsigned char>(arg[0]))) {
+                if (!parseCount(arg, std::numeric_limits<int>::max(), code)) {
+                    return refuse("key takes a key code from 0 to " +
+                                  std::to_string(std::numeric_limits<int>::max()));
+                }
+                app.notifyKey(static_cast<int>(code));
             } else {
-                std::cerr << "line " << lineNumber << ": key takes back or a key\n";
-                return 2;
+                app.notifyKey(static_cast<unsigned char>(arg[0]));
             }
-        } else if (command == "deactivate") {
-            app.notifyDeactivate();
-        } else if (command == "activate") {
-            app.notifyActivate();
+        } else if (command == "deactivate" || command == "activate" || command == "sounds") {
+            if (!args.empty()) {
+                return refuse(command + " takes no argument");
+            }
+            if (command == "deactivate") {
+                app.notifyDeactivate();
+            } else if (command == "activate") {
+                app.notifyActivate();
+            } else {
+                auto voices = player.sounding();
+                for (const auto& v : voices) {
+                    std::cout << "= sound " << v.name << " gain=" << formatNumber(v.gain, 3)
+                              << '\n';
+                }
+                std::cout << "= sounds " << voices.size() << '\n';
+            }
         } else if (command == "state") {
+            if (args.size() != 1 || !wellFormedPath(args[0])) {
+                return refuse("state takes one PATH");
+            }
             DisplayObject* o = findByPath(player.stage(), arg, false);
             if (!o) {
                 std::cout << "= no object " << arg << '\n';
             } else {
                 std::cout << "= " << arg << ' ' << describeState(*o) << '\n';
             }
-        } else if (command == "sounds") {
-            auto voices = player.sounding();
-            for (const auto& v : voices) {
-                std::cout << "= sound " << v.name << " gain=" << formatNumber(v.gain, 3) << '\n';
-            }
-            std::cout << "= sounds " << voices.size() << '\n';
         } else if (command == "screenshot") {
+            if (arg.empty()) {
+                return refuse("screenshot takes FILE");
+            }
             std::string fault = writeScreenshot(player, arg);
             if (fault == kNotAvailable) {
                 std::cout << "= not available\n";
@@ -359,17 +489,24 @@ int runHeadless(const RunnerOptions& options, const ClassSetup& setup) {
                 std::cout << "= screenshot failed: " << fault << '\n';
             }
         } else if (command == "wav") {
+            if (arg.empty()) {
+                return refuse("wav takes FILE");
+            }
             std::string fault = recorder.writeWav(arg);
             if (!fault.empty()) {
                 std::cout << "= wav failed: " << fault << '\n';
             }
         } else {
-            std::cerr << "line " << lineNumber << ": unknown command '" << command << "'\n";
-            return 2;
+            return refuse("unknown command '" + command + "'");
         }
         if (quit) {
             return finishQuit();
         }
+    }
+    if (!script->error().empty()) {
+        std::cout.flush();
+        std::cerr << script->error() << '\n';
+        return 2;
     }
     return 0;
 }
