@@ -30,6 +30,7 @@ sys.path.insert(0, str(Path(__file__).resolve().parent))
 from content import activities, film_scenes, hotspot_scenes, shell_movie  # noqa: E402
 from content.catalogue import SCENES  # noqa: E402
 from content.speech import Speech  # noqa: E402
+import credits  # noqa: E402
 
 
 def builders() -> dict:
@@ -147,6 +148,8 @@ def main() -> int:
                 if p not in keep:
                     p.unlink()
 
+    if args.reel_tool:
+        credits.write_credits(args.package, [], {})
     seconds = sum(s.frames for s in _unique_sounds(movies)) / 24
     size = sum((args.package / package_path(n)).stat().st_size for n in names
                if (args.package / package_path(n)).exists())

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Sets everything up and runs every test: installs missing Debian packages, builds (with the
-# app package), runs the test suite.
+# app package), runs the test suite. JOBS sets the parallel jobs (default: the number of
+# processors).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/deps.sh
-jobs=$(nproc)
-cmake --preset default >/dev/null
+jobs=${JOBS:-$(nproc)}
+cmake --preset default -DREEL_TESTS=ON >/dev/null
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
