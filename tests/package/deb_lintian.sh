@@ -14,7 +14,7 @@ deb=$(ls "$out"/*.deb)
 lintian --fail-on error,warning --display-level ">=warning" "$deb"
 # What the package must carry beyond lintian's own checks.
 listing=$(dpkg-deb -c "$deb")
-for f in usr/share/man/man1/kidney-app.1.gz usr/share/man/man1/reel-tool.1.gz \
+for f in usr/share/man/man1/kidney-app.1.gz usr/share/man/man1/reel-tool.1.gz usr/share/man/man1/kidney-check.1.gz \
          usr/share/doc/kidney-app/copyright usr/share/kidney-app/package/CREDITS.txt; do
     echo "$listing" | grep -q "\./$f\$" || { echo "missing from the package: $f"; exit 1; }
 done
