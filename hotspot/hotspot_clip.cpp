@@ -29,6 +29,16 @@ void cutShort(reel::Clip& clip) {
     clip.gotoAndPlay(clip.totalFrames());
 }
 
+// A clip standing on its last frame has played out: its hook ran as it entered that frame, and
+// all that is left is the wrap to its first frame, where it holds still. A tap in that moment
+// makes the wrap at once, so that the play it starts runs to the last frame and its hook again;
+// played on from the last frame, the clip would wrap and rest without ever reaching it.
+void restIfPlayedOut(reel::Clip& clip) {
+    if (clip.totalFrames() > 1 && clip.currentFrame() == clip.totalFrames()) {
+        clip.gotoAndStop(1);
+    }
+}
+
 }  // namespace
 
 HotspotMainClip::HotspotMainClip(HotspotSceneConfig config) : m_config(std::move(config)) {}
@@ -126,6 +136,7 @@ void HotspotMainClip::clickFunc(const reel::TapEvent& e, const std::string& btnV
     reel::DisplayObjectPtr own = list[index];
 
     attachHook(*clip, *group, own);
+    restIfPlayedOut(*clip);
     switch (*group) {
         case HotspotGroup::A:
             cutShortPlaying(m_config.stopSoundsOnCut);

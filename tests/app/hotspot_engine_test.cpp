@@ -144,6 +144,60 @@ INSTANTIATE_TEST_SUITE_P(
         GroupCase{"EOverE", 'E', 'E', false, 12, 12, false, false, 1, false, true, -1, 0.5}),
     [](const auto& i) { return std::string(i.param.name); });
 
+// A tap that comes while the tapped clip stands on its last frame, its hook run there and its
+// wrap to frame 1 still to come (one tick), or while it was stopped there: the clip plays once
+// more from its first frame and its hook runs again at its end.
+struct PlayedOutCase {
+    char group;
+    bool stoppedThere;
+};
+
+class PlayedOutTest : public ::testing::TestWithParam<PlayedOutCase> {};
+
+TEST_P(PlayedOutTest, ATapOnAPlayedOutClipPlaysItOnceMore) {
+    const PlayedOutCase& c = GetParam();
+    HotspotSceneConfig row = testRow(groupsOf({{c.group, "t"}, {'E', "o"}}));
+    HotspotPlayer hp;
+    hp.startWithRow(row, HotspotSceneBuilder(row).load());
+    ASSERT_TRUE(hp.tickToSetUp());
+    reel::Clip* t = hp.clip("t");
+
+    hp.tap("t_knap");
+    for (int i = 0; i < 50 && t->currentFrame() != t->totalFrames(); ++i) {
+        hp.tick();
+    }
+    ASSERT_EQ(t->currentFrame(), t->totalFrames());
+    ASSERT_TRUE(hp.shown("t_knap")) << "the hook has run";
+    if (c.stoppedThere) {
+        t->stop();
+    }
+
+    hp.tap("t_knap");
+    EXPECT_TRUE(t->isPlaying());
+    EXPECT_EQ(t->currentFrame(), 1);
+    EXPECT_FALSE(hp.shown("t_knap"));
+    EXPECT_EQ(hp.shown("o_knap"), c.group != 'A' && c.group != 'B');
+    hp.tick();
+    EXPECT_EQ(t->currentFrame(), 2);
+    for (int i = 0; i < 50 && !hp.atRest("t"); ++i) {
+        hp.tick();
+    }
+    ASSERT_TRUE(hp.atRest("t"));
+    EXPECT_TRUE(hp.shown("t_knap"));
+    EXPECT_TRUE(hp.shown("o_knap"));
+    EXPECT_TRUE(hp.film()->abIsNotPlaying);
+}
+
+INSTANTIATE_TEST_SUITE_P(Groups, PlayedOutTest,
+                         ::testing::Values(PlayedOutCase{'A', false}, PlayedOutCase{'B', false},
+                                           PlayedOutCase{'C', false}, PlayedOutCase{'D', false},
+                                           PlayedOutCase{'E', false}, PlayedOutCase{'A', true},
+                                           PlayedOutCase{'E', true}),
+                         [](const auto& i) {
+                             return std::string(1, i.param.group) +
+                                    (i.param.stoppedThere ? "StoppedThere" : "Wrapping");
+                         });
+
 class EngineTest : public ::testing::Test {
   protected:
     void start(const HotspotSceneConfig& row, SceneOptions options = {}) {

@@ -168,6 +168,52 @@ INSTANTIATE_TEST_SUITE_P(Package, PackageCutTest,
                              return std::string(i.param.scene) + "_" + i.param.playing;
                          });
 
+// A re-tap in the one tick in which a played clip stands on its last frame, its hook run: the
+// clip plays once more, and at its end every button of the scene is shown again.
+struct ReTapCase {
+    const char* scene;
+    const char* clip;
+};
+
+class PackageReTapTest : public PackageSceneTest,
+                         public ::testing::WithParamInterface<ReTapCase> {};
+
+TEST_P(PackageReTapTest, OnTheLastFramePlaysTheClipOnceMore) {
+    const ReTapCase& c = GetParam();
+    SKIP_WITHOUT_SCENE(c.scene);
+    start(c.scene);
+    const std::string button = std::string(c.clip) + "_knap";
+    reel::Clip* clip = hp->clip(c.clip);
+    ASSERT_TRUE(clip);
+    hp->tap(button);
+    for (int i = 0; i < 3000 && clip->currentFrame() != clip->totalFrames(); ++i) {
+        hp->tick();
+    }
+    ASSERT_EQ(clip->currentFrame(), clip->totalFrames());
+    ASSERT_TRUE(hp->shown(button));
+
+    hp->tap(button);
+    EXPECT_FALSE(hp->shown(button));
+    hp->tick();
+    EXPECT_TRUE(clip->isPlaying());
+    EXPECT_EQ(clip->currentFrame(), 2);
+    ASSERT_TRUE(playOut(c.clip));
+    for (const HotspotSceneConfig& row : hotspotScenes()) {
+        if (row.scene == c.scene) {
+            for (const std::string& b : row.flatButtons()) {
+                EXPECT_TRUE(hp->shown(b)) << b;
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Package, PackageReTapTest,
+    ::testing::Values(ReTapCase{"hjemme1", "far"}, ReTapCase{"ny_nyre9", "sygep"},
+                      ReTapCase{"nyrerne1", "blaere"}, ReTapCase{"hdialyse3", "h_dialyse"},
+                      ReTapCase{"hdialyse3", "unicorn"}),
+    [](const auto& i) { return std::string(i.param.scene) + "_" + i.param.clip; });
+
 TEST_F(PackageSceneTest, DepartingNames) {
     struct Departing {
         const char* scene;
