@@ -38,8 +38,11 @@ std::unique_ptr<ZipArchive> ZipArchive::open(std::string_view bytes, Faults& fau
         faults.add("", "cannot read the archive: " + zipErrorText(&error));
         return nullptr;
     }
-    // The consistency check compares every local header with the central directory.
-    zip_t* archive = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
+    // No ZIP_CHECKCONS: it also demands that each local header's "version needed" equals the
+    // central directory's, which zip64 writers (`zip -fz`) do not keep, refusing valid
+    // archives. What is read is what the central directory describes: libzip finds each
+    // entry's data through its local header and checks its size and CRC as it inflates.
+    zip_t* archive = zip_open_from_source(source, ZIP_RDONLY, &error);
     if (!archive) {
         zip_source_free(source);
         int code = zip_error_code_zip(&error);
@@ -84,14 +87,18 @@ std::unique_ptr<ZipArchive> ZipArchive::open(std::string_view bytes, Faults& fau
         if (folder) {
             continue;
         }
+        result->m_names.push_back(name);
         if ((stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && stat.encryption_method != ZIP_EM_NONE) {
-            faults.add(place, "is encrypted");
+            faults.add(place, "is encrypted; pack it again without a password");
+            result->m_refused.insert(name);
             continue;
         }
         if ((stat.valid & ZIP_STAT_COMP_METHOD) && stat.comp_method != ZIP_CM_STORE &&
             stat.comp_method != ZIP_CM_DEFLATE) {
             faults.add(place, "uses compression method " + std::to_string(stat.comp_method) +
-                                  "; only stored and deflated entries are read");
+                                  "; only stored and deflated entries are read (pack it with "
+                                  "reel-tool pack, or zip without -Z)");
+            result->m_refused.insert(name);
             continue;
         }
         // The declared size catches most oversized entries early; reading counts again.
@@ -111,6 +118,15 @@ std::unique_ptr<ZipArchive> ZipArchive::open(std::string_view bytes, Faults& fau
                            " bytes together, more than " + sizeText(limits::kTotalBytes));
     }
     return result;
+}
+
+std::string ZipArchive::elsewhere(const std::string& name) const {
+    for (const std::string& other : m_names) {
+        if (other.ends_with("/" + name)) {
+            return other;
+        }
+    }
+    return {};
 }
 
 ZipArchive::~ZipArchive() {

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,10 @@ class EntrySource {
     virtual EntryRead read(const std::string& name, uint64_t limit) = 0;
     // "in the archive", "in the folder": where a missing entry was looked for.
     virtual const char* where() const = 0;
+    // Whether `name` is there but was refused (and its fault already reported).
+    virtual bool refused(const std::string& /*name*/) const { return false; }
+    // Where else a file of this base name lies (e.g. "ex/movie.json"), empty when nowhere.
+    virtual std::string elsewhere(const std::string& /*name*/) const { return {}; }
 };
 
 // A zip archive over bytes that must outlive it. Opening checks every entry's name, method
@@ -45,6 +50,8 @@ class ZipArchive : public EntrySource {
     bool has(const std::string& name) const override { return m_entries.contains(name); }
     EntryRead read(const std::string& name, uint64_t limit) override;
     const char* where() const override { return "in the archive"; }
+    bool refused(const std::string& name) const override { return m_refused.contains(name); }
+    std::string elsewhere(const std::string& name) const override;
 
   private:
     explicit ZipArchive(::zip* archive) : m_archive(archive) {}
@@ -52,6 +59,8 @@ class ZipArchive : public EntrySource {
     ::zip* m_archive;                            // owned
     std::map<std::string, uint64_t> m_entries;   // name -> index, files only
     std::map<std::string, uint64_t> m_declared;  // name -> size the header claims
+    std::set<std::string> m_refused;             // entries there but not readable
+    std::vector<std::string> m_names;            // every file entry, in archive order
 };
 
 // A source folder: entries are files below it.

@@ -27,7 +27,17 @@ ReadResult failed(const Faults& faults) {
 // made only when no fault at all was found (including those already in `faults`).
 ReadResult readEntries(EntrySource& source, Faults& faults, uint64_t fileBytes) {
     if (!source.has(kManifestName)) {
-        faults.add("", std::string(kManifestName) + " is missing");
+        // A refused manifest has its fault already; a folder zipped with its name has it
+        // one level down.
+        if (!source.refused(kManifestName)) {
+            std::string other = source.elsewhere(kManifestName);
+            faults.add("", other.empty() ? std::string(kManifestName) + " is missing"
+                                         : std::string(kManifestName) +
+                                               " is missing at the top of the archive; it is " +
+                                               inQuotes(other) +
+                                               ": zip what is inside the folder, not the folder "
+                                               "(or use reel-tool pack FOLDER FILE)");
+        }
         return failed(faults);
     }
     uint64_t total = 0;
@@ -54,7 +64,9 @@ ReadResult readEntries(EntrySource& source, Faults& faults, uint64_t fileBytes) 
         }
         std::string what = "asset " + inQuotes(use.path);
         if (!source.has(use.path)) {
-            faults.add(use.place, what + " is not " + source.where());
+            if (!source.refused(use.path)) {
+                faults.add(use.place, what + " is not " + source.where());
+            }
             continue;
         }
         uint64_t left = limits::kTotalBytes - total;

@@ -346,7 +346,7 @@ TEST(MovieReader, RefusesBadArchives) {
         {makeZip({}), "movie.json is missing"},
         {makeZip(withoutManifest), "movie.json is missing"},
         {makeZip(noPicture), "symbol 'bg': asset 'pictures/bg.svg' is not in the archive"},
-        {makeZip(twice), "two entries of the archive have the same name"},
+        {makeZip(twice), "entry 'pictures/bg.svg': the name is in the archive twice"},
         {makeZip(manyEntries), "the archive has 4103 entries; at most 4096 are allowed"},
         {makeZip({ZipEntry::stored("movie.json", Manifest{}.text()), ZipEntry::stored("../x", "")}),
          "entry '../x': the name has a '..' component"},
@@ -359,6 +359,39 @@ TEST(MovieReader, RefusesBadArchives) {
     for (const auto& [bytes, expected] : cases) {
         SCOPED_TRACE(expected);
         expectFault(readMovie(bytes, "test.reel"), expected);
+    }
+}
+
+TEST(MovieReader, ReadsZip64ArchivesAndSaysWhatIsWrongWithOthersOnce) {
+    ReadResult wide = readMovie(makeZip(entriesFor(Manifest{}.text()), true), "test.reel");
+    EXPECT_TRUE(wide.ok()) << allErrors(wide);
+
+    // A folder zipped with its name: where its movie.json is, and what to do.
+    std::vector<ZipEntry> nested;
+    for (ZipEntry e : entriesFor(Manifest{}.text())) {
+        e.name = "ex/" + e.name;
+        nested.push_back(e);
+    }
+    ReadResult folder = readZip(nested);
+    ASSERT_EQ(folder.errors.size(), 1u) << allErrors(folder);
+    EXPECT_NE(folder.errors[0].find("movie.json is missing at the top of the archive; it is "
+                                    "'ex/movie.json': zip what is inside the folder"),
+              std::string::npos)
+        << folder.errors[0];
+
+    // An entry in a method the reader cannot inflate is that one fault, not also "missing".
+    for (const std::string name : {"movie.json", "pictures/bg.svg"}) {
+        std::vector<ZipEntry> entries = entriesFor(Manifest{}.text());
+        for (ZipEntry& e : entries) {
+            if (e.name == name) {
+                e.method = 12;  // bzip2
+            }
+        }
+        ReadResult r = readZip(entries);
+        ASSERT_EQ(r.errors.size(), 1u) << allErrors(r);
+        EXPECT_NE(r.errors[0].find("entry '" + name + "': uses compression method 12"),
+                  std::string::npos)
+            << r.errors[0];
     }
 }
 

@@ -47,26 +47,29 @@ inline void put32(std::string& out, uint32_t v) {
     put16(out, v >> 16);
 }
 
-inline std::string makeZip(const std::vector<ZipEntry>& entries) {
+// With `zip64`, as `zip -fz` writes: each local header gives its sizes in a zip64 extra field
+// and needs version 4.5, while the central directory keeps 32-bit sizes and version 1.0.
+inline std::string makeZip(const std::vector<ZipEntry>& entries, bool zip64 = false) {
     std::string out;
     std::string directory;
     for (const ZipEntry& e : entries) {
         auto offset = static_cast<uint32_t>(out.size());
         auto header = [&](std::string& to, bool central) {
+            bool wide = zip64 && !central;
             put32(to, central ? 0x02014b50 : 0x04034b50);
             if (central) {
                 put16(to, 20);  // made by
             }
-            put16(to, 20);  // needed to extract
-            put16(to, 0);   // flags
+            put16(to, wide ? 45 : zip64 ? 10 : 20);  // needed to extract
+            put16(to, 0);                            // flags
             put16(to, e.method);
             put16(to, 0);       // time
             put16(to, 0x5021);  // date
             put32(to, e.crc);
-            put32(to, static_cast<uint32_t>(e.data.size()));
-            put32(to, e.size);
+            put32(to, wide ? 0xFFFFFFFFu : static_cast<uint32_t>(e.data.size()));
+            put32(to, wide ? 0xFFFFFFFFu : e.size);
             put16(to, static_cast<uint32_t>(e.name.size()));
-            put16(to, 0);  // extra
+            put16(to, wide ? 20 : 0);  // extra
             if (central) {
                 put16(to, 0);  // comment
                 put16(to, 0);  // disk
@@ -75,6 +78,14 @@ inline std::string makeZip(const std::vector<ZipEntry>& entries) {
                 put32(to, offset);
             }
             to += e.name;
+            if (wide) {
+                put16(to, 0x0001);  // zip64 extended information
+                put16(to, 16);
+                put32(to, e.size);
+                put32(to, 0);
+                put32(to, static_cast<uint32_t>(e.data.size()));
+                put32(to, 0);
+            }
         };
         header(out, false);
         out += e.data;
