@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <iostream>
 
+#include "runtime/render/tap_overlay.h"
 #include "shell/app_classes.h"
+#include "shell/shell.h"
 
 namespace kidney {
 
@@ -91,8 +93,68 @@ StartResult KidneyApp::start() {
     if (!error.empty()) {
         result.fault = StartResult::Fault::ShellMovie;
         result.message = "cannot start the shell movie: " + error;
+        return result;
+    }
+    if (!m_options.startScene.empty()) {
+        std::optional<ScenePlace> place = findScene(m_options.startScene);
+        if (!place) {
+            result.fault = StartResult::Fault::NoScene;
+            result.message =
+                "no scene named '" + m_options.startScene + "' (the scenes: " + sceneNames() + ")";
+            return result;
+        }
+        m_jump.emplace(m_options.startScene, *place);
+    }
+    if (m_options.watch) {
+        m_watch.emplace(m_options.packageDir);
+    }
+    if (m_jump || m_watch) {
+        m_backend->setTickObserver([this](uint64_t ticks) { onTick(ticks); });
+    }
+    if (m_options.showHits) {
+        m_backend->setFrameOverlay([](reel::Player& player, reel::FrameBuffer& frame) {
+            reel::drawTapAreas(player.stage(), frame,
+                               reel::StageMapping::fit(player.stageWidth(), player.stageHeight(),
+                                                       frame.width(), frame.height()));
+        });
     }
     return result;
+}
+
+void KidneyApp::note(const std::string& line) const {
+    std::cerr << "kidney-app: " << line << '\n';
+}
+
+void KidneyApp::onTick(uint64_t ticks) {
+    if (m_jump && m_jump->advance(*m_player)) {
+        note("scene " + m_jump->scene() + " on view");
+        m_jump.reset();
+    }
+    // Twice a second is soon enough for someone who has just saved a file.
+    if (m_watch && ticks % (reel::kTicksPerSecond / 2) == 0) {
+        reloadChanged();
+    }
+}
+
+void KidneyApp::reloadChanged() {
+    std::vector<std::string> changed = m_watch->changed();
+    if (changed.empty()) {
+        return;
+    }
+    for (const std::string& file : changed) {
+        note(file + " changed");
+        if (file == kShellMovie) {
+            note("the shell movie is read once: start kidney-app again to see the new one");
+        }
+    }
+    auto* shell = dynamic_cast<Shell*>(m_player->mainRoot().get());
+    const std::string scene = shell ? currentScene(*shell) : std::string();
+    if (scene.empty() || m_jump) {
+        return;  // no scene on view: the next one opened is read afresh anyway
+    }
+    // The scene the shell is at, loaded afresh into the other slot, as a step would.
+    note("reloading " + scene);
+    shell->closeFunction2();
 }
 
 reel::LoopEnd KidneyApp::run() {

@@ -5,9 +5,12 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/package_watch.h"
+#include "app/scene_jump.h"
 #include "platform/sdl/sdl_backend.h"
 #include "runtime/core/player.h"
 
@@ -28,10 +31,16 @@ struct AppOptions {
     reel::SdlBackendOptions backend;
     // Where the debug trace goes; standard error when empty.
     std::function<void(const std::string&)> trace;
+    // Opens straight into this scene, as if its topic were opened and stepped to it.
+    std::string startScene;
+    // Reloads the scene on view when the package's movie files change.
+    bool watch = false;
+    // Draws every tap area and its instance name over the picture.
+    bool showHits = false;
 };
 
 struct StartResult {
-    enum class Fault { None, NoDisplay, ShellMovie };
+    enum class Fault { None, NoDisplay, ShellMovie, NoScene };
     Fault fault = Fault::None;
     std::string message;    // the fault, one line
     std::string soundNote;  // set when the app plays without a sound device
@@ -53,7 +62,13 @@ class KidneyApp {
     reel::SdlBackend& backend() { return *m_backend; }
 
   private:
+    void onTick(uint64_t ticks);
+    void reloadChanged();
+    void note(const std::string& line) const;
+
     AppOptions m_options;
+    std::optional<SceneJump> m_jump;
+    std::optional<PackageWatch> m_watch;
     // The player outlives the backend: the audio thread reads the player's mixer until the
     // backend closes the device.
     std::unique_ptr<reel::Player> m_player;

@@ -1,6 +1,6 @@
 // kidney-app: the learning app full screen, with sound, touch and mouse.
 //
-//   kidney-app [--package DIR] [--windowed WxH] [--stats]
+//   kidney-app [--package DIR] [--windowed WxH] [--stats] [--scene NAME] [--watch] [--show-hits]
 
 #include <cstdio>
 #include <cstdlib>
@@ -12,10 +12,15 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: kidney-app [--package DIR] [--windowed WxH] [--stats]\n"
+    "usage: kidney-app [--package DIR] [--windowed WxH] [--stats] [--scene NAME] [--watch]\n"
+    "                  [--show-hits]\n"
     "  --package DIR   the app package (default: next to the program, or the installed one)\n"
     "  --windowed WxH  a window of W x H pixels instead of full screen\n"
-    "  --stats         print the loop's frame times at the end\n";
+    "  --stats         print the loop's frame times at the end\n"
+    "  --scene NAME    open straight into scene NAME, as if its topic were opened and\n"
+    "                  stepped to it\n"
+    "  --watch         reload the scene on view when the package's movie files change\n"
+    "  --show-hits     draw every tap area and its instance name over the picture\n";
 
 bool parseSize(const std::string& text, int& width, int& height) {
     auto x = text.find('x');
@@ -49,7 +54,7 @@ int main(int argc, char** argv) {
     bool stats = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
-        if ((a == "--package" || a == "--windowed") && i + 1 >= argc) {
+        if ((a == "--package" || a == "--windowed" || a == "--scene") && i + 1 >= argc) {
             return fail(a + " needs a value\n" + kUsage, 2);
         }
         if (a == "--package") {
@@ -61,12 +66,24 @@ int main(int argc, char** argv) {
             }
         } else if (a == "--stats") {
             stats = true;
+        } else if (a == "--scene") {
+            options.startScene = argv[++i];
+        } else if (a == "--watch") {
+            options.watch = true;
+        } else if (a == "--show-hits") {
+            options.showHits = true;
         } else if (a == "--help" || a == "-h") {
             std::cout << kUsage;
             return 0;
         } else {
             return fail("unknown argument '" + a + "'\n" + kUsage, 2);
         }
+    }
+
+    if (!options.startScene.empty() && !kidney::findScene(options.startScene)) {
+        return fail("no scene named '" + options.startScene +
+                        "' (the scenes: " + kidney::sceneNames() + ")",
+                    2);
     }
 
     std::string lookedIn;
@@ -79,6 +96,9 @@ int main(int argc, char** argv) {
 
     kidney::KidneyApp app(std::move(options));
     kidney::StartResult started = app.start();
+    if (started.fault == kidney::StartResult::Fault::NoScene) {
+        return fail(started.message, 2);
+    }
     if (started.fault != kidney::StartResult::Fault::None) {
         return fail(started.message, 1);
     }

@@ -172,6 +172,9 @@ void SdlBackend::drawAndPresent(Player& player) {
         return;
     }
     m_renderer.render(player, m_frame);
+    if (m_frameOverlay) {
+        m_frameOverlay(player, m_frame);
+    }
     auto drawn = Clock::now();
     m_window.present(m_frame.words(), m_frame.stride());
     m_stats.drawTotal += millisecondsBetween(start, drawn);

@@ -68,6 +68,11 @@ class SdlBackend {
     void setTickObserver(std::function<void(uint64_t)> observer) {
         m_tickObserver = std::move(observer);
     }
+    // Called with every frame drawn, before it is shown, to draw over it (kidney-app
+    // --show-hits).
+    void setFrameOverlay(std::function<void(Player&, FrameBuffer&)> overlay) {
+        m_frameOverlay = std::move(overlay);
+    }
     const LoopStats& stats() const { return m_stats; }
 
   private:
@@ -87,6 +92,7 @@ class SdlBackend {
     bool m_minimized = false;
     LoopEnd m_end = LoopEnd::AppQuit;
     std::function<void(uint64_t)> m_tickObserver;
+    std::function<void(Player&, FrameBuffer&)> m_frameOverlay;
     Renderer m_renderer;
     FrameBuffer m_frame;
     std::vector<float> m_silentMix;

@@ -479,10 +479,17 @@ int runHeadless(const RunnerOptions& options, const ClassSetup& setup) {
                 std::cout << "= " << arg << ' ' << describeState(*o) << '\n';
             }
         } else if (command == "screenshot") {
-            if (arg.empty()) {
+            // `screenshot --hits FILE`: with the tap areas drawn over the picture.
+            const bool hits = !args.empty() && args[0] == "--hits";
+            std::string file = arg;
+            if (hits) {
+                file = arg.substr(arg.find("--hits") + 6);
+                file.erase(0, file.find_first_not_of(" \t"));
+            }
+            if (file.empty()) {
                 return refuse("screenshot takes FILE");
             }
-            std::string fault = writeScreenshot(player, arg);
+            std::string fault = writeScreenshot(player, file, hits);
             if (fault == kNotAvailable) {
                 std::cout << "= not available\n";
             } else if (!fault.empty()) {
