@@ -27,7 +27,7 @@ from pathlib import Path
 sys.dont_write_bytecode = True
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 
-from content import activities, film_scenes, hotspot_scenes, shell_movie  # noqa: E402
+from content import film_scenes, hotspot_scenes, shell_movie, story  # noqa: E402
 from content.catalogue import SCENES  # noqa: E402
 from content.speech import Speech  # noqa: E402
 import credits  # noqa: E402
@@ -36,13 +36,11 @@ import credits  # noqa: E402
 def builders() -> dict:
     """Movie name -> function(speech) making it; the package path follows from the name."""
     table = {"shell": shell_movie.build}
-    for sc in hotspot_scenes.SCENES:
+    for sc in story.SCENES:
         table[sc.scene] = lambda speech, sc=sc: hotspot_scenes.build(sc, speech)
-    for f in film_scenes.FILMS:
+    for f in story.FILMS:
         table[f.scene] = lambda speech, f=f: film_scenes.build(f, speech)
-    table["intensivafd1"] = activities.intensive
-    table["renografi_farve"] = activities.colouring
-    table["renografi_sp"] = activities.questions
+    table.update(story.BUILDERS)
     missing = set(SCENES) - set(table)
     extra = set(table) - set(SCENES) - {"shell"}
     if missing or extra:

@@ -23,16 +23,15 @@ def label(content: str, size: int = 28, fill: str = "#ffffff", color: str = INK,
     return art(key or _slug("label", f"{content}|{size}|{fill}|{color}"), w, h, body)
 
 
-def title_banner(content: str) -> object:
-    size = 28
+def title_banner(content: str, size: int = 28) -> object:
     w = text_width(content, size) + 56
     h = 56
     body = (rect(3, 3, w - 6, h - 6, 24, fill="#fffdf5", width=5)
             + text(w / 2, h / 2 + size * 0.36, content, size))
-    return art(_slug("title", content), w, h, body)
+    return art(_slug("title", f"{content}|{size}"), w, h, body)
 
 
-def caption(content: str, width: int = 760, size: int = 26) -> object:
+def caption(content: str, width: int = 760, size: int = 30) -> object:
     """A subtitle box: wrapped lines on a soft panel, centred on its origin."""
     lines = wrap(content, size, width - 48)
     h = len(lines) * size * 1.3 + 30
@@ -41,7 +40,7 @@ def caption(content: str, width: int = 760, size: int = 26) -> object:
     return art(_slug("caption", f"{content}|{width}|{size}"), width, h, body)
 
 
-def bubble(content: str, width: int = 300, size: int = 24, tail: str = "down") -> object:
+def bubble(content: str, width: int = 380, size: int = 28, tail: str = "down") -> object:
     """A speech bubble whose tail tip is the origin; the bubble sits above (or below) it."""
     lines = wrap(content, size, width - 36)
     bh = len(lines) * size * 1.3 + 26

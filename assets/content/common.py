@@ -15,9 +15,17 @@ MIN_HIT = 88  # smallest side of a button's hit area, in stage units
 def scene_movie(scene: str) -> Movie:
     return Movie(scene, "SceneRoot", ROOT_FRAMES)
 
+TITLE_WIDTH = 740  # the title stays between the left edge's room and the close button
+
+
 def scene_title(scene: str, subtitle: str) -> object:
     topic, n, count = position(scene)
-    return art_ui.title_banner(f"{topic} {n}/{count} – {subtitle}")
+    for words in (f"{topic} {n}/{count} – {subtitle}", f"{n}/{count} – {subtitle}"):
+        for size in range(28, 21, -1):
+            banner = art_ui.title_banner(words, size)
+            if banner.bounds[2] <= TITLE_WIDTH:
+                return banner
+    raise ValueError(f"{scene}: the title {subtitle!r} is too long")
 
 def finish_root(m: Movie, subtitle: str, main: Clip, main_name: str | None = "film",
                 lyd: Clip | None = None, before_main=None, after_main=None) -> None:

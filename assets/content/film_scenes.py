@@ -16,6 +16,7 @@ from .common import (Narration, finish_root, narration_clip, require_before, sce
                      walk_keys, appear_keys)
 from .reel import Movie, key
 from .speech import Speech
+from .storyboard import Story, tell
 
 
 @dataclass
@@ -40,56 +41,21 @@ class Film:
     handover: int  # frame (of the narration clip or of the film) that hands over
     sentences: list
     cast: list = field(default_factory=list)
+    story: Story | None = None  # the film as a storyboard (then sentences and cast are unused)
 
 
-FILMS = [
-    Film("hdialyse1", "Hvad er hæmodialyse?", "hospital", "film_haemo1_1", 900, "lyd_37", 880,
-         865, [
-             "Det her er Kiro.",
-             "Kiros nyrer virker ikke så godt.",
-             "Derfor bliver blodet ikke rent af sig selv.",
-             "På hospitalet er der en maskine, der kan rense blodet.",
-             "Det hedder hæmodialyse.",
-             "Blodet løber gennem et tyndt rør ind i maskinen.",
-             "Maskinen renser blodet og sender det tilbage til Kiro.",
-             "Det gør ikke ondt, og Kiro kan lege eller se film imens.",
-         ], [
-             Actor("kiro", 300, 430, 0, walk=True),
-             Actor("nyrer", 700, 340, 1, 3),
-             Actor("dialysemaskine", 720, 410, 3),
-             Actor("cvk", 510, 330, 5),
-             Actor("tv", 510, 600, 7),
-         ]),
-    Film("hdialyse2", "Kiro kommer på dialyse", "hospital", "film_haemo2_1", 480, "lyd_79", 470,
-         455, [
-             "Kiro kommer på dialyse tre gange om ugen.",
-             "Sygeplejersken kobler Kiro til maskinen.",
-             "Mens maskinen arbejder, hviler Kiro sig.",
-             "Bagefter er Kiro træt, men glad.",
-         ], [
-             Actor("dialysemaskine", 800, 410, 0),
-             Actor("kiro", 330, 430, 0, 2, walk=True),
-             Actor("sygep", 560, 420, 1),
-             Actor("kiro_seng", 330, 470, 2),
-         ]),
-    Film("p_dialyse1", "Hvad er posedialyse?", "stue", "film_p_dialyse1_1", 540, None, None, 526, [
-        "Det her er Fimme.",
-        "Fimme får posedialyse.",
-        "Fimme har et lille, blødt rør i maven.",
-        "Gennem røret løber en særlig væske ind.",
-        "Væsken tager affaldet fra blodet med ud igen.",
-    ], [
-        Actor("fimme", 320, 430, 0, walk=True),
-        Actor("cvk", 560, 340, 2),
-        Actor("natmaskine", 780, 430, 3),
-        Actor("nyrer", 560, 560, 4),
-    ]),
-]
 
 
 def build(f: Film, speech: Speech) -> Movie:
     m = scene_movie(f.scene)
     film = m.clip("film", f.film_frames, f.film_cls)
+    if f.story:
+        lyd = m.clip("lyd", f.lyd_frames or f.handover, f.lyd_cls)
+        lyd.stop(lyd.frames)
+        tell(m, speech, f.story, film, lyd, end=f.handover, last=f.film_frames)
+        film.stop(f.film_frames)
+        finish_root(m, f.subtitle, film, lyd=lyd)
+        return m
     film.place(art_ui.backdrop(f.theme))
 
     narration = Narration(m, speech, f.sentences)

@@ -10,12 +10,14 @@ from __future__ import annotations
 
 from dataclasses import dataclass, field
 
-from . import art_ui, speech as cast
+from . import art_ui, layout, speech as cast
 from .art_things import globe_back, half_disc, lamp_dark, lamp_lit, thing
 from .common import (Narration, finish_root, hit_button, narration_clip, place_glow,
                      require_before, scene_movie, walk_keys, wiggle_keys, appear_keys)
 from .reel import Clip, Movie, key
 from .speech import Speech
+from .storyboard import Story, bubble_at, tell
+from .talker import add_face, face_of
 
 
 @dataclass
@@ -44,230 +46,14 @@ class Scene:
     b: list = field(default_factory=list)
     e: list = field(default_factory=list)
     decor: list = field(default_factory=list)  # (picture kind, x, y) behind the hotspots
+    story: Story | None = None  # the introduction as a storyboard (then `narration` is unused)
 
     @property
     def spots(self) -> list:
         return self.a + self.b + self.e
 
 
-UNICORN_LINE = "Jeg er Kiros enhjørning. Jeg holder Kiro selskab."
 
-SCENES = [
-    Scene("nyrerne1", "film_hvordan_virker_1_1", 1264, "Nyrerne og blæren", "krop", [
-        "Inde i din krop har du to nyrer.",
-        "De sidder i ryggen, en på hver side.",
-        "Nyrerne renser blodet og laver tis.",
-        "Tisset løber ned i blæren.",
-        "Tryk på nyrerne eller blæren for at høre mere.",
-    ], e=[
-        Spot("blaere", "blaere", "Blæren",
-             "Blæren er som en lille ballon. Den samler tisset, til du skal på toilettet."),
-        Spot("nyrer", "nyrer", "Nyrerne",
-             "Nyrerne er som to små filtre. De fjerner affald og vand fra blodet."),
-    ]),
-    Scene("nyrerne2", "film_hvordan_virker2_1", 870, "Undersøgelser", "hospital", [
-        "Når nyrerne ikke virker, som de skal, bliver man undersøgt på hospitalet.",
-        "Lægen måler blodtrykket og ser på nyrerne med ultralyd.",
-        "Tryk på tingene for at høre mere.",
-    ], a=[
-        Spot("blodtryk", "blodtryk", "Blodtryk",
-             "Blodtrykket måles med en manchet om armen. Den strammer lidt, men gør ikke ondt."),
-        Spot("ultra", "ultralyd", "Ultralyd",
-             "Med ultralyd kan lægen se nyrerne på en skærm.",
-             glow="ultralyd_glow", knap="ultralyd_knap"),
-        Spot("urinblaeren2", "blaere", "Blæren",
-             "Lægen kan også se, om blæren bliver helt tom, når du tisser.",
-             glow="blaere_glow", knap="blaere_knap"),
-    ]),
-    Scene("nyrerne3", "film_hvordan_virker3_1", 1150, "To slags dialyse", "krop", [
-        "Når nyrerne ikke kan rense blodet, kan en maskine hjælpe.",
-        "Det hedder dialyse.",
-        "Kiro får hæmodialyse, og Fimme får posedialyse.",
-        "Tryk på Kiro eller Fimme.",
-    ], b=[
-        # Their own code shows `kugle`'s halves again on their last frames, 100 and 111,
-        # where the engine hooks them.
-        Spot("fimme", "fimme", "Fimme", "Jeg får posedialyse om natten.",
-             cls="fimmes_66", frames=100, at=(220, 420)),
-        Spot("kiro", "kiro", "Kiro", "Jeg får hæmodialyse på hospitalet.",
-             cls="kiros_68", frames=111, at=(804, 420)),
-    ]),
-    Scene("hdialyse3", "film_haemo3_2", 923, "På dialyse", "hospital", [
-        "Her er dialyseafsnittet.",
-        "Maskinen renser Kiros blod, mens Kiro hviler.",
-        "Tryk på de ting, der lyser.",
-    ], a=[
-        Spot("h_dialyse", "dialysemaskine", "Dialysemaskinen",
-             "Maskinen renser blodet. Det tager et par timer."),
-        Spot("cvk", "cvk", "CVK",
-             "Et CVK er et lille rør. Gennem det løber blodet til maskinen."),
-        Spot("tyggegummi", "tyggegummi", "Tyggegummi",
-             "Tyggegummi hjælper mod tørst, når man ikke må drikke så meget."),
-    ], e=[
-        Spot("unicorn", "enhjoerning", "Enhjørningen", UNICORN_LINE),
-    ]),
-    Scene("hdialyse4", "film_haemo3_1", 476, "Kiro i sengen", "hospital", [
-        "Kiro ligger i sengen, mens maskinen arbejder.",
-        "Det er godt at have noget at lave imens.",
-    ], e=[
-        Spot("kiros", "kiro_seng", "Kiro", "Jeg ser tegnefilm, mens maskinen renser mit blod."),
-        # No inner lyd: this one goes on sounding whatever else is tapped.
-        Spot("unicorn", "enhjoerning", "Enhjørningen", "Ihh! Jeg passer på dig, Kiro.",
-             inner_lyd=False),
-    ]),
-    Scene("hdialyse5", "film_haemo3_1", 291, "Sygeplejersken", "hospital", [
-        "Sygeplejersken hjælper Kiro med dialysen.",
-    ], a=[
-        Spot("sygep", "sygep", "Sygeplejersken", "Jeg sørger for, at alt går godt med maskinen."),
-        Spot("kiro", "kiro", "Kiro", "Nu er jeg færdig for i dag!"),
-    ], e=[
-        Spot("unicorn", "enhjoerning", "Enhjørningen", "Godt klaret, Kiro!"),
-    ]),
-    Scene("p_dialyse2", "film_p_dialyse_i_maven_1", 992, "Væske i maven", "stue", [
-        "Fimme får posedialyse.",
-        "En blød slange fører en særlig væske ind i maven.",
-        "Væsken tager affaldsstofferne med sig ud igen.",
-        "Tryk på Fimme.",
-    ], e=[
-        Spot("fimme", "fimme", "Fimme",
-             "Væsken løber ind i maven og ud igen. Det mærker jeg næsten ikke."),
-    ], decor=[("sofa", 220, 480), ("tv", 810, 440)]),
-    Scene("p_dialyse3", "film_p_dialyse_natmaskine_2", 884, "Natmaskinen", "nat", [
-        "Om natten kan dialysen klares af en maskine ved sengen.",
-        "Fimme sover, mens maskinen arbejder.",
-        "Tænd og sluk lampen, eller tryk på Fimme.",
-    ], e=[
-        Spot("bold", "bold", "Bolden", "Bolden kan Fimme lege med i morgen.", at=(520, 585)),
-        Spot("dialyse_mask", "natmaskine", "Natmaskinen",
-             "Natmaskinen skifter væsken i maven, mens Fimme sover.", at=(860, 500)),
-    ]),
-    Scene("renografi1", "film_renografi1_1", 629, "Sporstoffet", "scanning", [
-        "Ved en renografi kan lægerne se, hvor godt nyrerne virker.",
-        "Først får du lidt sporstof i blodet.",
-        "Tryk på kuglen.",
-    ], e=[
-        Spot("kugle", "sporkugle", "Sporstoffet",
-             "Sporstoffet rejser med blodet til nyrerne. Så kan kameraet se dem."),
-    ], decor=[("kiro", 250, 420), ("sygep", 780, 420)]),
-    Scene("renografi2", "film_renografi2_1", 1133, "Kameraet", "scanning", [
-        "Nu skal du ligge på briksen under kameraet.",
-        "Kameraet tager billeder af nyrerne.",
-        "Du skal ligge helt stille, men du må gerne se film.",
-        "Tryk på kameraet.",
-    ], e=[
-        Spot("apparat", "kamera", "Kameraet",
-             "Kameraet kommer helt tæt på, men det rører dig ikke."),
-    ], decor=[("kiro", 220, 430), ("mor", 800, 430)]),
-    Scene("renografi3", "film_renografi3_2", 993, "Legekassen", "scanning", [
-        "Nu er billederne taget.",
-        "Du har været rigtig dygtig.",
-        "Tryk på kassen.",
-    ], e=[
-        Spot("kasse", "legekasse", "Legekassen",
-             "I kassen er der legetøj. Du må vælge en lille gave."),
-    ], decor=[("kiro", 250, 420), ("far", 780, 420)]),
-    Scene("hjemme1", "film_hjemme_1", 534, "Medicin", "stue", [
-        "Derhjemme skal Kiro huske sin medicin.",
-        "Kiro må heller ikke drikke for meget.",
-        "Tryk på far, Kiro eller glasset.",
-    ], a=[
-        Spot("far", "far", "Far", "Jeg hjælper Kiro med at huske medicinen."),
-        Spot("kiro", "kiro", "Kiro", "Jeg tager mine piller sammen med maden."),
-        Spot("glas", "glas", "Glasset", "Kiro må kun drikke lidt. Et lille glas ad gangen."),
-    ]),
-    Scene("hjemme2", "film_hjemme2_1", 600, "I haven", "have", [
-        "Det er godt at lege udenfor.",
-        "Tryk på de ting, der lyser.",
-    ], e=[
-        Spot("sommerfugl", "sommerfugl", "Sommerfuglen",
-             "Se, en sommerfugl! Den flyver fra blomst til blomst.",
-             glow="sommer_glow", knap="sommer_knap", at=(300, 300)),
-        Spot("fisk", "fisk", "Fisken", "Fisken svømmer rundt i havedammen.", at=(520, 560)),
-        Spot("drage", "drage", "Dragen", "Dragen flyver højt oppe i vinden.", at=(790, 330)),
-    ]),
-    Scene("hjemme3", "film_hjemme3_1", 915, "Diætisten", "stue", [
-        "Diætisten hjælper Kiro med at spise rigtigt.",
-        "Noget mad skal man kun spise lidt af.",
-        "Tryk på de ting, der lyser.",
-    ], a=[
-        Spot("glas", "glas", "Glasset",
-             "Husk, at suppe og is også tæller som noget at drikke."),
-    ], e=[
-        Spot("plakat", "plakat", "Plakaten", "Plakaten viser, hvilken mad der er god for nyrerne."),
-        Spot("dietist", "dietist", "Diætisten", "Jeg er diætist. Vi laver en madplan sammen."),
-    ]),
-    Scene("ny_nyre1", "film_scene1_1", 831, "Klar til en ny nyre", "stue", [
-        "Kiro skal have en ny nyre.",
-        "Telefonen har ringet, og nu skal familien på hospitalet.",
-        "Tryk på de ting, der lyser.",
-    ], e=[
-        Spot("billede", "billede", "Billedet", "Et billede af familien skal med på hospitalet."),
-        Spot("kuffert", "kuffert", "Kufferten", "Kufferten er pakket med nattøj og tandbørste."),
-    ]),
-    Scene("ny_nyre2", "film_indlagt_scene2_1", 625, "Indlagt", "hospital", [
-        "Nu er Kiro indlagt på hospitalet.",
-        "Kiro skal vente lidt før operationen.",
-    ], e=[
-        Spot("unicorn", "enhjoerning", "Enhjørningen", "Jeg er med dig hele vejen, Kiro."),
-        Spot("snor", "snor", "Snoren", "Træk i snoren, hvis du har brug for hjælp."),
-        Spot("bog", "bog", "Bogen", "En god bog gør ventetiden kortere."),
-    ]),
-    Scene("ny_nyre3", "film_scene3_ope_1", 599, "Før operationen", "operation", [
-        "Nu skal Kiro opereres.",
-        "Lægen fortæller, hvad der skal ske.",
-    ], a=[
-        Spot("kiro", "kiro", "Kiro", "Jeg er lidt spændt, men lægen er sød."),
-    ], e=[
-        Spot("laege", "laege", "Lægen", "Du sover hele tiden, mens vi sætter den nye nyre ind."),
-        Spot("unicorn", "enhjoerning", "Enhjørningen", "Jeg venter på dig her, Kiro."),
-    ]),
-    Scene("ny_nyre4", "film_scene3_ope_1", 902, "Narkosen", "operation", [
-        "På operationsstuen får Kiro en maske.",
-        "Luften fra masken får Kiro til at sove.",
-    ], a=[
-        Spot("maske", "maske", "Masken", "Træk vejret helt roligt. Snart sover du."),
-    ], e=[
-        Spot("kiro", "kiro_seng", "Kiro", "Jeg bliver så søvnig."),
-        Spot("maskine", "skaerm", "Maskinen", "Maskinen holder øje med hjertet, mens du sover."),
-    ]),
-    Scene("ny_nyre5", "film_ny_nyre_opvaagning_1", 886, "Opvågning", "hospital", [
-        "Operationen er slut.",
-        "Kiro vågner langsomt, og far er der.",
-    ], e=[
-        Spot("far", "far", "Far", "Godmorgen, skat. Operationen gik godt."),
-        Spot("screen", "skaerm", "Skærmen", "Skærmen viser, at hjertet slår fint."),
-    ]),
-    Scene("ny_nyre6", "film_ny_nyre_5_1", 770, "Besøg", "hospital", [
-        "Kiro skal hvile sig nogle dage.",
-        "Mor kommer på besøg.",
-    ], e=[
-        Spot("mor", "mor", "Mor", "Jeg er så glad for at se dig, Kiro."),
-        Spot("tv", "tv", "Fjernsynet", "Du må gerne se fjernsyn, mens du hviler dig."),
-    ]),
-    Scene("ny_nyre7", "film_ny_nyre_7_2", 1144, "Den nye nyre virker", "hospital", [
-        "Den nye nyre er begyndt at arbejde.",
-        "Kiro har det bedre for hver dag.",
-        "Tryk på de ting, der lyser.",
-    ], e=[
-        Spot("kiro", "kiro", "Kiro", "Den nye nyre virker. Jeg har selv tisset!"),
-        Spot("billede", "billede", "Billedet", "Jeg har tegnet et billede af min nye nyre."),
-    ]),
-    Scene("ny_nyre8", "film_8_2", 601, "Snart hjem", "hospital", [
-        "Kiro må snart tage hjem.",
-        "Enhjørningen er glad.",
-    ], e=[
-        Spot("kiro", "kiro", "Kiro", "Jeg glæder mig til at komme hjem."),
-        Spot("unicorn", "enhjoerning", "Enhjørningen", "Hurra for den nye nyre!"),
-    ]),
-    Scene("ny_nyre9", "film_scene9_1", 642, "Hjem igen", "stue", [
-        "Nu skal Kiro hjem.",
-        "Sygeplejersken siger farvel.",
-    ], b=[
-        Spot("sygep", "sygep", "Sygeplejersken",
-             "Husk din medicin hver dag, så har nyren det godt."),
-        Spot("kiro", "kiro", "Kiro", "Tak for hjælpen. Farvel!"),
-    ]),
-]
 
 # The first topic's scenes have no narration clip: the main clip speaks its introduction.
 SPEAKING_MAIN_CLIP = {"nyrerne1", "nyrerne2", "nyrerne3"}
@@ -288,13 +74,15 @@ SLOTS = {
 HINT = "Tryk på det, der lyser!"
 
 
-def layout(spots: list) -> list:
+def spot_places(spots: list) -> list:
     slots = SLOTS[len(spots)]
     return [s.at or slots[i] for i, s in enumerate(spots)]
 
 
-def hotspot_clip(m: Movie, speech: Speech, spot: Spot, pic, y_on_stage: float) -> Clip:
-    """The clip of one hotspot: still on frame 1, a bounce with a speech bubble on 2..N."""
+def hotspot_clip(m: Movie, speech: Speech, spot: Spot, pic, bubble: tuple) -> Clip:
+    """The clip of one hotspot: still on frame 1; on 2..N it says its line with a speech bubble
+    (`bubble`: the picture and where its tail tip lies from the hotspot's origin). A character
+    talks (its mouth moves with its voice); a thing bounces."""
     snd = speech.say(spot.line, VOICES.get(spot.kind, cast.NARRATOR))
     sound_class = m.sound(f"{m.name}_{spot.name}_lyd", snd)
     inner_len = snd.frames + 6
@@ -305,14 +93,16 @@ def hotspot_clip(m: Movie, speech: Speech, spot: Spot, pic, y_on_stage: float) -
                          f"more than its clip allows; shorten it")
     clip = m.clip(f"hotspot_{spot.name}", n, spot.cls)
     clip.stop(1)
-    w, h = pic.bounds[2], pic.bounds[3]
-    clip.place(pic, keys=wiggle_keys(1, n))
+    h = pic.bounds[3]
+    if face_of(spot.kind):
+        clip.place(pic)
+        add_face(clip, spot.kind, [(2, snd.levels)], 1, n, seed=len(m.symbols))
+    else:
+        clip.place(pic, keys=wiggle_keys(1, n))
     label = art_ui.label(spot.label, 26)
     clip.place(label, x=0, y=h / 2 + 22)
-    bubble_up = y_on_stage - h / 2 < 260  # no room above: the bubble goes under the label
-    bub = art_ui.bubble(spot.line, 300, 24, tail="up" if bubble_up else "down")
-    by = h / 2 + 44 if bubble_up else -h / 2 - 4
-    clip.place(bub, frames=(3, max(3, min(talk_end, inner_len + 12))), x=0, y=by)
+    bub, bx, by = bubble
+    clip.place(bub, frames=(3, max(3, min(talk_end, inner_len + 12))), x=bx, y=by)
     if spot.inner_lyd:
         inner = m.clip(f"{spot.name}_lyd", inner_len)
         inner.sound(1, sound_class)
@@ -323,14 +113,66 @@ def hotspot_clip(m: Movie, speech: Speech, spot: Spot, pic, y_on_stage: float) -
     return clip
 
 
+def _old_bubble(spot: Spot, pic, y_on_stage: float) -> tuple:
+    """Where a bubble went before scenes were laid out: above the thing, or under its label."""
+    h = pic.bounds[3]
+    bubble_up = y_on_stage - h / 2 < 260
+    bub = art_ui.bubble(spot.line, tail="up" if bubble_up else "down")
+    return bub, 0, (h / 2 + 44 if bubble_up else -h / 2 - 4)
+
+
+def _bubbles(lay, sc: Scene, spots: list, pics: list, places: list) -> list:
+    """A bubble for every hotspot, clear of the other hotspots, the labels and each other."""
+    s = sc.setup
+    rects = [layout.placed(p.bounds, x, y) for p, (x, y) in zip(pics, places)]
+    labels = []
+    for sp, r, (x, y) in zip(spots, rects, places):
+        lb = art_ui.label(sp.label, 26)
+        lr = layout.placed(lb.bounds, x, y + r[3] / 2 + 22)
+        labels.append(lr)
+        lay.add(f"label of {sp.name}", lr, s, s, text=True)
+    out = []
+    for i, (sp, pic, (x, y)) in enumerate(zip(spots, pics, places)):
+        others = [r for j, r in enumerate(rects) if j != i]
+        try:
+            bub, bx, by, r = bubble_at(lay, sp.line, rects[i], (s, s), others)
+            lay.add(f"bubble of {sp.name}", r, s, s, text=True)
+            out.append((bub, bx - x, by - y))
+        except ValueError:
+            if lay.strict:
+                raise
+            out.append(_old_bubble(sp, pic, y))
+    return out
+
+
 def build(sc: Scene, speech: Speech) -> Movie:
     m = scene_movie(sc.scene)
     s = sc.setup
     film = m.clip("film", s, sc.cls)
     spots = sc.spots
-    places = layout(spots)
+    places = spot_places(spots)
     pics = [thing(sp.kind) for sp in spots]
 
+    lay = layout.Layout(m.name, strict=sc.story is not None)
+    lyd = None
+    if sc.story:
+        sounds = film
+        if sc.scene not in SPEAKING_MAIN_CLIP:
+            lyd = sounds = m.clip("lyd", s)
+            lyd.stop(s)
+        tell(m, speech, sc.story, film, sounds, end=s, last=s - 1, lay=lay, keep_to=s)
+    else:
+        lyd = _old_introduction(m, speech, sc, film, pics, places)
+    _setup_frame(m, speech, sc, film, spots, pics, places, lay)
+    finish_root(m, sc.subtitle, film, lyd=lyd)
+    return m
+
+
+def _old_introduction(m, speech, sc, film, pics, places):
+    """An introduction without a storyboard: the narration over a friend walking by while the
+    items drop into place."""
+    s = sc.setup
+    spots = sc.spots
     film.place(art_ui.backdrop(sc.theme), frames=(1, s))
 
     # Introduction: a friend walks by while the items drop into place, one after another.
@@ -358,24 +200,29 @@ def build(sc: Scene, speech: Speech) -> Movie:
         narration.attach(film)
     else:
         lyd = narration_clip(m, narration)
+    return lyd
 
-    # The set-up frame: glows behind the items, the items, buttons on top.
+
+def _setup_frame(m, speech, sc, film, spots, pics, places, lay) -> None:
+    """The set-up frame: glows behind the items, the items, buttons on top."""
+    s = sc.setup
     on_setup = (s, s)
+    hint = art_ui.label(HINT, 28, fill="#fff3bf")
+    lay.add("hint", layout.placed(hint.bounds, 512, 728), s, s, text=True)
+    bubbles = _bubbles(lay, sc, spots, pics, places)
     for sp, pic, (x, y) in zip(spots, pics, places):
         size = max(pic.bounds[2], pic.bounds[3]) * 1.35
         place_glow(film, m, sp.glow or f"{sp.name}_glow", on_setup, x, y, size)
-    for sp, pic, (x, y) in zip(spots, pics, places):
-        film.place(hotspot_clip(m, speech, sp, pic, y), name=sp.name, frames=on_setup, x=x, y=y)
+    for sp, pic, (x, y), bub in zip(spots, pics, places, bubbles):
+        lay.add(f"hotspot {sp.name}", layout.placed(pic.bounds, x, y, 1.35), s, s)
+        film.place(hotspot_clip(m, speech, sp, pic, bub), name=sp.name, frames=on_setup, x=x,
+                   y=y)
     if sc.scene in EXTRAS:
         EXTRAS[sc.scene][1](m, speech, film, on_setup)
     for sp, pic, (x, y) in zip(spots, pics, places):
         film.place(hit_button(m, pic.bounds[2], pic.bounds[3]), name=sp.knap or f"{sp.name}_knap",
                    frames=on_setup, x=x, y=y)
-    film.place(art_ui.label(HINT, 28, fill="#fff3bf"), frames=on_setup, x=512, y=728,
-               taps=False)
-
-    finish_root(m, sc.subtitle, film, lyd=lyd)
-    return m
+    film.place(hint, frames=on_setup, x=512, y=728, taps=False)
 
 
 # -- scene extras ---------------------------------------------------------------------------

@@ -33,6 +33,14 @@ GUIDE = ("Tryk på Start for at komme til menuen.\n"
 
 PANEL = (512, 350, 800, 520)  # overlays: centre x, y, width, height
 
+# Where the scene player's controls and mascot stand over every scene: centre x, y and the
+# size of what is drawn there. Scene art keeps clear of these (layout.py reads them).
+RIGHT_ARROW = (964, 384, 100, 100)
+LEFT_ARROW = (60, 384, 100, 100)
+CLOSE = (964, 60, 100, 100)
+MASCOT = (70, 690, 100, 125)
+MASCOT_BOB = 8  # the mascot rises this far and back while it waits
+
 
 def build(speech: Speech) -> Movie:
     m = Movie("shell", "Shell", 4)
@@ -176,9 +184,11 @@ def _player(m: Movie) -> None:
     root.place(fader, name="fader", frames=f34, taps=False)
 
     mascot = m.clip("pello", 36)
-    mascot.place(person("pello", 0.5), keys=[key(1, 0, 0, tween=True), key(18, 0, -8, tween=True),
+    mascot.place(person("pello", 0.5), keys=[key(1, 0, 0, tween=True),
+                                             key(18, 0, -MASCOT_BOB, tween=True),
                                              key(36, 0, 0)], taps=False)
-    root.place(mascot, name="pello_figur", frames=f34, x=70, y=690, visible=False, taps=False)
+    root.place(mascot, name="pello_figur", frames=f34, x=MASCOT[0], y=MASCOT[1], visible=False,
+               taps=False)
 
     notice = m.clip("ingen_scene", 1)
     notice.place(art_ui.notice("Der er ikke mere her. Tryk på krydset."), taps=False)
@@ -188,9 +198,10 @@ def _player(m: Movie) -> None:
                          14)
     left = _bounce_clip(m, "pil_venstre", art_ui.round_button("arrow_left", "#06d6a0", "left"),
                         -14)
-    root.place(right, name="rightBtn", frames=f34, x=964, y=384, visible=False)
-    root.place(left, name="leftBtn", frames=f34, x=60, y=384, visible=False)
+    root.place(right, name="rightBtn", frames=f34, x=RIGHT_ARROW[0], y=RIGHT_ARROW[1],
+               visible=False)
+    root.place(left, name="leftBtn", frames=f34, x=LEFT_ARROW[0], y=LEFT_ARROW[1], visible=False)
 
     close = _bounce_clip(m, "luk", art_ui.round_button("close", "#ef476f", "close"), 0,
                          cls="lukkeknap_mc")
-    root.place(close, name="lukke", frames=f34, x=964, y=60, visible=False)
+    root.place(close, name="lukke", frames=f34, x=CLOSE[0], y=CLOSE[1], visible=False)

@@ -1,0 +1,25 @@
+"""Pictures of the inside of the body: a child's torso, and the tubes between the organs."""
+
+from __future__ import annotations
+
+from .svg import art, circle, ellipse, path, rect
+
+SKIN = "#ffe0c2"
+
+
+def torso() -> object:
+    """A child's body from the neck down, seen from the front, pale so the organs show."""
+    body = (circle(200, 40, 44, fill=SKIN, width=5, opacity=0.9)
+            + path("M110,100 Q200,70 290,100 L330,300 Q340,420 300,500 L100,500 Q60,420 70,300 Z",
+                   fill=SKIN, width=5, opacity=0.9)
+            + path("M110,110 L40,330", stroke=SKIN, width=40)
+            + path("M290,110 L360,330", stroke=SKIN, width=40))
+    return art("torso", 400, 510, body)
+
+
+def bag(fill: str = "#cfefff") -> object:
+    """A soft bag of clear dialysis fluid, hanging from its top."""
+    body = (rect(10, 10, 100, 130, 30, fill=fill, width=5)
+            + rect(45, 0, 30, 16, 6, fill="#adb5bd", width=4)
+            + ellipse(60, 60, 26, 14, fill="#ffffff", width=0, opacity=0.6))
+    return art(f"bag_{fill.strip('#')}", 120, 150, body, anchor="center")

@@ -1,0 +1,128 @@
+"""Where scene art may go: clear of the shell's controls and mascot, texts on the stage and
+apart from each other, tap targets big enough.
+
+A rectangle here is (x, y, w, h) in stage units. `Layout` collects what a scene puts on the
+stage, with the frames it is there, and refuses at build time what would be covered, cut, too
+small or in the way of a control, naming the scene and the object.
+"""
+
+from __future__ import annotations
+
+from .reel import STAGE_H, STAGE_W
+from .shell_movie import CLOSE, LEFT_ARROW, MASCOT, MASCOT_BOB, RIGHT_ARROW
+
+MIN_TAP = 88  # smallest side of a tap target
+MIN_TEXT = 20  # smallest text height (font size as drawn)
+MARGIN = 10  # room kept around every control (they bounce a little when tapped)
+
+
+def centred(c: tuple) -> tuple:
+    x, y, w, h = c
+    return (x - w / 2, y - h / 2, w, h)
+
+
+def grow(r: tuple, d: float) -> tuple:
+    return (r[0] - d, r[1] - d, r[2] + 2 * d, r[3] + 2 * d)
+
+
+def _mascot() -> tuple:
+    x, y, w, h = centred(MASCOT)
+    return (x, y - MASCOT_BOB, w, h + MASCOT_BOB)
+
+
+# The shell's controls over a scene, with room around them.
+CONTROLS = {
+    "rightBtn": grow(centred(RIGHT_ARROW), MARGIN + 8),
+    "leftBtn": grow(centred(LEFT_ARROW), MARGIN + 8),
+    "lukke": grow(centred(CLOSE), MARGIN + 8),
+    "pello_figur": grow(_mascot(), MARGIN),
+}
+
+TITLE_BAND = 72  # the scene's title banner lies above this
+CAPTION_TOP = 80  # narrator captions start here, under the title
+PICTURE_TOP = 200  # the main picture lies below the captions
+FLOOR_Y = 600  # where standing figures put their feet
+
+
+def overlap(a: tuple, b: tuple) -> bool:
+    return a[0] < b[0] + b[2] and b[0] < a[0] + a[2] and a[1] < b[1] + b[3] and b[1] < a[1] + a[3]
+
+
+def placed(bounds: tuple, x: float, y: float, s: float = 1.0) -> tuple:
+    """Stage rectangle of a picture with `bounds` placed at x, y with scale s."""
+    bx, by, bw, bh = bounds
+    return (x + bx * s, y + by * s, bw * s, bh * s)
+
+
+def on_stage(r: tuple, margin: float = 0) -> bool:
+    return (r[0] >= margin and r[1] >= margin and r[0] + r[2] <= STAGE_W - margin
+            and r[1] + r[3] <= STAGE_H - margin)
+
+
+def blocking_control(r: tuple) -> str | None:
+    for name, c in CONTROLS.items():
+        if overlap(r, c):
+            return name
+    return None
+
+
+def free_spot(size: tuple, wanted: tuple, avoid: list, margin: float = 8) -> tuple | None:
+    """A centre near `wanted` for a box of `size` (w, h) on the stage, clear of the controls and
+    of every rectangle in `avoid`; None if there is none."""
+    w, h = size
+    best = None
+    for dy in range(0, 400, 10):
+        for sy in (1, -1):
+            for dx in range(0, 500, 10):
+                for sx in (1, -1):
+                    cx, cy = wanted[0] + sx * dx, wanted[1] + sy * dy
+                    r = (cx - w / 2, cy - h / 2, w, h)
+                    if not on_stage(r, margin) or blocking_control(r):
+                        continue
+                    if any(overlap(r, grow(a, margin / 2)) for a in avoid):
+                        continue
+                    score = dx * dx + dy * dy
+                    if best is None or score < best[0]:
+                        best = (score, (cx, cy))
+        if best is not None and dy * dy > best[0]:
+            break
+    return best[1] if best else None
+
+
+class Layout:
+    """What one scene puts where and when; `add` raises on a fault, naming the object."""
+
+    def __init__(self, scene: str, strict: bool = True):
+        self.scene = scene
+        self.strict = strict  # False: record only (scenes not yet laid out by a storyboard)
+        self.items: list = []  # (name, rect, first, last, is_text)
+
+    def add(self, name: str, r: tuple, first: int, last: int, text: bool = False,
+            tap: bool = False) -> None:
+        try:
+            self._check(name, r, first, last, text, tap)
+        except ValueError:
+            if self.strict:
+                raise
+        self.items.append((name, r, first, last, text))
+
+    def _check(self, name, r, first, last, text, tap) -> None:
+        where = f"{self.scene}: {name} on frames {first}..{last}"
+        control = blocking_control(r)
+        if control:
+            raise ValueError(f"{where} lies under the shell's {control} ({_fmt(r)})")
+        if text and not on_stage(r):
+            raise ValueError(f"{where} is cut by the stage edge ({_fmt(r)})")
+        if tap and (r[2] < MIN_TAP or r[3] < MIN_TAP):
+            raise ValueError(f"{where} is a tap target under {MIN_TAP} x {MIN_TAP}")
+        if text:
+            for other, o, f, l, t in self.items:
+                if t and overlap(r, o) and not (l < first or last < f):
+                    raise ValueError(f"{where} overlaps the text {other} ({_fmt(r)}, {_fmt(o)})")
+
+    def texts_at(self, first: int, last: int) -> list:
+        return [r for _, r, f, l, t in self.items if t and not (l < first or last < f)]
+
+
+def _fmt(r: tuple) -> str:
+    return "x {:.0f} y {:.0f} w {:.0f} h {:.0f}".format(*r)
