@@ -157,7 +157,7 @@ void checkTexts(const StageSurvey& s, const Moment& at, FaultLog& log, size_t fr
 }
 
 // Scene art meeting one of the shell's controls, drawn over it or lying under it: where both
-// draw, one hides the other. A scene's backdrops (pictures over half the stage or more) are
+// draw solidly, one hides the other. A scene's backdrops (pictures over half the stage or more) are
 // meant to lie under everything.
 void checkShellControls(const StageSurvey& s, reel::Container& shell, const Moment& at,
                         FaultLog& log) {
@@ -176,7 +176,8 @@ void checkShellControls(const StageSurvey& s, reel::Container& shell, const Mome
             for (size_t i = first; i < s.pictures.size(); ++i) {
                 const ShownPicture& p = s.pictures[i];
                 if (!p.inScene || p.bounds.width * p.bounds.height >= half ||
-                    !overlaps(p.bounds, look.bounds) || !bothDrawIn(p, look, look.bounds)) {
+                    !overlaps(p.bounds, look.bounds) ||
+                    !bothDrawIn(p, look, look.bounds, 3, 0, kSolidAlpha)) {
                     continue;
                 }
                 const std::string who = at.scene + ": " + p.name + ": ";
@@ -338,13 +339,13 @@ class ContentWalk {
     }
 
     // The root timeline of `scene` when it is on view.
-    reel::Clip* sceneOnView(std::string_view scene) {
+    std::shared_ptr<reel::Clip> sceneOnView(std::string_view scene) {
         for (const char* box : {"target", "target2", "target_taske"}) {
             reel::Container* c = m_app->shellBox(box);
             if (!c || c->children().empty()) {
                 continue;
             }
-            reel::Clip* root = c->children().back()->asClip();
+            auto root = std::dynamic_pointer_cast<reel::Clip>(c->children().back());
             if (root && root->movie() && root->movie()->def->name == scene) {
                 return root;
             }
@@ -353,16 +354,19 @@ class ContentWalk {
     }
 
     // The clip whose frames a scene's moments are told in.
-    static std::pair<const reel::Clip*, std::string> clockOf(reel::Clip& root) {
-        if (auto* film = root.child<reel::Clip>("film")) {
-            return {film, "film"};
+    static std::pair<std::shared_ptr<const reel::Clip>, std::string> clockOf(
+        const std::shared_ptr<reel::Clip>& root) {
+        for (const reel::DisplayObjectPtr& c : root->children()) {
+            if (c->name() == "film" && c->asClip()) {
+                return {std::static_pointer_cast<const reel::Clip>(c), "film"};
+            }
         }
-        for (const reel::DisplayObjectPtr& c : root.children()) {
-            if (const auto* visit = dynamic_cast<const film_besog_intensiv_1*>(c.get())) {
+        for (const reel::DisplayObjectPtr& c : root->children()) {
+            if (auto visit = std::dynamic_pointer_cast<const film_besog_intensiv_1>(c)) {
                 return {visit, c->name().empty() ? "the visit" : c->name()};
             }
         }
-        return {&root, "the root timeline"};
+        return {root, "the root timeline"};
     }
 
     void walkTopic(int topic) {
@@ -384,7 +388,8 @@ class ContentWalk {
     // Plays one scene from its arrival; false when the walk cannot go on in this topic.
     bool visit(const SceneInfo& info, bool last) {
         const std::string name(info.name);
-        reel::Clip* root = nullptr;
+        // Held for the visit: the shell may let the scene go as it steps away.
+        std::shared_ptr<reel::Clip> root;
         for (int i = 0; i < kArrivalBudget && !(root = sceneOnView(info.name)); ++i) {
             m_app->tick();
         }
@@ -392,8 +397,8 @@ class ContentWalk {
             m_log.add(name + " arrival", name + ": never arrived on view");
             return false;
         }
-        const auto [clock, clockName] = clockOf(*root);
-        const Moment at{name, clock, clockName, root};
+        const auto [clock, clockName] = clockOf(root);
+        const Moment at{name, clock.get(), clockName, root.get()};
         const size_t arrival = m_levels.size();
         // Until the taps work (or the film hands over): the introduction.
         std::function<bool()> introDone;
@@ -403,10 +408,12 @@ class ContentWalk {
             const int setup = hotspot->setupFrame;
             introDone = [clock, setup] { return clock->currentFrame() >= setup; };
         } else if (info.kind == SceneKind::Film) {
-            const reel::Clip* handing = nullptr;
+            std::shared_ptr<const reel::Clip> handing;
             for (const FixedStopClip& c : fixedStopClips()) {
-                if (c.scene == info.name && c.handsOver) {
-                    handing = root->child<reel::Clip>(c.instance);
+                for (const reel::DisplayObjectPtr& o : root->children()) {
+                    if (c.scene == info.name && c.handsOver && o->name() == c.instance) {
+                        handing = std::dynamic_pointer_cast<const reel::Clip>(o);
+                    }
                 }
             }
             const int frame = info.handOverFrame;
@@ -424,12 +431,18 @@ class ContentWalk {
                     lookAt(at, false);
                 }
             }
+            if (!introDone()) {
+                m_log.add(name + " budget", name + ": introduction: the taps do not work within " +
+                                                seconds(static_cast<size_t>(kIntroBudget)) +
+                                                ", on " + at.frame());
+            }
             checkIntroduction(at, arrival, invites);
         }
         if (info.kind == SceneKind::Film) {
             return true;  // it hands over by itself
         }
         const size_t ready = m_levels.size();
+        const std::string readyFrame = at.frame();
         m_app->tick();
         lookAt(at, true);
         const bool mustSpeak = info.kind == SceneKind::ColouringPage ||
@@ -448,7 +461,7 @@ class ContentWalk {
             if (!spoke) {
                 m_log.add(name + " speaks", name + ": silent for the first " +
                                                 seconds(ticksOf(kSpeakWithinSeconds)) + " from " +
-                                                at.frame() + ", says nothing to do");
+                                                readyFrame + ", says nothing to do");
             }
             lookAt(at, true);
         }

@@ -125,7 +125,7 @@ bool anyPoint(const reel::Rect& area, double step, F&& test) {
 
 }  // namespace
 
-bool visibleAt(const ShownPicture& shown, double x, double y) {
+bool visibleAt(const ShownPicture& shown, double x, double y, double minAlpha) {
     // A cache of its own: the check's rasters leave the app's cache and its figures alone.
     static reel::PictureCache cache;
     const reel::Rect& b = shown.picture->symbol().bounds;
@@ -143,7 +143,7 @@ bool visibleAt(const ShownPicture& shown, double x, double y) {
         return false;
     }
     const uint32_t pixel = image.words()[static_cast<size_t>(j) * (image.stride() / 4) + i];
-    return (pixel >> 24) / 255.0 * shown.opacity >= kVisibleAlpha;
+    return (pixel >> 24) / 255.0 * shown.opacity >= minAlpha;
 }
 
 StageSurvey surveyStage(reel::Player& player, const reel::DisplayObject* scene) {
@@ -173,7 +173,7 @@ bool drawsIn(const ShownPicture& picture, const reel::Rect& area, double step) {
 }
 
 bool bothDrawIn(const ShownPicture& a, const ShownPicture& b, const reel::Rect& area, double step,
-                double solid) {
+                double solid, double minAlpha) {
     const reel::Rect within = intersection(intersection(area, a.bounds), b.bounds);
     reel::Matrix toA, toB;
     if (within.width <= 0 || within.height <= 0 || !a.toStage.invert(toA) ||
@@ -184,7 +184,7 @@ bool bothDrawIn(const ShownPicture& a, const ShownPicture& b, const reel::Rect& 
         double ax = 0, ay = 0, bx = 0, by = 0;
         toA.apply(x, y, ax, ay);
         toB.apply(x, y, bx, by);
-        return visibleAt(a, ax, ay) && visibleAt(b, bx, by);
+        return visibleAt(a, ax, ay, minAlpha) && visibleAt(b, bx, by, minAlpha);
     };
     return anyPoint(within, step, [&](double x, double y) {
         if (solid <= 0) {

@@ -43,9 +43,11 @@ StageSurvey surveyStage(reel::Player& player, const reel::DisplayObject* scene);
 
 // A pixel is visible from this opacity on (its own alpha times the picture's opacity).
 inline constexpr double kVisibleAlpha = 0.1;
+// Art is solid from this opacity on: a glow's fading edge is not art a control hides.
+inline constexpr double kSolidAlpha = 0.5;
 
 // Whether `picture` draws a visible pixel at its own point (x, y).
-bool visibleAt(const ShownPicture& picture, double x, double y);
+bool visibleAt(const ShownPicture& picture, double x, double y, double minAlpha = kVisibleAlpha);
 
 // Whether `picture` draws a visible pixel anywhere in `area` (stage units), sampled on a grid
 // of `step` units.
@@ -55,7 +57,7 @@ bool drawsIn(const ShownPicture& picture, const reel::Rect& area, double step = 
 // With `solid`, only where both draw all over a square of `solid` units (two pictures that
 // meet along a shared outline do not overlap).
 bool bothDrawIn(const ShownPicture& a, const ShownPicture& b, const reel::Rect& area,
-                double step = 3, double solid = 0);
+                double step = 3, double solid = 0, double minAlpha = kVisibleAlpha);
 
 // Whether some stage point of `area` reaches both `a` and `b` by hit testing each alone.
 bool bothHitIn(const reel::DisplayObject& a, const reel::DisplayObject& b, const reel::Rect& area,
