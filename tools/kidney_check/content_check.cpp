@@ -425,8 +425,10 @@ class ContentWalk {
         }
         if (introDone) {
             int ticks = 0;
+            std::vector<int> frames;
             while (!introDone() && ticks < kIntroBudget) {
                 m_app->tick();
+                frames.push_back(clock->currentFrame());
                 if (++ticks % kSurveyEvery == 0) {
                     lookAt(at, false);
                 }
@@ -436,7 +438,7 @@ class ContentWalk {
                                                 seconds(static_cast<size_t>(kIntroBudget)) +
                                                 ", on " + at.frame());
             }
-            checkIntroduction(at, arrival, invites);
+            checkIntroduction(at, arrival, frames, invites);
         }
         if (info.kind == SceneKind::Film) {
             return true;  // it hands over by itself
@@ -479,21 +481,28 @@ class ContentWalk {
         return true;
     }
 
-    void checkIntroduction(const Moment& at, size_t arrival, bool invites) {
+    // `frames`: the clock's frame after each tick of the introduction, as `m_levels` ends.
+    void checkIntroduction(const Moment& at, size_t arrival, const std::vector<int>& frames,
+                           bool invites) {
         const std::vector<double> intro(m_levels.begin() + static_cast<long>(arrival),
                                         m_levels.end());
+        auto frame = [&](size_t tick) {
+            return std::to_string(tick < frames.size() ? frames[tick] : 0);
+        };
         for (const Silence& s : silences(intro)) {
             if (s.ticks() > ticksOf(kLongestSilenceSeconds)) {
                 m_log.add(at.scene + " silence " + std::to_string(s.first),
-                          at.scene + ": introduction: silence of " + seconds(s.ticks()) + " from " +
-                              seconds(s.first) + " after arrival, over " +
-                              seconds(ticksOf(kLongestSilenceSeconds)) + ", up to " + at.frame());
+                          at.scene + ": introduction: silence of " + seconds(s.ticks()) +
+                              " from frame " + frame(s.first) + " to frame " + frame(s.last) +
+                              " of " + at.clockName + ", over " +
+                              seconds(ticksOf(kLongestSilenceSeconds)));
             }
             if (invites && s.last + 1 == intro.size() &&
                 s.ticks() > ticksOf(kLongestInvitationGapSeconds)) {
                 m_log.add(at.scene + " invitation",
-                          at.scene + ": introduction: the narration ends " + seconds(s.ticks()) +
-                              " before the taps work on " + at.frame() + ", over " +
+                          at.scene + ": introduction: the narration ends on frame " +
+                              frame(s.first) + " of " + at.clockName + ", " + seconds(s.ticks()) +
+                              " before the taps work on frame " + frame(s.last) + ", over " +
                               seconds(ticksOf(kLongestInvitationGapSeconds)));
             }
         }
