@@ -96,7 +96,7 @@ struct BusyScene {
         }
         auto prepared = reel::prepareMovie(std::make_shared<const reel::Movie>(movie), "busy");
         if (!prepared.movie || !player.startMain(reel::LoadedMoviePtr(prepared.movie)).empty()) {
-            throw std::runtime_error("busy scene: " + prepared.error);
+            throw std::runtime_error("busy scene: " + prepared.error());
         }
     }
 

@@ -48,12 +48,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     reel::PrepareResult prepared = reel::prepareMovie(movie, "fuzz.reel");
     // Exactly one of the two: a movie, or a message that names the picture.
     if (!prepared.movie) {
-        if (prepared.error.find("picture") == std::string::npos) {
+        if (prepared.error().find("picture") == std::string::npos) {
             __builtin_trap();
         }
         return 0;
     }
-    if (!prepared.error.empty()) {
+    if (!prepared.error().empty()) {
         __builtin_trap();
     }
 

@@ -7,14 +7,23 @@
 #include <vector>
 
 #include "runtime/core/worker_pool.h"
+#include "runtime/movie/movie_faults.h"
 #include "runtime/render/picture_cache.h"
 #include "runtime/render/svg_document.h"
 
 namespace reel {
 
 namespace {
+
 std::atomic<size_t> g_liveMovies{0};
+
+PrepareResult refused(const std::string& address, const std::string& fault) {
+    Faults faults{address};
+    faults.add("", fault);
+    return {nullptr, faults.lines()};
 }
+
+}  // namespace
 
 LoadedMovie::LoadedMovie() {
     ++g_liveMovies;
@@ -47,7 +56,7 @@ PrepareResult prepareMovie(MoviePtr def, std::string address) {
     for (const auto& [soundClass, asset] : def->soundLibrary) {
         auto it = def->assets.find(asset);
         if (it == def->assets.end() || !it->second) {
-            return {nullptr, "sound '" + soundClass + "': missing asset '" + asset + "'"};
+            return refused(address, "sound '" + soundClass + "': missing asset '" + asset + "'");
         }
         jobs.push_back({&soundClass, &asset, it->second.get(), {}});
     }
@@ -83,17 +92,19 @@ PrepareResult prepareMovie(MoviePtr def, std::string address) {
         auto it = def->assets.find(symbol.asset);
         if (it == def->assets.end() || !it->second) {
             soundsDone();
-            return {nullptr, "picture '" + symbol.id + "': missing asset '" + symbol.asset + "'"};
+            return refused(address,
+                           "picture '" + symbol.id + "': missing asset '" + symbol.asset + "'");
         }
         SvgParseResult parsed = SvgDocument::parse(*it->second);
         if (!parsed.document) {
             soundsDone();
-            return {nullptr, "picture '" + symbol.id + "' (" + symbol.asset + "): " + parsed.error};
+            return refused(address,
+                           "picture '" + symbol.id + "' (" + symbol.asset + "): " + parsed.error);
         }
         movie->pictures[symbol.asset] = parsed.document;
     }
     if (std::string fault = soundsDone(); !fault.empty()) {
-        return {nullptr, fault};
+        return refused(address, fault);
     }
     return {movie, {}};
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "runtime/movie/movie.h"
+#include "runtime/movie/movie_result.h"
 #include "runtime/sound/sound_data.h"
 
 namespace reel {
@@ -32,13 +33,10 @@ struct LoadedMovie {
 
 using LoadedMoviePtr = std::shared_ptr<const LoadedMovie>;
 
-struct PrepareResult {
-    std::shared_ptr<LoadedMovie> movie;  // null on failure
-    std::string error;
-};
+using PrepareResult = MovieResult<LoadedMovie>;
 
 // Decodes and checks what a movie's assets need before the movie can be shown: its sounds,
-// its pictures. Runs on a loader thread; touches nothing shared.
+// its pictures. Runs on a loader thread; touches nothing shared. Faults start with `address`.
 PrepareResult prepareMovie(MoviePtr def, std::string address);
 
 }  // namespace reel

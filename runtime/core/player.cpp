@@ -1,84 +1,10 @@
 #include "runtime/core/player.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
-#include "runtime/core/worker_pool.h"
-#include "runtime/movie/movie_reader.h"
+#include "runtime/load/package_load.h"
 
 namespace reel {
-
-namespace {
-
-constexpr uint64_t kMaxMovieFileBytes = 512ull << 20;
-
-// Reads a whole file, refusing one larger than the bound.
-bool readFileBounded(const std::filesystem::path& path, std::string& out, std::string& error) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) {
-        error = "no such file";
-        return false;
-    }
-    auto size = std::filesystem::file_size(path, ec);
-    if (ec) {
-        error = "cannot read the file";
-        return false;
-    }
-    if (size > kMaxMovieFileBytes) {
-        error = "file larger than 512 MiB";
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot open the file";
-        return false;
-    }
-    out.resize(static_cast<size_t>(size));
-    in.read(out.data(), static_cast<std::streamsize>(size));
-    if (static_cast<uint64_t>(in.gcount()) != size) {
-        error = "cannot read the file";
-        return false;
-    }
-    return true;
-}
-
-std::string stripQuery(const std::string& address) {
-    auto q = address.find('?');
-    return q == std::string::npos ? address : address.substr(0, q);
-}
-
-PrepareResult loadMovieFile(const std::filesystem::path& path, const std::string& label) {
-    std::string bytes, error;
-    if (!readFileBounded(path, bytes, error)) {
-        return {nullptr, label + ": " + error};
-    }
-    ReadResult read = readMovie(bytes, label);
-    if (!read.ok()) {
-        std::string e = read.error();
-        return {nullptr, e.rfind(label, 0) == 0 ? e : label + ": " + e};
-    }
-    PrepareResult prepared = prepareMovie(read.movie, label);
-    if (!prepared.movie) {
-        prepared.error = label + ": " + prepared.error;
-    }
-    return prepared;
-}
-
-}  // namespace
-
-void Sound::play() {
-    if (m_player && m_data) {
-        m_player->startSound(m_className, m_data, nullptr);
-    }
-}
-
-void LoadSlot::load(const std::string& address, std::function<void()> onComplete) {
-    m_onComplete = std::move(onComplete);
-    if (m_player) {
-        m_player->startLoad(*this, address);
-    }
-}
 
 Player::Player(PlayerOptions options)
     : m_options(std::move(options)), m_started(std::chrono::steady_clock::now()) {
@@ -113,59 +39,23 @@ int64_t Player::millisecondsSinceStart() const {
     return static_cast<int64_t>(m_tickCount * 1000 / kTicksPerSecond);
 }
 
-std::filesystem::path Player::resolve(const std::string& address, std::string* error) const {
-    auto fail = [&](const char* why) {
-        if (error) {
-            *error = why;
-        }
-        return std::filesystem::path();
-    };
-    std::string rel = stripQuery(address);
-    if (rel.empty()) {
-        return fail("empty address");
-    }
-    if (rel.find('\\') != std::string::npos || rel.find('\0') != std::string::npos) {
-        return fail("address outside the package");
-    }
-    std::filesystem::path p(rel);
-    if (p.is_absolute() || p.has_root_name() || p.has_root_directory()) {
-        return fail("address outside the package");
-    }
-    for (const auto& part : p) {
-        if (part == "..") {
-            return fail("address outside the package");
-        }
-    }
-    std::error_code ec;
-    auto base = std::filesystem::weakly_canonical(m_options.packageDir, ec);
-    auto full = std::filesystem::weakly_canonical(m_options.packageDir / p, ec);
-    if (ec) {
-        return fail("address outside the package");
-    }
-    auto [b, f] = std::mismatch(base.begin(), base.end(), full.begin(), full.end());
-    if (b != base.end()) {
-        return fail("address outside the package");  // a link leads out of the package
-    }
-    return full;
-}
-
 std::string Player::startMain(const std::string& address) {
     std::string error;
-    auto path = resolve(address, &error);
+    auto path = resolveAddress(m_options.packageDir, address, &error);
     if (path.empty()) {
         return address + ": " + error;
     }
-    PrepareResult loaded = loadMovieFile(path, stripQuery(address));
-    if (!loaded.movie) {
-        return loaded.error;
+    PrepareResult loaded = loadMovieFile(path, addressLabel(address));
+    if (!loaded.ok()) {
+        return loaded.error();
     }
     return startMain(LoadedMoviePtr(loaded.movie));
 }
 
 std::string Player::startMain(MoviePtr def, const std::string& address) {
     PrepareResult loaded = prepareMovie(def, address);
-    if (!loaded.movie) {
-        return address + ": " + loaded.error;
+    if (!loaded.ok()) {
+        return loaded.error();
     }
     return startMain(LoadedMoviePtr(loaded.movie));
 }
@@ -472,18 +362,8 @@ void Player::startLoad(LoadSlot& slot, const std::string& address) {
     if (m_observer) {
         m_observer->loadStarted(address);
     }
-    std::string error;
-    std::filesystem::path path = resolve(address, &error);
-    std::string label = stripQuery(address);
-    auto job = [path, label, error]() -> PrepareResult {
-        if (path.empty()) {
-            return {nullptr, label + ": " + error};
-        }
-        return loadMovieFile(path, label);
-    };
-    std::future<PrepareResult> result = m_options.loadThreads
-                                            ? WorkerPool::loads().submit(job)
-                                            : std::async(std::launch::deferred, job);
+    std::future<PrepareResult> result =
+        startLoadJob(m_options.packageDir, address, m_options.loadThreads);
     uint64_t wait = m_options.loadTicks < 1 ? 1 : static_cast<uint64_t>(m_options.loadTicks);
     m_loads.push_back({std::static_pointer_cast<LoadSlot>(slot.shared_from_this()),
                        slot.m_generation, address, m_tickCount + wait, std::move(result)});
@@ -509,8 +389,8 @@ void Player::deliverLoads() {
             continue;  // dropped or replaced: its completion never arrives
         }
         slot->m_loading = false;
-        if (!result.movie) {
-            trace("Load failed: " + result.error);
+        if (!result.ok()) {
+            trace("Load failed: " + result.error());
             continue;
         }
         ClipPtr root = instantiateRoot(result.movie);

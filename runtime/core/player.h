@@ -109,8 +109,6 @@ class Player {
     // Loads.
     LoadSlotPtr newLoadSlot() { return std::make_shared<LoadSlot>(this); }
     size_t pendingLoads() const { return m_loads.size(); }
-    // Resolves an address inside the package; empty on an address that would leave it.
-    std::filesystem::path resolve(const std::string& address, std::string* error = nullptr) const;
 
     // Places a symbol of a movie as a new object (a clip enters its frame 1).
     DisplayObjectPtr instantiate(const LoadedMoviePtr& movie, int symbol, const ClipPtr& root);

@@ -222,7 +222,9 @@ EntryRead readWholeFile(const std::filesystem::path& path, uint64_t limit) {
     }
     uint64_t size = std::filesystem::file_size(path, error);
     if (error) {
-        result.error = "cannot be read: " + error.message();
+        result.error = "cannot be read: " + (error == std::errc::no_such_file_or_directory
+                                                 ? std::string("no such file")
+                                                 : error.message());
         return result;
     }
     if (size > limit) {

@@ -117,15 +117,16 @@ ReadResult readMovie(std::string_view archiveBytes, std::string_view label) {
     return readEntries(*archive, faults, archiveBytes.size());
 }
 
-ReadResult readMovieFile(const std::filesystem::path& path) {
+ReadResult readMovieFile(const std::filesystem::path& path, std::string_view label) {
+    const std::string name = label.empty() ? path.string() : std::string(label);
     EntryRead file = readWholeFile(path, limits::kFileBytes);
     if (file.tooLarge || !file.error.empty()) {
-        Faults faults{path.string()};
+        Faults faults{name};
         faults.add("", file.tooLarge ? "the file is larger than " + mib(limits::kFileBytes)
                                      : "the file " + file.error);
         return failed(faults);
     }
-    return readMovie(file.bytes, path.string());
+    return readMovie(file.bytes, name);
 }
 
 ReadResult readMovieFolder(const std::filesystem::path& folder) {

@@ -9,23 +9,18 @@
 #include <vector>
 
 #include "runtime/movie/movie.h"
+#include "runtime/movie/movie_result.h"
 
 namespace reel {
 
-struct ReadResult {
-    MoviePtr movie;                   // null on failure
-    std::vector<std::string> errors;  // one line per fault; empty on success
-
-    bool ok() const { return movie != nullptr; }
-    // The first fault, for one-line reports.
-    std::string error() const { return errors.empty() ? std::string() : errors.front(); }
-};
+using ReadResult = MovieResult<const Movie>;
 
 // Reads a .reel archive from memory. `label` names the file in messages.
 ReadResult readMovie(std::string_view archiveBytes, std::string_view label);
 
-// Reads a .reel file from disk (a plain read, then readMovie).
-ReadResult readMovieFile(const std::filesystem::path& path);
+// Reads a .reel file from disk, refusing one larger than limits::kFileBytes before reading
+// it, then readMovie. `label` names the file in messages; empty: the path.
+ReadResult readMovieFile(const std::filesystem::path& path, std::string_view label = {});
 
 // Reads a source folder (movie.json and its assets as files) into a validated Movie.
 ReadResult readMovieFolder(const std::filesystem::path& folder);

@@ -261,6 +261,21 @@ TEST_F(LoadTest, FailedLoadsWriteOneLineAndNeverComplete) {
     }
 }
 
+// A file past the size limit is refused by its size alone: a sparse terabyte would take the
+// machine's memory if it were read.
+TEST_F(LoadTest, AFileOverTheLimitIsRefusedBeforeItIsRead) {
+    std::filesystem::path huge = dir / "scenes" / "huge.reel";
+    std::ofstream(huge).close();
+    std::filesystem::resize_file(huge, 1ull << 40);
+    auto slot = player->newLoadSlot();
+    slot->load("scenes/huge.reel", [] {});
+    player->tick();
+    EXPECT_EQ(trace, (std::vector<std::string>{
+                         "Load failed: scenes/huge.reel: the file is larger than 256 MiB"}));
+    EXPECT_EQ(player->startMain("scenes/huge.reel"),
+              "scenes/huge.reel: the file is larger than 256 MiB");
+}
+
 TEST_F(LoadTest, LoadsOnAWorkerCompleteAtTheirTickWhateverTheSpeed) {
     options.loadThreads = true;
     options.loadTicks = 3;

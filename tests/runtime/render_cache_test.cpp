@@ -307,7 +307,7 @@ TEST(PrepareMovie, BadPicturesFailTheLoad) {
         movie.assets["pictures/pic.svg"] = std::make_shared<const std::string>(c.bytes);
         PrepareResult r = prepareMovie(std::make_shared<const Movie>(movie), "m.reel");
         if (c.error.empty()) {
-            ASSERT_NE(r.movie, nullptr) << r.error;
+            ASSERT_NE(r.movie, nullptr) << r.error();
             EXPECT_EQ(r.movie->pictures.size(), 1u);
             Player player(test::quietOptions());
             ASSERT_EQ(player.startMain(r.movie), "");
@@ -317,8 +317,9 @@ TEST(PrepareMovie, BadPicturesFailTheLoad) {
             continue;
         }
         EXPECT_EQ(r.movie, nullptr);
-        EXPECT_EQ(r.error.rfind("picture 'pic' (pictures/pic.svg): ", 0), 0u) << r.error;
-        EXPECT_NE(r.error.find(c.error), std::string::npos) << r.error;
+        EXPECT_EQ(r.error().rfind("m.reel: picture 'pic' (pictures/pic.svg): ", 0), 0u)
+            << r.error();
+        EXPECT_NE(r.error().find(c.error), std::string::npos) << r.error();
     }
 }
 

@@ -48,7 +48,7 @@ inline LoadedMoviePtr prepared(MovieBuilder& b, int root,
         movie.assets["pictures/" + id + ".svg"] = std::make_shared<const std::string>(bytes);
     }
     PrepareResult r = prepareMovie(std::make_shared<const Movie>(std::move(movie)), "test");
-    EXPECT_EQ(r.error, "");
+    EXPECT_EQ(r.error(), "");
     return r.movie;
 }
 

@@ -1,0 +1,31 @@
+#pragma once
+
+// Loading a movie of the app package: where an address leads, and the job a load slot's load
+// runs (read the file, check it, decode its assets). The player only queues the jobs and
+// delivers their results at its ticks.
+
+#include <filesystem>
+#include <future>
+#include <string>
+
+#include "runtime/core/loaded_movie.h"
+
+namespace reel {
+
+// `address` without its query ("?..."): how the file is named in messages.
+std::string addressLabel(const std::string& address);
+
+// The file `address` names below `packageDir`; empty, with `error` set, for an address that
+// would leave the package (by "..", a root, a backslash or a link).
+std::filesystem::path resolveAddress(const std::filesystem::path& packageDir,
+                                     const std::string& address, std::string* error = nullptr);
+
+// Reads the movie file at `path` and prepares it; every fault line starts with `label`.
+PrepareResult loadMovieFile(const std::filesystem::path& path, const std::string& label);
+
+// The load of `address` in the package: on a loader thread when `threaded`, else run on the
+// caller's thread when its result is asked for (deterministic runs).
+std::future<PrepareResult> startLoadJob(const std::filesystem::path& packageDir,
+                                        const std::string& address, bool threaded);
+
+}  // namespace reel
