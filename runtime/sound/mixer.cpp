@@ -12,6 +12,13 @@ constexpr uint32_t kFadeFrames = kMixRate * 2 / 1000;  // a stopped voice fades 
 constexpr float kSampleScale = 1.0f / 32768.0f;
 constexpr double kMaxGain = 64;
 
+// The output limiter: a frame that would pass the ceiling is brought down to it at once (left and
+// right alike, so the image stays), and the gain then recovers smoothly (a time constant of 50 ms):
+// short enough not to duck what follows a peak, slow enough not to pump or distort.
+constexpr float kLimiterThreshold = Mixer::kOutputCeiling;
+constexpr float kLimiterRelease = 1.0f / (0.05f * kMixRate);
+constexpr float kLimiterRecovered = 0.9999f;  // from here on the gain is 1 again
+
 // The gain the output follows: a volume is never negative, and a non-finite one is silence.
 float mixGain(double gain) {
     if (!std::isfinite(gain) || gain <= 0) {
@@ -153,9 +160,7 @@ void Mixer::render(float* out, size_t frames) {
     for (size_t i = 0; i < count; ++i) {
         mixVoice(m_slots[i], out, frames);
     }
-    for (size_t i = 0; i < 2 * frames; ++i) {
-        out[i] = std::clamp(out[i], -1.0f, 1.0f);
-    }
+    limit(out, frames);
 
     std::lock_guard lock(m_mutex);
     size_t kept = 0;
@@ -180,6 +185,32 @@ void Mixer::render(float* out, size_t frames) {
         ++kept;
     }
     m_voices.erase(m_voices.begin() + static_cast<std::ptrdiff_t>(kept), m_voices.end());
+}
+
+void Mixer::limit(float* out, size_t frames) {
+    float gain = m_limiterGain;
+    for (size_t i = 0; i < frames; ++i) {
+        float& left = out[2 * i];
+        float& right = out[2 * i + 1];
+        const float peak = std::max(std::fabs(left), std::fabs(right));
+        if (gain < 1.0f) {
+            gain += (1.0f - gain) * kLimiterRelease;
+            if (gain > kLimiterRecovered) {
+                gain = 1.0f;
+            }
+        }
+        if (peak * gain > kLimiterThreshold) {
+            gain = kLimiterThreshold / peak;
+        }
+        if (gain < 1.0f) {
+            left *= gain;
+            right *= gain;
+        }
+        // Against rounding in the division above, and anything not finite.
+        left = std::clamp(left, -kLimiterThreshold, kLimiterThreshold);
+        right = std::clamp(right, -kLimiterThreshold, kLimiterThreshold);
+    }
+    m_limiterGain = gain;
 }
 
 void Mixer::mixVoice(MixSlot& slot, float* out, size_t frames) {

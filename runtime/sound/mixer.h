@@ -23,6 +23,10 @@ struct SoundingVoice {
 
 class Mixer {
   public:
+    // No sample of the mix leaves above this (-0.5 dBFS): a limiter at the output brings louder
+    // frames down to it and lets go smoothly. A mix below it passes untouched.
+    static constexpr float kOutputCeiling = 0.944f;
+
     // Returns 0 (and sounds nothing) for a null sound or one with other than 1 or 2 channels.
     VoiceId start(SoundDataPtr sound, std::string name, double gain);
     // A stopped voice stops sounding at once; its output fades out over the next render.
@@ -66,6 +70,8 @@ class Mixer {
     };
 
     void mixVoice(MixSlot& slot, float* out, size_t frames);
+    // Keeps the mix at or below full scale; see kLimiterThreshold.
+    void limit(float* out, size_t frames);
     void dropUnheard(bool notRendering);
 
     mutable std::mutex m_mutex;
@@ -75,8 +81,9 @@ class Mixer {
     // Ended voices parked for the main thread to destroy, so render() frees nothing.
     std::vector<Voice> m_retired;
 
-    std::mutex m_renderMutex;  // serialises render() calls; guards m_slots
+    std::mutex m_renderMutex;  // serialises render() calls; guards m_slots, m_limiterGain
     std::vector<MixSlot> m_slots;
+    float m_limiterGain = 1;
 };
 
 }  // namespace reel

@@ -1,6 +1,7 @@
 #include <opus/opusfile.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "runtime/sound/sound_data.h"
@@ -43,6 +44,26 @@ std::string openError(int code) {
     }
 }
 
+// An output gain past this many dB either way is a damaged or hostile header, not a mix
+// decision: +128 dB turns quiet narration into full-scale distortion.
+constexpr int kMaxOutputGainDb = 24;
+
+// The header's output gain of every link, in Q7.8 dB, within the bound; else the fault.
+std::string gainFault(const OggOpusFile* file, int links) {
+    for (int link = 0; link < links; ++link) {
+        const OpusHead* head = op_head(file, link);
+        if (head && std::abs(head->output_gain) > kMaxOutputGainDb * 256) {
+            char text[96];
+            std::snprintf(text, sizeof text,
+                          "the Opus header asks for an output gain of %+.1f dB; at most +/-%d dB "
+                          "is allowed",
+                          head->output_gain / 256.0, kMaxOutputGainDb);
+            return text;
+        }
+    }
+    return {};
+}
+
 std::string tooLong(size_t maxFrames) {
     char text[64];
     std::snprintf(text, sizeof text, "sound longer than %g s",
@@ -50,35 +71,68 @@ std::string tooLong(size_t maxFrames) {
     return text;
 }
 
-}  // namespace
+struct OpenedOpus {
+    OpusFilePtr file;
+    int channels = 1;
+    ogg_int64_t total = 0;  // frames the last page's timestamp claims; not trusted
+    std::string error;
+};
 
-DecodeResult decodeOpus(std::string_view bytes, size_t maxFrames) {
+// Opens the stream and reads its headers, without decoding any audio.
+OpenedOpus openOpus(std::string_view bytes, size_t maxFrames) {
+    OpenedOpus opened;
     if (bytes.empty()) {
-        return failure("empty sound file");
+        opened.error = "empty sound file";
+        return opened;
     }
     int error = 0;
-    OpusFilePtr file(
+    opened.file.reset(
         op_open_memory(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), &error));
-    if (!file) {
-        return failure(openError(error));
+    if (!opened.file) {
+        opened.error = openError(error);
+        return opened;
     }
-
+    OggOpusFile* file = opened.file.get();
     // Mono stays mono; anything else is read as stereo (libopusfile downmixes wider layouts).
     // A chained file is mono only if every link is.
-    int channels = 1;
-    const int links = op_link_count(file.get());
+    const int links = op_link_count(file);
     for (int link = 0; link < links; ++link) {
-        if (op_channel_count(file.get(), link) != 1) {
-            channels = 2;
+        if (op_channel_count(file, link) != 1) {
+            opened.channels = 2;
         }
     }
-
-    // The length from the last page's timestamp; the decode below is bounded regardless, since
-    // a damaged file can claim any length.
-    const ogg_int64_t total = op_pcm_total(file.get(), -1);
-    if (total > 0 && static_cast<unsigned long long>(total) > maxFrames) {
-        return failure(tooLong(maxFrames));
+    if (std::string fault = gainFault(file, links); !fault.empty()) {
+        opened.error = std::move(fault);
+        return opened;
     }
+    // The length from the last page's timestamp; the decode is bounded regardless, since a
+    // damaged file can claim any length.
+    opened.total = op_pcm_total(file, -1);
+    if (opened.total > 0 && static_cast<unsigned long long>(opened.total) > maxFrames) {
+        opened.error = tooLong(maxFrames);
+    }
+    return opened;
+}
+
+}  // namespace
+
+SoundProbe probeOpus(std::string_view bytes, size_t maxFrames) {
+    OpenedOpus opened = openOpus(bytes, maxFrames);
+    SoundProbe probe;
+    probe.error = std::move(opened.error);
+    probe.channels = opened.channels;
+    probe.frames = opened.total > 0 ? static_cast<size_t>(opened.total) : 0;
+    return probe;
+}
+
+DecodeResult decodeOpus(std::string_view bytes, size_t maxFrames) {
+    OpenedOpus opened = openOpus(bytes, maxFrames);
+    if (!opened.error.empty()) {
+        return failure(std::move(opened.error));
+    }
+    OpusFilePtr file = std::move(opened.file);
+    const int channels = opened.channels;
+    const ogg_int64_t total = opened.total;
 
     auto sound = std::make_shared<SoundData>();
     sound->channels = channels;

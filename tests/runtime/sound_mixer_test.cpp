@@ -89,9 +89,32 @@ TEST(Mixer, OutputStaysWithinFullScale) {
     }
     const std::vector<float> out = render(mixer, 32);
     for (size_t i = 0; i < 32; ++i) {
-        ASSERT_EQ(out[2 * i], 1.0f) << i;
-        ASSERT_EQ(out[2 * i + 1], -1.0f) << i;
+        ASSERT_FLOAT_EQ(out[2 * i], Mixer::kOutputCeiling) << i;
+        ASSERT_FLOAT_EQ(out[2 * i + 1], -Mixer::kOutputCeiling) << i;
     }
+}
+
+// The limiter touches only what would pass the ceiling: a quiet voice is mixed exactly, and
+// after a loud burst the gain comes back to exactly 1 within a fraction of a second.
+TEST(Mixer, LimiterLeavesQuietSoundUntouchedAndRecovers) {
+    Mixer mixer;
+    mixer.start(steady(kLong, 8192), "quiet", 1);
+    const std::vector<float> before = render(mixer, 4800);
+    for (size_t i = 2 * kMixRate * 5 / 1000; i < before.size(); ++i) {
+        ASSERT_EQ(before[i], 0.25f) << i;
+    }
+    const VoiceId loud = mixer.start(steady(kLong, 30000), "loud", 1);
+    const std::vector<float> limited = render(mixer, 4800);
+    float highest = 0;
+    for (const float value : limited) {
+        highest = std::max(highest, std::fabs(value));
+    }
+    EXPECT_LE(highest, Mixer::kOutputCeiling);
+    EXPECT_GT(highest, 0.9f);
+    mixer.stop(loud);
+    render(mixer, kMixRate / 2);
+    const std::vector<float> after = render(mixer, 480);
+    EXPECT_EQ(after, std::vector<float>(960, 0.25f));
 }
 
 TEST(Mixer, VoiceEndsAfterItsLastFrame) {

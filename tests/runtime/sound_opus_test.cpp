@@ -107,6 +107,42 @@ TEST_F(OpusDecodeTest, RefusesSoundsLongerThanTheBound) {
     EXPECT_EQ(decodeOpus(bytes, 24000).error, "sound longer than 0.5 s");
 }
 
+// The file with the output gain of its OpusHead (the first page, which holds nothing else) set
+// to `gainQ8` (dB in 1/256 steps), and the page's checksum mended.
+std::string withOutputGain(std::string bytes, int gainQ8);
+
+// A header gain up to 24 dB either way is applied as the stream asks; past that the header is
+// damaged or hostile and the sound is refused, as the probe before decoding refuses it too.
+TEST_F(OpusDecodeTest, RefusesHeaderGainsPastTwentyFourDecibels) {
+    const std::string plain = encode(1);
+    const DecodeResult reference = decodeOpus(plain);
+    ASSERT_TRUE(reference.sound) << reference.error;
+    const struct {
+        int gainQ8;
+        const char* error;  // empty: decodes
+    } cases[] = {
+        {-6 * 256, ""},
+        {24 * 256, ""},
+        {24 * 256 + 1,
+         "the Opus header asks for an output gain of +24.0 dB; at most +/-24 dB is allowed"},
+        {-25 * 256,
+         "the Opus header asks for an output gain of -25.0 dB; at most +/-24 dB is allowed"},
+        {128 * 256 - 1,
+         "the Opus header asks for an output gain of +128.0 dB; at most +/-24 dB is allowed"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.gainQ8);
+        const std::string bytes = withOutputGain(plain, c.gainQ8);
+        const DecodeResult result = decodeOpus(bytes);
+        EXPECT_EQ(result.error, c.error);
+        EXPECT_EQ(probeOpus(bytes).error, c.error);
+        if (*c.error == '\0') {
+            ASSERT_TRUE(result.sound);
+            EXPECT_EQ(peak(*result.sound) > peak(*reference.sound), c.gainQ8 > 0);
+        }
+    }
+}
+
 // Every prefix of a real file, and the file with bytes overwritten: a sound or a one-line
 // error, never a crash (run under the sanitizers).
 TEST_F(OpusDecodeTest, DamagedFilesDecodeOrFailCleanly) {
@@ -175,6 +211,26 @@ std::string oggPage(std::string_view packet, uint32_t sequence) {
         page[22 + static_cast<size_t>(i)] = static_cast<char>((crc >> (8 * i)) & 0xFF);
     }
     return page;
+}
+
+std::string withOutputGain(std::string bytes, int gainQ8) {
+    const size_t head = bytes.find("OpusHead");
+    EXPECT_NE(head, std::string::npos);
+    const auto gain = static_cast<uint16_t>(static_cast<int16_t>(gainQ8));
+    bytes[head + 16] = static_cast<char>(gain & 0xFF);
+    bytes[head + 17] = static_cast<char>(gain >> 8);
+    const size_t segments = static_cast<unsigned char>(bytes[26]);
+    size_t length = 27 + segments;
+    for (size_t i = 0; i < segments; ++i) {
+        length += static_cast<unsigned char>(bytes[27 + i]);
+    }
+    std::string page = bytes.substr(0, length);
+    page.replace(22, 4, 4, '\0');
+    const uint32_t crc = oggCrc(page);
+    for (int i = 0; i < 4; ++i) {
+        bytes[22 + static_cast<size_t>(i)] = static_cast<char>((crc >> (8 * i)) & 0xFF);
+    }
+    return bytes;
 }
 
 std::string opusHead(uint8_t version, uint8_t channels) {

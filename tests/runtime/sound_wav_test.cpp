@@ -79,12 +79,13 @@ TEST(WavRecorder, WritesSixteenBitStereoAt48kHz) {
     }
 }
 
-// The headless path: what the mixer renders at volume 1 reaches the file bit for bit.
+// The headless path: what the mixer renders at volume 1 reaches the file bit for bit (noise
+// up to just under the output limiter's ceiling, which it leaves untouched).
 TEST(WavRecorder, RecordsTheMixerExactly) {
     auto sound = std::make_shared<SoundData>();
     std::mt19937 random(3);
     for (int i = 0; i < 5000; ++i) {
-        sound->samples.push_back(static_cast<int16_t>(random()));
+        sound->samples.push_back(static_cast<int16_t>(static_cast<int>(random() % 60001) - 30000));
     }
     Mixer mixer;
     mixer.start(sound, "noise", 1);
