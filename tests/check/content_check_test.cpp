@@ -171,8 +171,8 @@ TEST_F(DamagedPackage, EachDamageGivesItsLineAndEachRepairLosesIt) {
     ASSERT_EQ(std::sscanf(small.front().c_str(), "renografi_farve: btn1: tap target %d x %d",
                           &width, &height),
               2);
-    EXPECT_LT(width, 44);
-    EXPECT_LT(height, 44);
+    EXPECT_LE(width, 44);  // half of a swatch of at least 88
+    EXPECT_LE(height, 44);
     EXPECT_NE(small.front().find("under 88 x 88, on frame "), std::string::npos);
     EXPECT_FALSE(has("renografi_farve: btn2: tap target"));
 }

@@ -1,0 +1,103 @@
+"""Renography: Kiro gets a little tracer, lies still under the camera, and sees the pictures."""
+
+from __future__ import annotations
+
+from .stories import Actor as A, Beat as B, Board, Spot
+
+N = None  # the narrator
+
+BOARDS = [
+    Board("renografi1", "film_renografi1_1", 629, "Sporstoffet", "proeverum", [
+        A("stol", "stol", 420, 470),
+        A("mor", "mor", 225, 435, shown=False),
+        A("kiro", "kiro", 420, 430, shown=False),
+        A("bakke", "bakke", 620, 450),
+        A("kugle", "sporkugle", 620, 330),
+        A("sygep", "sygep", 800, 435, shown=False),
+        A("roer", "roer_arm", 486, 470, shown=False),
+        A("prik1", "sporprik", 620, 360, shown=False),
+        A("prik2", "sporprik", 620, 360, shown=False),
+    ], [
+        B(N, "Kiro skal have en renografi.",
+          [("in", "kiro", -500), ("at", 10, ("in", "mor", -400))]),
+        B(N, "Den viser, hvor godt nyrerne arbejder."),
+        B("sygep", "Det stikker kun lidt. Cremen på din arm hjælper.",
+          [("in", "sygep", 300)]),
+        B(N, "Nu kommer et lille, blødt rør i armen.",
+          [("show", "roer"), ("pulse", "roer")], sfx="pling"),
+        B(N, "Gennem røret får Kiro lidt sporstof.",
+          [("show", "prik1"), ("path", "prik1", [(620, 420), (560, 460), (500, 470)]),
+           ("at", 20, ("show", "prik2")),
+           ("at", 20, ("path", "prik2", [(620, 420), (560, 460), (500, 470)], 40))]),
+        B(N, "Det rejser med blodet hen til nyrerne.",
+          [("hide", "prik1"), ("hide", "prik2"), ("pulse", "kugle")]),
+        B("mor", "Du er så modig, Kiro."),
+        B(N, "Tryk på kuglen med sporstoffet."),
+    ], e=[
+        Spot("kugle", "sporkugle", "Sporstoffet",
+             "Sporstoffet rejser med blodet til nyrerne. Så kan kameraet se dem."),
+    ]),
+    Board("renografi2", "film_renografi2_1", 1133, "Kameraet", "scannerrum", [
+        A("stativ", "kamera_stativ", 470, 460),
+        A("film", "film0", 815, 225),
+        A("film_b", "film1", 815, 225, shown=False),
+        A("kiro_gaar", "kiro", 250, 435, shown=False),
+        A("kiro", "kiro_ligger", 450, 350, shown=False),
+        A("apparat", "kamera_hoved", 470, 160),
+        A("mor", "mor", 800, 435, shown=False),
+        A("sygep", "sygep", 225, 435, shown=False),
+    ], [
+        B(N, "Nu går Kiro og mor ind til kameraet.",
+          [("in", "kiro_gaar", -400), ("at", 12, ("in", "mor", 300))]),
+        B(N, "Kiro lægger sig på en smal seng.", [("swap", "kiro_gaar", "kiro")]),
+        B("sygep", "Læg dig bare godt til rette. Her er en dyne.", [("in", "sygep", -300)]),
+        B(N, "Over Kiro hænger et stort kamera.", [("pulse", "apparat")]),
+        B(N, None, [("to", "apparat", 470, 218, 36)], sfx="summen"),
+        B(N, "Kameraet kommer langsomt ned, helt tæt på Kiro."),
+        B("kiro", "Rører det mig?"),
+        B("sygep", "Nej, kameraet rører dig ikke. Og det gør slet ikke ondt."),
+        B(N, "Kameraet tager billeder af, hvordan nyrerne arbejder.", sfx="bip"),
+        B(N, "Kiro skal ligge helt stille i cirka en halv time."),
+        B("mor", "Jeg sidder lige her hos dig hele tiden."),
+        B(N, "Imens må Kiro gerne se en film.",
+          [("swap", "film", "film_b"), ("at", 18, ("swap", "film_b", "film")),
+           ("at", 36, ("swap", "film", "film_b"))]),
+        B("kiro", "Jeg ligger stille som en mus."),
+        B(N, "Tryk på kameraet.", [("out", "sygep", -300)]),
+    ], e=[
+        Spot("apparat", "kamera_hoved", "Kameraet",
+             "Kameraet kommer helt tæt på, men det rører dig ikke."),
+    ]),
+    Board("renografi3", "film_renografi3_2", 993, "Billederne", "kontor", [
+        A("skaerm", "nyre_skaerm", 740, 310),
+        A("lys1", "nyre_lys", 700, 310, shown=False),
+        A("lys2", "nyre_lys", 780, 310, shown=False),
+        A("tis1", "tisdraabe", 710, 330, shown=False),
+        A("tis2", "tisdraabe", 770, 330, shown=False),
+        A("laege", "laege", 580, 435, shown=False),
+        A("kiro", "kiro", 380, 435),
+        A("plaster", "plaster", 438, 480, shown=False),
+        A("far", "far", 225, 435, shown=False),
+        A("kasse", "legekasse", 780, 600, shown=False),
+    ], [
+        B(N, "Så er alle billederne taget."),
+        B(N, "Røret kommer ud af armen, og Kiro får et plaster på.", [("show", "plaster")],
+          sfx="pling"),
+        B("far", "Hvor var du dygtig til at ligge stille, Kiro!", [("in", "far", -300)]),
+        B(N, "Lægen viser billederne på skærmen.", [("in", "laege", 350)]),
+        B("laege", "Her kan du se dine to nyrer. De lyser, hvor sporstoffet er.",
+          [("show", "lys1"), ("at", 12, ("show", "lys2"))]),
+        B(N, "Sporstoffet løber gennem nyrerne og ned i blæren.",
+          [("show", "tis1"), ("to", "tis1", 740, 385), ("show", "tis2"),
+           ("to", "tis2", 740, 385)]),
+        B("laege", "Dine nyrer arbejder. Sporstoffet tisser du ud igen i dag.",
+          [("hide", "tis1"), ("hide", "tis2")]),
+        B("kiro", "Må jeg gå hjem nu?"),
+        B("laege", "Ja. Men først må du vælge en lille gave i legekassen.",
+          [("show", "kasse"), ("pulse", "kasse")], sfx="pling"),
+        B(N, "Tryk på legekassen."),
+    ], e=[
+        Spot("kasse", "legekasse", "Legekassen",
+             "I kassen er der legetøj. Du må vælge en lille gave."),
+    ]),
+]
