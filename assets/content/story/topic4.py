@@ -1,64 +1,200 @@
-"""Renography: the three hotspot scenes, the question page and the colouring page."""
+"""Renography: Kiro gets a little tracer through a tube in the arm, lies still under the camera
+and sees the pictures; then four questions and a page to colour."""
 
 from __future__ import annotations
 
 from .. import art_ui, speech as cast
-from ..art_people import person
-from ..art_things import thing
 from ..colouring import STACKING, SWATCHES, outline, region
-from ..common import (Narration, finish_root, hit_button, narration_clip,
-                      require_before, scene_movie, walk_keys, wiggle_keys)
-from ..hotspot_scenes import Scene, Spot
-from ..reel import Movie, flat_color, key
+from ..common import finish_root, hit_button, scene_movie, wiggle_keys
+from ..reel import Clip, Movie, flat_color, key
 from ..speech import Speech
+from ..staging import Actor as A, Beat as B, Board, Spot, build
 
+N = None  # the narrator
 
-SCENES = [
-    Scene("renografi1", "film_renografi1_1", 629, "Sporstoffet", "scanning", [
-        "Ved en renografi kan lægerne se, hvor godt nyrerne virker.",
-        "Først får du lidt sporstof i blodet.",
-        "Tryk på kuglen.",
+BOARDS = [
+    Board("renografi1", "film_renografi1_1", 629, "Sporstoffet", "proeverum", [
+        A("stol", "stol", 420, 470),
+        A("mor", "mor", 225, 435, shown=False),
+        A("kiro", "kiro", 420, 430, shown=False),
+        A("bakke", "bakke", 620, 450),
+        A("kugle", "sporkugle", 620, 330),
+        A("sygep", "sygep", 800, 435, shown=False),
+        A("roer", "roer_arm", 486, 470, shown=False),
+        A("prik1", "sporprik", 620, 360, shown=False),
+        A("prik2", "sporprik", 620, 360, shown=False),
+    ], [
+        B(N, "Kiro skal have en renografi.",
+          [("in", "kiro", -500), ("at", 10, ("in", "mor", -400))]),
+        B(N, "Den viser, hvor godt nyrerne arbejder."),
+        B("sygep", "Det stikker kun lidt. Cremen på din arm hjælper.",
+          [("in", "sygep", 300)]),
+        B(N, "Nu kommer et lille, blødt rør i armen.",
+          [("show", "roer"), ("pulse", "roer")], sfx="pling"),
+        B(N, "Gennem røret får Kiro lidt sporstof.",
+          [("show", "prik1"), ("path", "prik1", [(620, 420), (560, 460), (500, 470)]),
+           ("at", 20, ("show", "prik2")),
+           ("at", 20, ("path", "prik2", [(620, 420), (560, 460), (500, 470)], 40))]),
+        B(N, "Det rejser med blodet hen til nyrerne.",
+          [("hide", "prik1"), ("hide", "prik2"), ("pulse", "kugle")]),
+        B("mor", "Du er så modig, Kiro."),
+        B(N, "Tryk på kuglen med sporstoffet."),
     ], e=[
         Spot("kugle", "sporkugle", "Sporstoffet",
              "Sporstoffet rejser med blodet til nyrerne. Så kan kameraet se dem."),
-    ], decor=[("kiro", 250, 420), ("sygep", 780, 420)]),
-    Scene("renografi2", "film_renografi2_1", 1133, "Kameraet", "scanning", [
-        "Nu skal du ligge på briksen under kameraet.",
-        "Kameraet tager billeder af nyrerne.",
-        "Du skal ligge helt stille, men du må gerne se film.",
-        "Tryk på kameraet.",
+    ]),
+    Board("renografi2", "film_renografi2_1", 1133, "Kameraet", "scannerrum", [
+        A("stativ", "kamera_stativ", 470, 460),
+        A("film", "film0", 815, 225),
+        A("film_b", "film1", 815, 225, shown=False),
+        A("kiro_gaar", "kiro", 250, 435, shown=False),
+        A("kiro", "kiro_ligger", 450, 350, shown=False),
+        A("apparat", "kamera_hoved", 470, 160),
+        A("mor", "mor", 800, 435, shown=False),
+        A("sygep", "sygep", 225, 435, shown=False),
+    ], [
+        B(N, "Nu går Kiro og mor ind til kameraet.",
+          [("in", "kiro_gaar", -400), ("at", 12, ("in", "mor", 300))]),
+        B(N, "Kiro lægger sig på en smal seng.", [("swap", "kiro_gaar", "kiro")]),
+        B("sygep", "Læg dig bare godt til rette. Her er en dyne.", [("in", "sygep", -300)]),
+        B(N, "Over Kiro hænger et stort kamera.", [("pulse", "apparat")]),
+        B(N, None, [("to", "apparat", 470, 218, 36)], sfx="summen"),
+        B(N, "Kameraet kommer langsomt ned, helt tæt på Kiro."),
+        B("kiro", "Rører det mig?"),
+        B("sygep", "Nej, kameraet rører dig ikke. Og det gør slet ikke ondt."),
+        B(N, "Kameraet tager billeder af, hvordan nyrerne arbejder.", sfx="bip"),
+        B(N, "Kiro skal ligge helt stille i cirka en halv time."),
+        B("mor", "Jeg sidder lige her hos dig hele tiden."),
+        B(N, "Imens må Kiro gerne se en film.",
+          [("swap", "film", "film_b"), ("at", 18, ("swap", "film_b", "film")),
+           ("at", 36, ("swap", "film", "film_b"))]),
+        B("kiro", "Jeg ligger stille som en mus."),
+        B(N, "Tryk på kameraet.", [("out", "sygep", -300)]),
     ], e=[
-        Spot("apparat", "kamera", "Kameraet",
+        Spot("apparat", "kamera_hoved", "Kameraet",
              "Kameraet kommer helt tæt på, men det rører dig ikke."),
-    ], decor=[("kiro", 220, 430), ("mor", 800, 430)]),
-    Scene("renografi3", "film_renografi3_2", 993, "Legekassen", "scanning", [
-        "Nu er billederne taget.",
-        "Du har været rigtig dygtig.",
-        "Tryk på kassen.",
+    ]),
+    Board("renografi3", "film_renografi3_2", 993, "Billederne", "kontor", [
+        A("skaerm", "nyre_skaerm", 740, 310),
+        A("lys1", "nyre_lys", 700, 310, shown=False),
+        A("lys2", "nyre_lys", 780, 310, shown=False),
+        A("tis1", "tisdraabe", 710, 330, shown=False),
+        A("tis2", "tisdraabe", 770, 330, shown=False),
+        A("laege", "laege", 580, 435, shown=False),
+        A("kiro", "kiro", 380, 435),
+        A("plaster", "plaster", 438, 480, shown=False),
+        A("far", "far", 225, 435, shown=False),
+        A("kasse", "legekasse", 780, 600, shown=False),
+    ], [
+        B(N, "Så er alle billederne taget."),
+        B(N, "Røret kommer ud af armen, og Kiro får et plaster på.", [("show", "plaster")],
+          sfx="pling"),
+        B("far", "Hvor var du dygtig til at ligge stille, Kiro!", [("in", "far", -300)]),
+        B(N, "Lægen viser billederne på skærmen.", [("in", "laege", 350)]),
+        B("laege", "Her kan du se dine to nyrer. De lyser, hvor sporstoffet er.",
+          [("show", "lys1"), ("at", 12, ("show", "lys2"))]),
+        B(N, "Sporstoffet løber gennem nyrerne og ned i blæren.",
+          [("show", "tis1"), ("to", "tis1", 740, 385), ("show", "tis2"),
+           ("to", "tis2", 740, 385)]),
+        B("laege", "Dine nyrer arbejder. Sporstoffet tisser du ud igen i dag.",
+          [("hide", "tis1"), ("hide", "tis2")]),
+        B("kiro", "Må jeg gå hjem nu?"),
+        B("laege", "Ja. Men først må du vælge en lille gave i legekassen.",
+          [("show", "kasse"), ("pulse", "kasse")], sfx="pling"),
+        B(N, "Tryk på legekassen."),
     ], e=[
         Spot("kasse", "legekasse", "Legekassen",
              "I kassen er der legetøj. Du må vælge en lille gave."),
-    ], decor=[("kiro", 250, 420), ("far", 780, 420)]),
+    ]),
 ]
+
+
+# The drawing is scaled down to leave room for swatches a finger can hit, and moved clear of
+# the shell's mascot (bottom left) and close button (top right).
+DRAWING_SCALE = 0.66
+DRAWING_AT = (118, 116)
+SWATCH = 88  # side of a swatch: the smallest tap target
+SWATCH_PITCH = 90
+SWATCH_X0, SWATCH_Y0 = 700, 172  # centre of the first swatch; four columns, six rows
+COLOURING_SAYS = "Nu kan du male billedet fra renografien. Vælg en farve, og tryk så på tegningen."
+
+
+def speaking_clip(m: Movie, speech: Speech, name: str, text: str, voice=cast.NARRATOR,
+                  first: int = 3) -> Clip:
+    """A clip that says `text` once, from its frame `first`, and then holds still."""
+    snd = speech.say(text, voice)
+    clip = m.clip(name, first + snd.frames + 2)
+    clip.sound(first, m.sound(f"{m.name}_{name}_lyd", snd))
+    clip.stop(clip.frames)
+    return clip
+
+
+def colouring(speech: Speech) -> Movie:
+    m = scene_movie("renografi_farve")
+    page = m.clip("farve", 1, "farve1_1")  # one frame: the page holds still on it
+    page.place(art_ui.full_rect("paper", "#fffdf5"))
+
+    dx, dy = DRAWING_AT
+    for name in STACKING:
+        obj = m.clip(f"obj_{name}", 1)
+        obj.place(region(name))
+        page.place(obj, name=name, x=dx, y=dy, s=DRAWING_SCALE)
+        page.place(outline(name), x=dx, y=dy, s=DRAWING_SCALE, taps=False)
+
+    ring = art_ui.colour_dot("#ffffff", SWATCH + 2)
+    for i, colour in enumerate(SWATCHES, start=1):
+        col, row = (i - 1) % 4, (i - 1) // 4
+        x, y = SWATCH_X0 + col * SWATCH_PITCH, SWATCH_Y0 + row * SWATCH_PITCH
+        page.place(ring, x=x, y=y, taps=False)
+        swatch = m.clip(f"swatch_{i}", 1)
+        swatch.place(art_ui.colour_dot("#ffffff", SWATCH))
+        page.place(swatch, name=f"btn{i}", x=x, y=y, color=flat_color(colour))
+
+    page.place(art_ui.brush_handle(), x=530, y=745, taps=False)
+    tip = m.clip("pensel_spids", 1)
+    tip.place(art_ui.brush_tip())
+    page.place(tip, name="penselSpids", x=530, y=745)
+
+    restart = m.clip("restart_knap", 1)
+    restart.place(art_ui.round_button("restart_button", "#4f9de8", "restart", 96))
+    page.place(restart, name="restart", x=930, y=712)
+
+    # The wiper rests out of sight on frame 1 and sweeps over the drawing on 2..99.
+    wiper = m.clip("visker", 100, "visker_41")
+    wiper.place(art_ui.wiper_blade(), frames=(2, 99),
+                keys=[key(2, 0, 0, s=0.8, r=-80, tween=True), key(50, 0, 0, s=0.8, r=0,
+                                                                   tween=True),
+                      key(99, 0, 0, s=0.8, r=80)], taps=False)
+    wiper.stop(1)
+    page.place(wiper, name="visker", x=380, y=720, taps=False)
+    page.place(art_ui.label("Vælg en farve, og tryk på tegningen", 24, fill="#fff3bf"),
+               x=390, y=140, taps=False)
+
+    def door_and_voice(root):
+        root.place(m.clip("doer_root", 1), name="doer", taps=False)
+
+    def voice(root):
+        root.place(speaking_clip(m, speech, "forklaring", COLOURING_SAYS), taps=False)
+
+    finish_root(m, "Mal billedet", page, main_name=None, before_main=door_and_voice,
+                after_main=voice)
+    return m
 
 
 # -- question clips page -------------------------------------------------------------------
 
 QUESTIONS = [
-    # name, class, frames, end frame, question, answer (spoken after frame 5)
-    ("sp1", "sp_knap1_mc_9", 160, 149, "Gør det ondt?", "Gør det ondt? Nej, kun et lille stik."),
+    # name, class, frames, end frame, the question (Kiro asks), the answer (the nurse answers);
+    # both are said after frame 5, which stops every sound
+    ("sp1", "sp_knap1_mc_9", 160, 149, "Gør det ondt?",
+     "Kun et lille stik i armen. Kameraet gør slet ikke ondt."),
     ("sp2", "sp_knap2_mc_7", 160, 155, "Hvor længe varer det?",
-     "Hvor længe varer det? Cirka en halv time."),
-    ("sp3", "sp_knap3_mc_5", 100, 97, "Må mor være med?", "Må mor være med? Ja!"),
+     "Du ligger under kameraet i cirka en halv time."),
+    ("sp3", "sp_knap3_mc_5", 100, 97, "Må mor være med?", "Ja, mor og far må blive."),
     ("sp4", "sp_knap4_mc_2", 120, 114, "Skal jeg ligge stille?",
-     "Skal jeg ligge stille? Ja, helt stille."),
+     "Ja. Så bliver billederne gode."),
 ]
-ANSWERS = {
-    "sp1": "Nej, kun et lille stik.",
-    "sp2": "Cirka en halv time.",
-    "sp3": "Ja!",
-    "sp4": "Ja, helt stille.",
-}
+QUESTIONS_SAY = "Her er fire spørgsmål om renografi. Tryk på et spørgsmål, så får du svaret."
 CARD_W, CARD_H = 360, 230
 CARD_PLACES = [(304, 260), (704, 260), (304, 540), (704, 540)]
 SOUND_FRAME = 6  # frame 5 of a question clip stops every sound; its words start after it
@@ -75,19 +211,23 @@ def questions(speech: Speech) -> Movie:
     glow.place(art_ui.glow(480, height=360),
                keys=[key(1, a=0.7, tween=True), key(18, a=1.0, tween=True), key(36, a=0.7)],
                taps=False)
-    for (name, cls, frames, end, question, spoken), (x, y) in zip(QUESTIONS, CARD_PLACES):
-        snd = speech.say(spoken, cast.KIRO)
-        if SOUND_FRAME + snd.frames > end:
+    for (name, cls, frames, end, question, answer), (x, y) in zip(QUESTIONS, CARD_PLACES):
+        asked = speech.say(question, cast.KIRO)
+        answered = speech.say(answer, cast.NURSE)
+        answer_at = SOUND_FRAME + asked.frames + 4
+        if not speech.dry and answer_at + answered.frames > end:
             raise ValueError(f"renografi_sp: the words of {name} outlast its end frame {end}")
+        answer_at = min(answer_at, end - 1)
         clip = m.clip(f"question_{name}", frames, cls)
         clip.place(glow, name="glow", taps=False)
         card = art_ui.question_card(question, None, CARD_W, CARD_H)
-        answer = art_ui.question_card(question, ANSWERS[name], CARD_W, CARD_H)
+        shown = art_ui.question_card(question, answer, CARD_W, CARD_H)
         clip.place(card, frames=(1, SOUND_FRAME - 1))
-        clip.place(answer, frames=(SOUND_FRAME, frames), keys=wiggle_keys(SOUND_FRAME, end,
-                                                                           amount=0.04, turn=2,
-                                                                           hop=4))
-        clip.sound(SOUND_FRAME, m.sound(f"renografi_sp_{name}_lyd", snd))
+        clip.place(shown, frames=(SOUND_FRAME, frames), keys=wiggle_keys(SOUND_FRAME, end,
+                                                                          amount=0.04, turn=2,
+                                                                          hop=4))
+        clip.sound(SOUND_FRAME, m.sound(f"renografi_sp_{name}_lyd", asked))
+        clip.sound(answer_at, m.sound(f"renografi_sp_{name}_svar_lyd", answered))
         clip.stop(1)
         page.place(clip, name=name, x=x, y=y)
     for (name, *_), (x, y) in zip(QUESTIONS, CARD_PLACES):
@@ -104,60 +244,14 @@ def questions(speech: Speech) -> Movie:
         arrow = m.clip("videre", 8)
         arrow.place(art_ui.round_button("videre_button", "#06d6a0", "right", 100),
                     keys=[key(1, 0, 0, tween=True), key(4, 14, 0, tween=True), key(8, 0, 0)])
-        arrow.place(art_ui.label("Videre", 24), x=0, y=72)
+        arrow.place(art_ui.label("Videre", 24), x=-18, y=72)  # clear of the stage edge
         arrow.stop(1).goto_stop(8, 1)
         root.place(arrow, name="rightBtn", x=964, y=384)
+        root.place(speaking_clip(m, speech, "forklaring", QUESTIONS_SAY), taps=False)
 
     finish_root(m, "Spørgsmål", page, after_main=own_arrow)
     return m
 
 
-# -- colouring page ------------------------------------------------------------------------
-
-def colouring(speech: Speech) -> Movie:
-    m = scene_movie("renografi_farve")
-    page = m.clip("farve", 1, "farve1_1")  # one frame: the page holds still on it
-    page.place(art_ui.full_rect("paper", "#fffdf5"))
-
-    for name in STACKING:
-        obj = m.clip(f"obj_{name}", 1)
-        obj.place(region(name))
-        page.place(obj, name=name)
-        page.place(outline(name), taps=False)
-
-    ring = art_ui.colour_dot("#ffffff", 70)
-    for i, colour in enumerate(SWATCHES, start=1):
-        col, row = (i - 1) % 3, (i - 1) // 3
-        x, y = 852 + col * 64, 134 + row * 64
-        page.place(ring, x=x, y=y, taps=False)
-        swatch = m.clip(f"swatch_{i}", 1)
-        swatch.place(art_ui.colour_dot("#ffffff", 58))
-        page.place(swatch, name=f"btn{i}", x=x, y=y, color=flat_color(colour))
-
-    page.place(art_ui.brush_handle(), x=880, y=700, taps=False)
-    tip = m.clip("pensel_spids", 1)
-    tip.place(art_ui.brush_tip())
-    page.place(tip, name="penselSpids", x=880, y=700)
-
-    restart = m.clip("restart_knap", 1)
-    restart.place(art_ui.round_button("restart_button", "#4f9de8", "restart", 96))
-    page.place(restart, name="restart", x=970, y=700)
-
-    # The wiper rests out of sight on frame 1 and sweeps over the drawing on 2..99.
-    wiper = m.clip("visker", 100, "visker_41")
-    wiper.place(art_ui.wiper_blade(), frames=(2, 99),
-                keys=[key(2, 0, 0, r=-80, tween=True), key(50, 0, 0, r=0, tween=True),
-                      key(99, 0, 0, r=80)], taps=False)
-    wiper.stop(1)
-    page.place(wiper, name="visker", x=410, y=790, taps=False)
-    page.place(art_ui.label("Vælg en farve, og tryk på tegningen", 24, fill="#fff3bf"),
-               x=410, y=100, taps=False)
-
-    def door(root):
-        root.place(m.clip("doer_root", 1), name="doer", taps=False)
-
-    finish_root(m, "Mal billedet", page, main_name=None, before_main=door)
-    return m
-
-
-BUILDERS = {"renografi_sp": questions, "renografi_farve": colouring}
+BUILDERS = {b.scene: (lambda speech, b=b: build(b, speech)) for b in BOARDS}
+BUILDERS.update({"renografi_sp": questions, "renografi_farve": colouring})

@@ -1,17 +1,13 @@
-"""The intensive-care visit: an introduction, then four rooms to choose between."""
+"""The intensive care unit: a short visit, then a chooser of four rooms."""
 
 from __future__ import annotations
 
 from .. import art_ui, speech as cast
-from ..art_people import person
 from ..art_things import thing
-from ..colouring import STACKING, SWATCHES, outline, region
-from ..common import (Narration, finish_root, hit_button, narration_clip,
-                      require_before, scene_movie, walk_keys, wiggle_keys)
-from ..hotspot_scenes import Scene, Spot
-from ..reel import Movie, flat_color, key
+from ..common import finish_root, scene_movie
+from ..reel import Movie, key
 from ..speech import Speech
-
+from ..staging import Actor as A, Beat as B, Board, tell
 
 # -- intensive-care visit ------------------------------------------------------------------
 
@@ -33,11 +29,20 @@ ROOMS = [
 ]
 
 INTENSIVE_SETUP = 369
-INTENSIVE_INTRO = [
-    "Velkommen til intensiv afdeling.",
-    "Her passer læger og sygeplejersker på børn, der er meget syge.",
-    "Tryk på et rum for at høre om det, og tryk igen for at se det.",
-]
+INTENSIVE_STORY = Board("intensivafd1", "film_besog_intensiv_1", INTENSIVE_SETUP, "Et besøg",
+                        "intensiv", [
+    A("seng", "kiro_seng", 470, 450),
+    A("drop", "drop", 270, 560),
+    A("skaerm", "skaerm", 760, 300),
+    A("linje", "hjertelinje", 760, 290, shown=False),
+    A("sygep", "sygep", 760, 440, shown=False),
+], [
+    B(None, "Velkommen på intensiv afdeling.", [("in", "sygep", 300)]),
+    B(None, "Her passer de på meget syge børn.", [("show", "linje")], sfx="bip_lang"),
+    B("sygep", "Maskinerne viser, hvordan barnet har det.", [("pulse", "skaerm")]),
+    B(None, "Tryk på et rum. Tryk igen for at se det."),
+])
+INTENSIVE_REMINDER = "Vælg et rum."
 ROOM_CENTRE = (680, 400)
 BUTTON_X = 170
 BUTTON_Y0, BUTTON_DY = 200, 125
@@ -47,14 +52,11 @@ def intensive(speech: Speech) -> Movie:
     m = scene_movie("intensivafd1")
     s = INTENSIVE_SETUP
     page = m.clip("besog", s, "film_besog_intensiv_1")
-    page.place(art_ui.backdrop("hospital"))
-
-    narration = Narration(m, speech, INTENSIVE_INTRO)
-    require_before(m, narration, s, "the room chooser")
-    narration.captions(page, s - 1)
-    nurse, doctor = person("sygep"), person("laege")
-    page.place(nurse, frames=(1, s - 1), keys=walk_keys(1, 80, -140, 380, 430), taps=False)
-    page.place(doctor, frames=(1, s - 1), keys=walk_keys(20, 110, 1164, 650, 430), taps=False)
+    # The chooser says what to do as it opens: the narration clip plays on past it.
+    reminder = speech.say(INTENSIVE_REMINDER, cast.NARRATOR)
+    lyd, _ = tell(m, page, INTENSIVE_STORY, speech, stay=False,
+                  lyd_frames=s + reminder.frames + 8)
+    lyd.sound(s + 2, m.sound("intensivafd1_vaelg_lyd", reminder))
 
     chooser = (s, s)
     for i, (knap, room, sound_class, caption, said, words, pictures) in enumerate(ROOMS):
@@ -93,9 +95,11 @@ def intensive(speech: Speech) -> Movie:
     page.place(art_ui.label("Vælg et rum", 28, fill="#fff3bf"), frames=chooser, x=BUTTON_X,
                y=100 + 20, taps=False)
 
-    lyd = narration_clip(m, narration)
     finish_root(m, "Et besøg", page, main_name=None, lyd=lyd)
     return m
+
+
+# -- colouring page ------------------------------------------------------------------------
 
 
 BUILDERS = {"intensivafd1": intensive}

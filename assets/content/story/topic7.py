@@ -1,78 +1,242 @@
-"""A new kidney: from the telephone call to going home."""
+"""A new kidney: the call, the ward, the operation while asleep, waking up, getting better,
+going home. Nine moments, each in its own place."""
 
 from __future__ import annotations
 
-from ..hotspot_scenes import Scene, Spot
+from ..staging import Actor as A, Beat as B, Board, Spot, build
 
-SCENES = [
-    Scene("ny_nyre1", "film_scene1_1", 831, "Klar til en ny nyre", "stue", [
-        "Kiro skal have en ny nyre.",
-        "Telefonen har ringet, og nu skal familien på hospitalet.",
-        "Tryk på de ting, der lyser.",
+N = None
+
+BOARDS = [
+    Board("ny_nyre1", "film_scene1_1", 831, "Telefonen ringer", "stue_aften", [
+        A("sofa", "sofa", 510, 500),
+        A("kiro", "kiro", 430, 420),
+        A("mor", "mor", 600, 420),
+        A("telefon", "telefon", 800, 470),
+        A("ringer", "ringer", 800, 460, shown=False),
+        A("billede", "billede", 260, 240),
+        A("kuffert", "kuffert", 700, 600, shown=False),
+        A("bamse", "bamse", 540, 610, shown=False),
+    ], [
+        B(N, "Kiro har ventet længe på en ny nyre."),
+        B(N, "En ny nyre kan gøre det, Kiros egne nyrer ikke kan."),
+        B(N, "Nyren kommer fra en donor, et menneske, der giver en nyre væk."),
+        B(N, None, [("show", "ringer"), ("pulse", "telefon")], sfx="ring"),
+        B(N, "Pludselig ringer telefonen.", [("hide", "ringer"), ("to", "mor", 700, 420, 30)]),
+        B("mor", "Det er hospitalet! De har en ny nyre til dig, Kiro!"),
+        B("kiro", "Hurra! Skal vi af sted nu?", [("pulse", "kiro")]),
+        B(N, "Familien pakker nattøj, tandbørste og bamse.",
+          [("show", "kuffert"), ("at", 20, ("show", "bamse"))]),
+        B("kiro", "Billedet af os skal også med.", [("pulse", "billede")]),
+        B(N, "Tryk på de ting, der lyser."),
     ], e=[
         Spot("billede", "billede", "Billedet", "Et billede af familien skal med på hospitalet."),
         Spot("kuffert", "kuffert", "Kufferten", "Kufferten er pakket med nattøj og tandbørste."),
     ]),
-    Scene("ny_nyre2", "film_indlagt_scene2_1", 625, "Indlagt", "hospital", [
-        "Nu er Kiro indlagt på hospitalet.",
-        "Kiro skal vente lidt før operationen.",
+    Board("ny_nyre2", "film_indlagt_scene2_1", 625, "Indlagt", "sengestue_nat", [
+        A("kiro", "kiro_seng", 470, 430, shown=False),
+        A("unicorn", "enhjoerning", 760, 450, shown=False),
+        A("snor", "snor", 250, 330),
+        A("bog", "bog", 330, 620, shown=False),
+    ], [
+        B(N, "Nu er Kiro indlagt på hospitalet.", [("show", "kiro")], sfx="hjul"),
+        B(N, "Kiro ligger i en seng på afdelingen, og enhjørningen er med.",
+          [("in", "unicorn", 300)]),
+        B(N, "Lægerne tager blodprøver og gør alt klar til operationen."),
+        B("kiro", "Jeg må ikke spise noget før operationen."),
+        B(N, "Har Kiro brug for hjælp, kan Kiro trække i snoren.", [("pulse", "snor")],
+          sfx="ding"),
+        B(N, "Så kommer sygeplejersken.", [("show", "bog")]),
+        B(N, "Tryk på de ting, der lyser."),
     ], e=[
-        Spot("unicorn", "enhjoerning", "Enhjørningen", "Jeg er med dig hele vejen, Kiro."),
+        Spot("unicorn", "enhjoerning", "Enhjørningen", "Jeg er med dig hele vejen, Kiro.",
+             who="enhjoerning"),
         Spot("snor", "snor", "Snoren", "Træk i snoren, hvis du har brug for hjælp."),
         Spot("bog", "bog", "Bogen", "En god bog gør ventetiden kortere."),
     ]),
-    Scene("ny_nyre3", "film_scene3_ope_1", 599, "Før operationen", "operation", [
-        "Nu skal Kiro opereres.",
-        "Lægen fortæller, hvad der skal ske.",
+    Board("ny_nyre3", "film_scene3_ope_1", 599, "Lægen forklarer", "forberedelse", [
+        A("tavle", "tavle", 540, 370, shown=False),
+        A("nyre", "ny_nyre_lille", 680, 230, shown=False),
+        A("kiro", "kiro", 270, 430),
+        A("laege", "laege", 750, 430, shown=False),
+        A("unicorn", "enhjoerning", 520, 600),
+    ], [
+        B(N, "Lægen kommer for at fortælle, hvad der skal ske.",
+          [("in", "laege", 300), ("show", "tavle")]),
+        B("laege", "Du sover tungt hele tiden, mens vi opererer. Du mærker ingenting."),
+        B("laege", "Vi lægger den nye nyre nederst i maven.",
+          [("show", "nyre"), ("to", "nyre", 575, 415, 40)]),
+        B(N, "Kiros egne nyrer bliver som regel, hvor de er."),
+        B("kiro", "Er enhjørningen med?"),
+        B(N, "Tryk på de ting, der lyser."),
     ], a=[
         Spot("kiro", "kiro", "Kiro", "Jeg er lidt spændt, men lægen er sød."),
     ], e=[
         Spot("laege", "laege", "Lægen", "Du sover hele tiden, mens vi sætter den nye nyre ind."),
-        Spot("unicorn", "enhjoerning", "Enhjørningen", "Jeg venter på dig her, Kiro."),
+        Spot("unicorn", "enhjoerning", "Enhjørningen", "Jeg venter på dig her, Kiro.",
+             who="enhjoerning"),
     ]),
-    Scene("ny_nyre4", "film_scene3_ope_1", 902, "Narkosen", "operation", [
-        "På operationsstuen får Kiro en maske.",
-        "Luften fra masken får Kiro til at sove.",
+    Board("ny_nyre4", "film_scene3_ope_1", 902, "Operationen", "operationsstue", [
+        A("maskine", "skaerm", 800, 300, shown=False),
+        A("linje", "hjertelinje", 800, 290, shown=False),
+        A("kiro", "kiro_seng", 480, 450, shown=False),
+        A("sover", "kiro_sover", 480, 450, shown=False),
+        A("zzz", "zzz", 500, 300, shown=False),
+        A("laege", "laege_kirurg", 230, 430, shown=False),
+        A("maske", "maske", 230, 300, shown=False),
+        A("mave", "mave", 512, 390, shown=False),
+        A("nyre", "ny_nyre", 330, 300, shown=False),
+        A("aare_roed", "aare_roed", 455, 452, shown=False),
+        A("aare_blaa", "aare_blaa", 455, 470, shown=False),
+        A("urinleder", "urinleder", 450, 500, shown=False),
+        A("blodaare", "blodprik", 504, 420, shown=False),
+        A("tis", "tisdraabe", 455, 500, shown=False),
+    ], [
+        B(N, "Kiro bliver kørt ind på operationsstuen.",
+          [("in", "kiro", -420)], sfx="hjul"),
+        B(N, "Her er store lamper, og alle har grønne dragter på.",
+          [("in", "laege", -250)]),
+        B(N, "Små klistermærker viser Kiros hjerte på en skærm.",
+          [("show", "maskine"), ("show", "linje")], sfx="bip_lang"),
+        B("laege", "Her er masken. Træk vejret helt roligt.",
+          [("show", "maske"), ("to", "maske", 380, 380, 40)]),
+        B(N, "Luften i masken gør Kiro søvnig. Snart sover Kiro.",
+          [("swap", "kiro", "sover"), ("show", "zzz"), ("to", "zzz", 490, 270)]),
+        B(N, "Mens Kiro sover, sætter lægerne den nye nyre ind.",
+          [("hide", "maske"), ("hide", "zzz"), ("show", "mave")]),
+        B(N, "Nyren bliver lagt nederst i maven.",
+          [("show", "nyre"), ("to", "nyre", 420, 470, 40)]),
+        B(N, "Dens blodårer syes sammen med Kiros blodårer.",
+          [("show", "aare_roed"), ("at", 16, ("show", "aare_blaa")), ("at", 24, ("show", "blodaare")),
+           ("at", 24, ("path", "blodaare", [(470, 455), (445, 470), (470, 478), (514, 470)], 50))]),
+        B(N, "Nyrens urinleder syes fast på blæren, så tisset kan løbe derned.",
+          [("hide", "blodaare"), ("show", "urinleder"), ("at", 20, ("show", "tis")),
+           ("at", 20, ("path", "tis", [(475, 512), (500, 520)], 40))],
+          sfx="plask"),
+        B(N, "Tryk på de ting, der lyser.",
+          [("hide", "mave"), ("hide", "nyre"), ("hide", "tis"), ("hide", "aare_roed"),
+           ("hide", "aare_blaa"), ("hide", "urinleder"), ("show", "maske"),
+           ("to", "maske", 300, 200, 20), ("swap", "sover", "kiro")]),
     ], a=[
         Spot("maske", "maske", "Masken", "Træk vejret helt roligt. Snart sover du."),
     ], e=[
         Spot("kiro", "kiro_seng", "Kiro", "Jeg bliver så søvnig."),
         Spot("maskine", "skaerm", "Maskinen", "Maskinen holder øje med hjertet, mens du sover."),
     ]),
-    Scene("ny_nyre5", "film_ny_nyre_opvaagning_1", 886, "Opvågning", "hospital", [
-        "Operationen er slut.",
-        "Kiro vågner langsomt, og far er der.",
+    Board("ny_nyre5", "film_ny_nyre_opvaagning_1", 886, "Opvågning", "opvaagning", [
+        A("drop", "drop", 250, 560),
+        A("draabe", "draabe", 250, 450, shown=False),
+        A("sover", "kiro_sover", 470, 450),
+        A("kiro", "kiro_seng", 470, 450, shown=False),
+        A("zzz", "zzz", 500, 300),
+        A("screen", "skaerm", 770, 230),
+        A("far", "far", 720, 450, shown=False),
+    ], [
+        B(N, "Operationen er slut.", sfx="bip"),
+        B(N, "Kiro ligger på opvågningen og sover stadig lidt.", [("to", "zzz", 520, 260)]),
+        B(N, "Nu vågner Kiro langsomt.", [("hide", "zzz"), ("swap", "sover", "kiro")]),
+        B("far", "Hej, skat. Jeg er lige her. Operationen gik godt.", [("in", "far", 300)]),
+        B("kiro", "Jeg er lidt øm i maven."),
+        B(N, "Det er helt normalt. Kiro får medicin, så det ikke gør så ondt."),
+        B(N, "Gennem en tynd slange i armen får Kiro væske og medicin.",
+          [("show", "draabe"), ("path", "draabe", [(250, 500), (280, 560)], 30),
+           ("at", 34, ("hide", "draabe"))]),
+        B(N, "Skærmen holder øje med Kiros hjerte og vejrtrækning.", [("pulse", "screen")],
+          sfx="bip"),
+        B(N, "Tryk på de ting, der lyser."),
     ], e=[
         Spot("far", "far", "Far", "Godmorgen, skat. Operationen gik godt."),
         Spot("screen", "skaerm", "Skærmen", "Skærmen viser, at hjertet slår fint."),
     ]),
-    Scene("ny_nyre6", "film_ny_nyre_5_1", 770, "Besøg", "hospital", [
-        "Kiro skal hvile sig nogle dage.",
-        "Mor kommer på besøg.",
+    Board("ny_nyre6", "film_ny_nyre_5_1", 770, "Besøg", "sengestue_dag", [
+        A("balloner", "balloner", 800, 470, shown=False),
+        A("kiro", "kiro_seng", 530, 450),
+        A("tv", "tv", 760, 230),
+        A("mor", "mor_blomster", 270, 430, shown=False),
+    ], [
+        B(N, "Kiro er tilbage på sin egen stue."),
+        B(N, "Nu skal Kiro hvile sig og blive stærk igen."),
+        B(N, None, [], sfx="bank"),
+        B(N, "Det banker på døren. Hvem mon det er?"),
+        B("mor", "Hej, Kiro! Jeg har blomster med til dig.", [("in", "mor", -200)]),
+        B("kiro", "Mor! Jeg har savnet dig.", [("show", "balloner")]),
+        B(N, "Kiro får medicin hver dag. Den hjælper kroppen med at tage imod den nye nyre."),
+        B(N, "Tryk på de ting, der lyser."),
     ], e=[
-        Spot("mor", "mor", "Mor", "Jeg er så glad for at se dig, Kiro."),
+        Spot("mor", "mor_blomster", "Mor", "Jeg er så glad for at se dig, Kiro."),
         Spot("tv", "tv", "Fjernsynet", "Du må gerne se fjernsyn, mens du hviler dig."),
     ]),
-    Scene("ny_nyre7", "film_ny_nyre_7_2", 1144, "Den nye nyre virker", "hospital", [
-        "Den nye nyre er begyndt at arbejde.",
-        "Kiro har det bedre for hver dag.",
-        "Tryk på de ting, der lyser.",
+    Board("ny_nyre7", "film_ny_nyre_7_2", 1144, "Nyren virker", "stue_tegning", [
+        A("mave", "mave", 650, 390, shown=False),
+        A("nyre", "ny_nyre", 580, 470, shown=False),
+        A("tis1", "tisdraabe", 595, 492, shown=False),
+        A("tis2", "tisdraabe", 595, 492, shown=False),
+        A("kurve", "kurve", 680, 230, shown=False),
+        A("kiro", "kiro", 300, 430),
+        A("sygep", "sygep", 480, 430, shown=False),
+        A("baeger", "maalebaeger", 560, 420, shown=False),
+        A("billede", "billede", 560, 240, shown=False),
+    ], [
+        B(N, "Der er gået et par dage."),
+        B(N, "Den nye nyre er begyndt at arbejde.", [("show", "mave"), ("show", "nyre")]),
+        B(N, "Den renser blodet og laver tis, ligesom en rask nyre.",
+          [("show", "tis1"), ("to", "tis1", 640, 515, 40), ("at", 24, ("show", "tis2")),
+           ("at", 24, ("to", "tis2", 640, 515, 40))]),
+        B("kiro", "Se! Jeg kan selv tisse igen!",
+          [("hide", "tis1"), ("hide", "tis2"), ("pulse", "kiro")]),
+        B("sygep", "Hvor er det flot, Kiro. Vi måler, hvor meget du tisser.",
+          [("in", "sygep", 250), ("at", 30, ("show", "baeger"))]),
+        B(N, "Hver dag tager lægerne en blodprøve for at se, hvor godt nyren virker.",
+          [("hide", "mave"), ("hide", "nyre"), ("hide", "baeger")]),
+        B(N, "Blodprøverne bliver bedre og bedre.", [("show", "kurve"), ("pulse", "kurve")]),
+        B("sygep", "Du skal stadig tage din medicin hver dag, også når du har det godt."),
+        B(N, "Kiro har det bedre for hver dag og kan gå lidt rundt.",
+          [("out", "sygep", 400), ("path", "kiro", [(360, 430), (300, 430)], 40)]),
+        B("kiro", "Jeg har tegnet et billede af min nye nyre.",
+          [("show", "billede"), ("pulse", "billede")], sfx="pling"),
+        B(N, "Tryk på de ting, der lyser.", [("hide", "kurve")]),
     ], e=[
         Spot("kiro", "kiro", "Kiro", "Den nye nyre virker. Jeg har selv tisset!"),
         Spot("billede", "billede", "Billedet", "Jeg har tegnet et billede af min nye nyre."),
     ]),
-    Scene("ny_nyre8", "film_8_2", 601, "Snart hjem", "hospital", [
-        "Kiro må snart tage hjem.",
-        "Enhjørningen er glad.",
+    Board("ny_nyre8", "film_8_2", 601, "På gangen", "gang", [
+        A("kiro", "kiro", 280, 460, shown=False),
+        A("unicorn", "enhjoerning", 700, 500, shown=False),
+        A("pilleaeske", "pilleaeske", 512, 640, shown=False),
+    ], [
+        B(N, "Nu er Kiro frisk nok til at gå en tur på gangen.",
+          [("in", "kiro", 420), ("at", 20, ("in", "unicorn", 300))]),
+        B(N, "Enhjørningen følger med hele vejen."),
+        B(N, "Kiro lærer, hvordan den nye medicin skal tages.", [("show", "pilleaeske")]),
+        B(N, "Medicinen skal tages hver dag, så kroppen passer godt på den nye nyre.",
+          [("pulse", "pilleaeske")]),
+        B("kiro", "Om lidt må jeg komme hjem!", [("pulse", "kiro")]),
+        B(N, "Tryk på de ting, der lyser."),
     ], e=[
         Spot("kiro", "kiro", "Kiro", "Jeg glæder mig til at komme hjem."),
-        Spot("unicorn", "enhjoerning", "Enhjørningen", "Hurra for den nye nyre!"),
+        Spot("unicorn", "enhjoerning", "Enhjørningen", "Hurra for den nye nyre!", who="enhjoerning"),
     ]),
-    Scene("ny_nyre9", "film_scene9_1", 642, "Hjem igen", "stue", [
-        "Nu skal Kiro hjem.",
-        "Sygeplejersken siger farvel.",
+    Board("ny_nyre9", "film_scene9_1", 642, "Hjem igen", "udenfor", [
+        A("bil", "bil", 1240, 600),
+        A("far", "far", 790, 470, shown=False),
+        A("kiro", "kiro", 300, 440, shown=False),
+        A("kuffert", "kuffert", 430, 510, shown=False),
+        A("sygep", "sygep", 560, 440, shown=False),
+    ], [
+        B(N, "Endelig er dagen kommet. Kiro må tage hjem.",
+          [("in", "kiro", 340), ("show", "kuffert"), ("at", 10, ("in", "sygep", 260))]),
+        B(N, None, [("to", "bil", 790, 600, 30)], sfx="dut"),
+        B(N, "Far henter Kiro i bilen.", [("show", "far")]),
+        B(N, "Kiro skal stadig til kontrol på hospitalet mange gange."),
+        B("sygep", "Vi ses til kontrol, Kiro. Pas godt på din nye nyre."),
+        B("kiro", "Farvel, hospital! Nu skal jeg hjem.", [("pulse", "kiro")]),
+        B(N, "Tryk på sygeplejersken eller Kiro."),
     ], b=[
         Spot("sygep", "sygep", "Sygeplejersken",
              "Husk din medicin hver dag, så har nyren det godt."),
         Spot("kiro", "kiro", "Kiro", "Tak for hjælpen. Farvel!"),
-    ]),]
+    ]),
+]
+
+
+BUILDERS = {b.scene: (lambda speech, b=b: build(b, speech)) for b in BOARDS}

@@ -1,4 +1,4 @@
-"""Hotspot scenes told as storyboards: beats of (who speaks, what is said, what moves).
+"""Hotspot scenes staged with actors: beats of (who speaks, what is said, what moves).
 
 A board names its place, its actors (everyone and everything on the picture, with where they
 stand at the end of the introduction) and its beats. The beats are spread over the whole
@@ -8,25 +8,21 @@ are too few or too many for its introduction stops the build with a message sayi
 
 Every spoken line is on screen while it is said: the narrator's in a caption under the title,
 a character's in a bubble over that character. A speaking character's beak opens on the frames
-where its own sound is loud (measured from the sound at build time), its eyes blink now and then.
+where its own sound is loud (measured when the sound was made), its eyes blink now and then
+(talker.py). Where storyboard.py shows and hides props, a board moves its actors: they walk in
+and out, glide along paths, grow for a moment, give way to another picture of themselves.
 """
 
 from __future__ import annotations
 
-import json
-import math
-import subprocess
-import tempfile
-import wave
 from dataclasses import dataclass, field
-from pathlib import Path
 
-from . import art_places, art_ui, speech as cast
+from . import art_places, art_ui
 from .art_things import THINGS
 from .common import finish_root, hit_button, place_glow, scene_movie
 from .reel import Clip, Movie, key
-from .sound_effects import effect
-from .speech import Sound, Speech
+from .speech import NARRATOR, VOICES, Speech
+from .talker import add_face, face_of
 
 START = 8  # first frame of the first beat
 TAIL = 28  # frames from the end of the last sound file (with its quiet end) to the set-up frame
@@ -36,19 +32,26 @@ GLOW = 1.15  # a glow's size against its item's
 # Figures stay between the shell's arrows (and a margin around them) while they move.
 STAGE_LEFT, STAGE_RIGHT = 122, 902
 
-# Who speaks with which voice; a character's picture kinds point at the character.
-VOICE = {"kiro": cast.KIRO, "fimme": cast.FIMME, "enhjoerning": cast.UNICORN,
-         "sygep": cast.NURSE, "laege": cast.DOCTOR, "far": cast.FATHER, "mor": cast.MOTHER,
-         "dietist": cast.DIETITIAN, None: cast.NARRATOR}
+# Pictures of a character in another pose or dress, and the picture kind whose face they share
+# (the face lies where it lies in that kind's picture). Sleeping and lying figures have none.
+FACE_LIKE = {"mor_blomster": "mor", "laege_kirurg": "laege", "sygep_kirurg": "sygep"}
+CHARACTER_OF = {"kiro_ligger": "kiro", "kiro_sover": "kiro", **FACE_LIKE}
 
-# Picture kinds that are a character, and where that character's beak sits in the picture:
-# (character, scale of the person drawing in it, offset of the person's centre).
-TALKERS = {
-    "kiro": ("kiro", 1.0, 0, 0), "fimme": ("fimme", 1.0, 0, 0), "sygep": ("sygep", 1.0, 0, 0),
-    "laege": ("laege", 1.0, 0, 0), "far": ("far", 1.0, 0, 0), "mor": ("mor", 1.0, 0, 0),
-    "dietist": ("dietist", 1.0, 0, 0), "mor_blomster": ("mor", 1.0, 0, 0),
-    "kiro_seng": ("kiro", 0.55, -65, -45.25),
-}
+
+def face_kind(kind: str) -> str | None:
+    k = FACE_LIKE.get(kind, kind)
+    return k if face_of(k) else None
+
+
+def character_of(kind: str) -> str | None:
+    if kind in CHARACTER_OF:
+        return CHARACTER_OF[kind]
+    face = face_of(kind)
+    return face[1] if face else None
+
+
+def voice_of(character: str | None):
+    return VOICES.get(character, NARRATOR) if character else NARRATOR
 
 
 def picture(kind: str):
@@ -64,16 +67,13 @@ class Actor:
     x: float
     y: float
     shown: bool = True  # shown from the start; otherwise a beat brings it in
-    who: str | None = None  # the character it is, for its voice (default from TALKERS)
+    who: str | None = None  # the character it is, for its voice (default from its kind)
     r: float = 0.0
     s: float = 1.0
 
     @property
     def character(self) -> str | None:
-        if self.who:
-            return self.who
-        t = TALKERS.get(self.kind)
-        return t[0] if t else None
+        return self.who or character_of(self.kind)
 
 
 @dataclass
@@ -115,48 +115,6 @@ class Board:
     @property
     def spots(self) -> list:
         return self.a + self.b + self.e
-
-
-# -- sounds and their loudness --------------------------------------------------------------
-
-def loud_frames(snd: Sound, threshold: float = 0.16) -> list:
-    """For each frame of a sound, whether it is loud enough to show an open mouth."""
-    cache = Path(snd.path).with_suffix(".mouth.json")
-    if cache.exists():
-        return json.loads(cache.read_text())
-    if not Path(snd.path).exists():
-        return [False] * snd.frames
-    with tempfile.TemporaryDirectory() as tmp:
-        wav = Path(tmp) / "d.wav"
-        done = subprocess.run(["opusdec", "--quiet", "--rate", "24000", str(snd.path), str(wav)],
-                              stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-        if done.returncode != 0:
-            return [False] * snd.frames
-        with wave.open(str(wav), "rb") as w:
-            rate, ch = w.getframerate(), w.getnchannels()
-            raw = w.readframes(w.getnframes())
-    samples = memoryview(raw).cast("h")
-    per = rate // 24 * ch
-    levels = []
-    for f in range(snd.frames):
-        chunk = samples[f * per:(f + 1) * per]
-        levels.append(math.sqrt(sum(v * v for v in chunk) / len(chunk)) / 32768 if chunk else 0)
-    top = max(levels) if levels and max(levels) > 0 else 1
-    loud = [lv / top > threshold for lv in levels]
-    cache.write_text(json.dumps(loud))
-    return loud
-
-
-def runs(flags: list, offset: int) -> list:
-    """(first, last) frame runs where flags are true, frames counted from `offset`."""
-    out, start = [], None
-    for i, f in enumerate(flags + [False]):
-        if f and start is None:
-            start = i
-        elif not f and start is not None:
-            out.append((offset + start, offset + i - 1))
-            start = None
-    return out
 
 
 # -- keyframe tracks ------------------------------------------------------------------------
@@ -213,18 +171,16 @@ class Track:
 def _beat_sounds(m: Movie, speech: Speech, board: Board, actors: dict) -> list:
     out = []
     for i, beat in enumerate(board.beats, start=1):
+        fx = None
+        if beat.sfx:
+            e = speech.effect(beat.sfx)
+            fx = (m.sound(f"{m.name}_effekt_{beat.sfx}_lyd", e), e)
         if beat.line:
             character = actors[beat.who].character if beat.who else None
-            snd = speech.say(beat.line, VOICE[character])
-            cls = m.sound(f"{m.name}_fortaelling{i}_lyd", snd)
+            snd = speech.say(beat.line, voice_of(character))
+            out.append((snd, m.sound(f"{m.name}_fortaelling{i}_lyd", snd), fx))
         else:
-            snd = effect(speech.cache.parent / "effects", speech.opusenc, beat.sfx)
-            cls = m.sound(f"{m.name}_lyd{i}_{beat.sfx}", snd)
-        fx = None
-        if beat.line and beat.sfx:
-            e = effect(speech.cache.parent / "effects", speech.opusenc, beat.sfx)
-            fx = (m.sound(f"{m.name}_lyd{i}_{beat.sfx}", e), e)
-        out.append((snd, cls, fx))
+            out.append((fx[1], fx[0], None))
     return out
 
 
@@ -302,22 +258,15 @@ def animate(tracks: dict, beat: Beat, f: int, length: int) -> None:
             raise ValueError(f"unknown action {op}")
 
 
-def actor_clip(m: Movie, a: Actor, pic, frames: int, talk: list) -> Clip | object:
-    """The actor's picture; a speaking character becomes a clip with beak and eyelids."""
-    t = TALKERS.get(a.kind)
-    if not t or not (a.r == 0):
+def actor_clip(m: Movie, a: Actor, pic, frames: int, lines: list) -> Clip | object:
+    """The actor's picture; a character that can talk becomes a clip with its face (blinking,
+    and its mouth moving with `lines`, each (frame, loudness levels))."""
+    face = face_kind(a.kind)
+    if not face or a.r:
         return pic
-    who, scale, dx, dy = t
     clip = m.clip(f"actor_{a.name}", frames)
     clip.place(pic)
-    beak = art_places.beak_open(who)
-    for first, last in talk:
-        if first <= frames:
-            clip.place(beak, frames=(first, min(last, frames)), x=dx, y=dy, s=scale)
-    lids = art_places.blink(who=who)
-    phase = (sum(map(ord, a.name)) * 7) % 50
-    for f in range(40 + phase, frames - 3, 87 + phase % 13):
-        clip.place(lids, frames=(f, f + 3), x=dx, y=dy, s=scale)
+    add_face(clip, face, lines, 1, frames, seed=sum(map(ord, a.name)))
     clip.stop(frames)
     return clip
 
@@ -329,32 +278,27 @@ def bubble_place(x: float, y: float, pic_h: float, bubble) -> tuple:
 
 def hotspot_clip(m: Movie, speech: Speech, spot: Spot, pic, y_on_stage: float,
                  character: str | None) -> Clip:
-    """A hotspot: still on frame 1, a hop with a speech bubble on 2..N, its beak talking."""
-    voice = VOICE.get(spot.who or character, cast.NARRATOR)
-    snd = speech.say(spot.line, voice)
+    """A hotspot: still on frame 1; on 2..N it says its line with a speech bubble, a character
+    talking (its mouth moving with its voice), a thing hopping."""
+    snd = speech.say(spot.line, voice_of(spot.who or character))
     sound_class = m.sound(f"{m.name}_{spot.name}_lyd", snd)
     inner_len = snd.frames + 6
     n = max(48, inner_len + 10)
     clip = m.clip(f"hotspot_{spot.name}", n)
     clip.stop(1)
-    w, h = pic.bounds[2], pic.bounds[3]
-    hop = [key(1, 0, 0)]
-    f = 2
-    while f + 12 < n:
-        hop += [key(f, 0, 0, tween=True), key(f + 6, 0, -10, tween=True)]
-        f += 12
-    hop.append(key(n, 0, 0))
-    # Its keys dedupe: each frame keeps its last key.
-    hop = list({k["frame"]: k for k in hop}.values())
-    clip.place(pic, keys=hop)
-    t = TALKERS.get(spot.kind)
-    if t and character == t[0]:
-        who, scale, dx, dy = t
-        beak = art_places.beak_open(who)
-        for first, last in runs(loud_frames(snd), 2):
-            if last < n:
-                clip.place(beak, frames=(first, last),
-                           keys=[key(first, dx, dy + _hop_at(hop, first), s=scale)], taps=False)
+    h = pic.bounds[3]
+    face = face_kind(spot.kind)
+    if face:
+        clip.place(pic)
+        add_face(clip, face, [(2, snd.levels)], 1, n, seed=len(m.symbols))
+    else:
+        hop = [key(1, 0, 0)]
+        f = 2
+        while f + 12 < n:
+            hop += [key(f, 0, 0, tween=True), key(f + 6, 0, -10, tween=True)]
+            f += 12
+        hop.append(key(n, 0, 0))
+        clip.place(pic, keys=list({k["frame"]: k for k in hop}.values()))
     clip.place(art_ui.label(spot.label, 26), x=0, y=h / 2 + 22)
     bubble_up = y_on_stage - h / 2 < 300
     bub = art_ui.bubble(spot.line, 320, 24, tail="up" if bubble_up else "down")
@@ -370,22 +314,12 @@ def hotspot_clip(m: Movie, speech: Speech, spot: Spot, pic, y_on_stage: float,
     return clip
 
 
-def _hop_at(keys: list, frame: int) -> float:
-    prev = keys[0]
-    for k in keys:
-        if k["frame"] > frame:
-            if not prev.get("tween"):
-                return prev["y"]
-            t = (frame - prev["frame"]) / (k["frame"] - prev["frame"])
-            return prev["y"] + (k["y"] - prev["y"]) * t
-        prev = k
-    return prev["y"]
-
-
-def tell(m: Movie, film: Clip, board: Board, speech: Speech, stay: bool = True):
+def tell(m: Movie, film: Clip, board: Board, speech: Speech, stay: bool = True,
+         lyd_frames: int | None = None):
     """The introduction of a board on `film`, frames 1 to setup - 1: the place, the actors,
-    the words on screen, and the narration clip `lyd` (returned, with the actors' tracks).
-    With `stay`, actors that are no hotspot stay on the set-up frame as they ended."""
+    the words on screen, and the narration clip `lyd` of `lyd_frames` (default: the
+    introduction's), returned with the actors' tracks. With `stay`, actors that are no hotspot
+    stay on the set-up frame as they ended."""
     s = board.setup
     film.place(art_places.place(board.place), frames=(1, s))
     actors = {a.name: a for a in board.actors}
@@ -395,12 +329,12 @@ def tell(m: Movie, film: Clip, board: Board, speech: Speech, stay: bool = True):
     starts = schedule(board, [snd.frames for snd, _, _ in sounds], strict=not speech.dry)
 
     # Narration and effects: one clip `lyd` on the root timeline.
-    lyd = m.clip("lyd", s - 1)
+    lyd = m.clip("lyd", lyd_frames or s - 1)
     for f, (snd, cls, fx) in zip(starts, sounds):
         lyd.sound(f, cls)
         if fx:
             lyd.sound(f, fx[0])
-    lyd.stop(s - 1)
+    lyd.stop(lyd.frames)
 
     # Actors: every one on the picture for the whole introduction (hidden ones at alpha 0);
     # a hotspot's actor gives way on the set-up frame to the hotspot clip of the same name.
@@ -410,7 +344,7 @@ def tell(m: Movie, film: Clip, board: Board, speech: Speech, stay: bool = True):
     talk: dict = {a.name: [] for a in board.actors}
     for f, beat, (snd, _, _) in zip(starts, board.beats, sounds):
         if beat.who and beat.line:
-            talk[beat.who] += runs(loud_frames(snd), f)
+            talk[beat.who].append((f, snd.levels))
     for a in board.actors:
         last = s - 1 if a.name in spots or not stay else s
         tracks[a.name].last = last
@@ -456,7 +390,7 @@ def build(board: Board, speech: Speech) -> Movie:
             x, y = sp.at
         else:
             x, y = tracks[sp.name].state["x"], tracks[sp.name].state["y"]
-        character = a.character if a else TALKERS.get(sp.kind, (None,))[0]
+        character = a.character if a else character_of(sp.kind)
         placed.append((sp, pic, x, y, character))
     for sp, pic, x, y, _ in placed:
         size = max(pic.bounds[2], pic.bounds[3]) * GLOW
