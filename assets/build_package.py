@@ -31,6 +31,11 @@ from content import film_scenes, hotspot_scenes, shell_movie, story  # noqa: E40
 from content.catalogue import SCENES  # noqa: E402
 from content.speech import Speech  # noqa: E402
 import credits  # noqa: E402
+import recording_script  # noqa: E402
+from content import reel  # noqa: E402
+from recordings import Recordings  # noqa: E402
+
+ASSETS = Path(__file__).resolve().parent
 
 
 def builders() -> dict:
@@ -101,6 +106,9 @@ def main() -> int:
     ap.add_argument("--jobs", type=int, default=os.cpu_count() or 4)
     ap.add_argument("--only", nargs="*", help="build only these movies")
     ap.add_argument("--stamp", type=Path, help="file to touch when everything is built")
+    ap.add_argument("--depfile", type=Path,
+                    help="Makefile-style list of every input read, for the build to follow")
+    ap.add_argument("--sox", default="sox")
     args = ap.parse_args()
 
     started = time.monotonic()
@@ -119,6 +127,9 @@ def main() -> int:
     speech.wanted = dry.wanted
     made = speech.synthesize(args.jobs)
 
+    # The real pass: recordings take the place of the synthetic voices they are named after.
+    recordings = Recordings(args.work, sox=args.sox, opusenc=args.opusenc)
+    reel.SOUND_HOOK = recordings.replace
     src_root = args.work / "src"
     movies = {}
     for n in names:
@@ -126,7 +137,15 @@ def main() -> int:
         movie.write(src_root / n)
         movies[n] = movie
 
-    faults = []
+    reel.SOUND_HOOK = None
+    faults = list(recordings.faults)
+    if not args.only:
+        faults += recordings.unused()
+        recording_script.write(args.package.parent, [(n, movies[n]) for n in names])
+    if faults:
+        for f in faults:
+            print(f"content: {f}", file=sys.stderr)
+        return 1
     if args.reel_tool:
         digest_file = args.work / "packed.json"
         digests = json.loads(digest_file.read_text()) if digest_file.exists() else {}
@@ -147,7 +166,10 @@ def main() -> int:
                     p.unlink()
 
     if args.reel_tool:
-        credits.write_credits(args.package, [], {})
+        credits.write_credits(args.package, [u[1] for u in recordings.used.values()],
+                              recordings.credits)
+    if args.depfile:
+        write_depfile(args.depfile, args.stamp or args.depfile)
     seconds = sum(s.frames for s in _unique_sounds(movies)) / 24
     size = sum((args.package / package_path(n)).stat().st_size for n in names
                if (args.package / package_path(n)).exists())
@@ -162,6 +184,21 @@ def main() -> int:
         args.stamp.parent.mkdir(parents=True, exist_ok=True)
         args.stamp.write_text("built\n")
     return 0
+
+
+def write_depfile(depfile: Path, target: Path) -> None:
+    """Every file under assets/ (pictures, sounds, recordings, generator code) and every folder,
+    so that an edited, added or removed file runs the package step again; a movie whose source
+    folder comes out the same is not packed again."""
+    deps = []
+    for p in sorted(ASSETS.rglob("*")):
+        if "__pycache__" in p.parts or p.name.endswith(".pyc"):
+            continue
+        deps.append(p)
+    deps.append(ASSETS)
+    esc = lambda p: str(p).replace(" ", "\\ ")  # noqa: E731
+    depfile.parent.mkdir(parents=True, exist_ok=True)
+    depfile.write_text(f"{esc(target)}: " + " \\\n  ".join(esc(p) for p in deps) + "\n")
 
 
 def _unique_sounds(movies: dict) -> list:

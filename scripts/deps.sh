@@ -11,10 +11,10 @@ app_packages=(
     build-essential cmake pkg-config
     libzip-dev nlohmann-json3-dev
     librsvg2-dev libcairo2-dev libopusfile-dev libopus-dev libsdl2-dev libpng-dev
-    espeak-ng opus-tools fonts-dejavu-core python3
+    espeak-ng opus-tools sox fonts-dejavu-core python3
 )
 test_packages=(
-    git zipcmp zipmerge ziptool sox
+    git zipcmp zipmerge ziptool
     libgtest-dev libgmock-dev libbenchmark-dev googletest
     clang libclang-rt-14-dev clang-format
     xvfb xauth xdotool x11-apps imagemagick lintian

@@ -16,6 +16,10 @@ from pathlib import Path
 
 from .svg import Art
 
+# Called with (movie, sound class, sound) for every sound a movie takes; returns the sound to
+# pack (build_package.py sets it to put recordings in place of synthetic voices).
+SOUND_HOOK = None
+
 FRAME_RATE = 24
 STAGE_W = 1024
 STAGE_H = 768
@@ -243,6 +247,8 @@ class Movie:
 
     def sound(self, sound_class: str, sound) -> str:
         check_ident(sound_class, "sound class")
+        if SOUND_HOOK is not None:  # a recording in place of the synthetic voice
+            sound = SOUND_HOOK(self.name, sound_class, sound)
         known = self.sound_library.get(sound_class)
         if known is not None and known.digest != sound.digest:
             raise ValueError(f"movie {self.name}: sound class {sound_class} used twice")

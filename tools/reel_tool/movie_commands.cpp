@@ -1,9 +1,11 @@
 // reel-tool pack, check and info: the movie file commands.
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 
 #include "runtime/movie/movie_reader.h"
+#include "runtime/sound/sound_data.h"
 #include "tools/reel_tool/commands.h"
 
 namespace reel::tool {
@@ -168,7 +170,22 @@ int runInfo(const Args& args) {
         printSymbol(movie, s);
     }
     for (const auto& [soundClass, asset] : movie.soundLibrary) {
-        std::printf("sound %s: %s\n", soundClass.c_str(), asset.c_str());
+        // Its length as it plays: decoded, so what the header claims does not count.
+        std::string length = "not decodable";
+        auto bytes = movie.assets.find(asset);
+        if (bytes != movie.assets.end() && bytes->second) {
+            DecodeResult decoded = decodeOpus(*bytes->second);
+            if (decoded.sound) {
+                double seconds = static_cast<double>(decoded.sound->frames()) / kMixRate;
+                char text[64];
+                std::snprintf(text, sizeof text, "%.2f s (%.0f frames at %g a second)", seconds,
+                              std::ceil(seconds * movie.frameRate), movie.frameRate);
+                length = text;
+            } else {
+                length = "not decodable: " + decoded.error;
+            }
+        }
+        std::printf("sound %s: %s, %s\n", soundClass.c_str(), asset.c_str(), length.c_str());
     }
     for (const auto& [name, bytes] : movie.assets) {
         std::printf("asset %s: %zu bytes\n", name.c_str(), bytes->size());
