@@ -24,7 +24,8 @@ def rows(movies: list) -> list:
     for name, movie in movies:
         for cls, sound in movie.sound_library.items():
             out.append({"scene": name, "sound": cls,
-                        "speaker": speakers.get(sound.voice, sound.voice.name),
+                        "speaker": ("sound effect" if sound.voice is None
+                                    else speakers.get(sound.voice, sound.voice.name)),
                         "text": sound.text, "longest_seconds": f"{sound.frames / 24:.2f}",
                         "file": f"{cls}.wav"})
     return out

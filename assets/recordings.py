@@ -83,7 +83,11 @@ class Recordings:
                 f"{frames / FRAME_RATE:.2f} s ({frames} frames), its slot {slot / FRAME_RATE:.2f} s "
                 f"({slot} frames); shorten the recording (less silence, a quicker take) or the "
                 f"scene's text for it")
-        return type(sound)(sound.text, sound.voice, "rec-" + path.stem, path, min(frames, slot))
+        kept = min(frames, slot)
+        replaced = type(sound)(sound.text, sound.voice, "rec-" + path.stem, path, kept)
+        if hasattr(replaced, "levels"):  # what a talking face follows: an even level
+            replaced.levels = (5,) * kept
+        return replaced
 
     def unused(self) -> list:
         """Faults for recordings that no sound of the package is named like."""
