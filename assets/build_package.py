@@ -122,7 +122,11 @@ def main() -> int:
     # First pass: what is to be said. Then say it, then describe the movies for real.
     dry = Speech(cache, args.espeak, args.opusenc, dry=True)
     for n in names:
-        table[n](dry)
+        try:
+            table[n](dry)
+        except ValueError as e:
+            print(f"content: {e if str(e).startswith(n) else f'{n}: {e}'}", file=sys.stderr)
+            return 1
     speech = Speech(cache, args.espeak, args.opusenc)
     speech.wanted = dry.wanted
     made = speech.synthesize(args.jobs)
@@ -132,10 +136,19 @@ def main() -> int:
     reel.SOUND_HOOK = recordings.replace
     src_root = args.work / "src"
     movies = {}
+    described = []
     for n in names:
-        movie = table[n](speech)
+        try:
+            movie = table[n](speech)
+        except ValueError as e:  # a storyboard that does not fit, a text in the way: say so
+            described.append(str(e) if str(e).startswith(n) else f"{n}: {e}")
+            continue
         movie.write(src_root / n)
         movies[n] = movie
+    if described:
+        for d in described:
+            print(f"content: {d}", file=sys.stderr)
+        return 1
 
     reel.SOUND_HOOK = None
     faults = list(recordings.faults)

@@ -23,3 +23,24 @@ def bag(fill: str = "#cfefff") -> object:
             + rect(45, 0, 30, 16, 6, fill="#adb5bd", width=4)
             + ellipse(60, 60, 26, 14, fill="#ffffff", width=0, opacity=0.6))
     return art(f"bag_{fill.strip('#')}", 120, 150, body, anchor="center")
+
+
+def fluid(w: float, h: float, colour: str = "#8fd3ff", key: str = "fluid") -> object:
+    """A body of fluid, its origin the middle of its bottom edge (so it fills upwards)."""
+    return art(f"{key}_{int(w)}x{int(h)}", w, h,
+               rect(2, 2, w - 4, h - 4, min(w, h) / 3, fill=colour, width=3, opacity=0.85),
+               anchor="bottom")
+
+
+def belly_fluid() -> object:
+    """Dialysis fluid seen inside a child's belly: an oval, its origin at its middle."""
+    return art("belly_fluid", 110, 80,
+               ellipse(55, 40, 52, 37, fill="#8fd3ff", width=3, opacity=0.8), anchor="center")
+
+
+def stand() -> object:
+    """A drip stand to hang a bag on; its hook is the origin."""
+    body = (rect(18, 0, 44, 8, 4, fill="#adb5bd", width=4) + rect(36, 0, 8, 300, 3,
+                                                                   fill="#ced4da", width=4)
+            + path("M10,300 L70,300", width=8))
+    return art("stand", 80, 310, body, origin=(40, 4))

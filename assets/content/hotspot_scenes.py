@@ -133,10 +133,13 @@ def _bubbles(lay, sc: Scene, spots: list, pics: list, places: list) -> list:
         lay.add(f"label of {sp.name}", lr, s, s, text=True)
     out = []
     for i, (sp, pic, (x, y)) in enumerate(zip(spots, pics, places)):
-        others = [r for j, r in enumerate(rects) if j != i]
+        # What is drawn above this hotspot: the hotspots after it and the scene's extras.
+        others = rects[i + 1:] + EXTRA_RECTS.get(sc.scene, [])
         try:
+            # Bubbles are laid out as if one hotspot speaks at a time: each keeps clear of
+            # every picture, label and the hint, not of the other bubbles.
             bub, bx, by, r = bubble_at(lay, sp.line, rects[i], (s, s), others)
-            lay.add(f"bubble of {sp.name}", r, s, s, text=True)
+            lay.add(f"bubble of {sp.name}", r, s + 1 + i, s + 1 + i, text=True)
             out.append((bub, bx - x, by - y))
         except ValueError:
             if lay.strict:
@@ -208,7 +211,17 @@ def _setup_frame(m, speech, sc, film, spots, pics, places, lay) -> None:
     s = sc.setup
     on_setup = (s, s)
     hint = art_ui.label(HINT, 28, fill="#fff3bf")
-    lay.add("hint", layout.placed(hint.bounds, 512, 728), s, s, text=True)
+    rects = [layout.placed(p.bounds, x, y) for p, (x, y) in zip(pics, places)]
+    hx, hy = 512, 728
+    if sc.story:  # the nearest room the hotspots and their labels leave
+        labels = [layout.placed(art_ui.label(sp.label, 26).bounds, x, y + r[3] / 2 + 22)
+                  for sp, r, (x, y) in zip(spots, rects, places)]
+        spot = layout.free_spot(hint.bounds[2:], (hx, hy), rects + labels + EXTRA_RECTS.get(
+            sc.scene, []))
+        if spot is None:
+            raise ValueError(f"{sc.scene}: no room for the hint")
+        hx, hy = spot
+    lay.add("hint", layout.placed(hint.bounds, hx, hy), s, s, text=True)
     bubbles = _bubbles(lay, sc, spots, pics, places)
     for sp, pic, (x, y) in zip(spots, pics, places):
         size = max(pic.bounds[2], pic.bounds[3]) * 1.35
@@ -222,13 +235,16 @@ def _setup_frame(m, speech, sc, film, spots, pics, places, lay) -> None:
     for sp, pic, (x, y) in zip(spots, pics, places):
         film.place(hit_button(m, pic.bounds[2], pic.bounds[3]), name=sp.knap or f"{sp.name}_knap",
                    frames=on_setup, x=x, y=y)
-    film.place(hint, frames=on_setup, x=512, y=728, taps=False)
+    film.place(hint, frames=on_setup, x=hx, y=hy, taps=False)
 
 
 # -- scene extras ---------------------------------------------------------------------------
 
+KUGLE = (512, 330)
+
+
 def _kugle_intro(m: Movie) -> list:
-    return [(globe_back(), (512, 330))]
+    return [(globe_back(), KUGLE)]
 
 
 def _kugle(m: Movie, speech: Speech, film: Clip, frames: tuple) -> None:
@@ -240,10 +256,10 @@ def _kugle(m: Movie, speech: Speech, film: Clip, frames: tuple) -> None:
         half = m.clip(f"kugle_{name}", 1)
         half.place(half_disc(f"half_{name}", side, colour, letter), x=0, y=0)
         kugle.place(half, name=name)
-    film.place(kugle, name="kugle", frames=frames, x=512, y=330)
+    film.place(kugle, name="kugle", frames=frames, x=KUGLE[0], y=KUGLE[1])
 
 
-NIGHT = {"fimme": (330, 460), "lamp": (650, 470), "switch": (560, 300)}
+NIGHT = {"fimme": (300, 470), "lamp": (560, 400), "switch": (560, 250)}
 
 
 def _night_intro(m: Movie) -> list:
@@ -268,6 +284,8 @@ def _night_machine(m: Movie, speech: Speech, film: Clip, frames: tuple) -> None:
     lamp.place(lamp_lit(), keys=[key(1, a=1.0, tween=True), key(12, a=0.0),
                                  key(13, a=0.0, tween=True), key(24, a=1.0)])
     lamp.stop(1).stop(12).goto_stop(24, 1)
+    click = m.sound(f"{m.name}_effekt_klik_lyd", speech.effect("klik"))
+    lamp.sound(2, click).sound(13, click)
     film.place(lamp, name="lampe_klip", frames=frames, x=lx, y=ly)
 
     night = m.clip("sluk", 1)
@@ -303,4 +321,12 @@ def _night_machine(m: Movie, speech: Speech, film: Clip, frames: tuple) -> None:
 EXTRAS = {
     "nyrerne3": (_kugle_intro, _kugle),
     "p_dialyse3": (_night_intro, _night_machine),
+}
+
+# What the extras put on the set-up frame besides the hotspots, for the layout of the hint.
+EXTRA_RECTS = {
+    "nyrerne3": [layout.placed(globe_back().bounds, *KUGLE)],
+    "p_dialyse3": [layout.placed(lamp_lit().bounds, *NIGHT["lamp"]),
+                   layout.placed(thing("fimme_seng").bounds, *NIGHT["fimme"]),
+                   layout.centred((*NIGHT["switch"], 150, 92))],
 }

@@ -71,7 +71,7 @@ def free_spot(size: tuple, wanted: tuple, avoid: list, margin: float = 8) -> tup
     of every rectangle in `avoid`; None if there is none."""
     w, h = size
     best = None
-    for dy in range(0, 400, 10):
+    for dy in range(0, 700, 10):
         for sy in (1, -1):
             for dx in range(0, 500, 10):
                 for sx in (1, -1):
@@ -98,9 +98,16 @@ class Layout:
         self.items: list = []  # (name, rect, first, last, is_text)
 
     def add(self, name: str, r: tuple, first: int, last: int, text: bool = False,
-            tap: bool = False) -> None:
+            tap: bool = False, above: bool = False) -> None:
+        """`above`: the object is drawn above everything added before it, so it must not
+        lie over an earlier text."""
         try:
             self._check(name, r, first, last, text, tap)
+            if above:
+                for other, o, f, l, t in self.items:
+                    if t and overlap(r, o) and not (l < first or last < f):
+                        raise ValueError(f"{self.scene}: {name} on frames {first}..{last} "
+                                         f"covers the text {other}")
         except ValueError:
             if self.strict:
                 raise

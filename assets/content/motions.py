@@ -86,3 +86,49 @@ def pulse(m, name: str, pic, period: int = 36, amount: float = 0.08) -> tuple:
     x, y, w, h = pic.bounds
     g = 1 + amount
     return c, (x * g, y * g, w * g, h * g)
+
+
+def pipes(name: str, lines: list) -> object:
+    """A motion (for a storyboard Prop) of tubes with something flowing in each: `lines` holds
+    (points, tube colour, drop colour, frames for one way). Placed at 0, 0: points are stage
+    coordinates."""
+
+    def make(m, ctx):
+        clip = m.clip(f"pipes_{name}", ctx.length)
+        boxes = []
+        for i, (pts, tube_colour, drop_colour, period) in enumerate(lines):
+            pic, box = tube(f"{name}{i}", pts, tube_colour, 12)
+            clip.place(pic)
+            drops, _ = flow(m, f"{name}{i}", pts, drop_colour, dots=max(3, period // 16),
+                            period=period, r=6)
+            clip.place(drops)
+            boxes.append(box)
+        clip.stop(ctx.length)
+        return clip, union(boxes)
+
+    return make
+
+
+def union(boxes: list) -> tuple:
+    x0 = min(b[0] for b in boxes)
+    y0 = min(b[1] for b in boxes)
+    x1 = max(b[0] + b[2] for b in boxes)
+    y1 = max(b[1] + b[3] for b in boxes)
+    return (x0, y0, x1 - x0, y1 - y0)
+
+
+def changing(name: str, pic, steps) -> object:
+    """A motion of picture `pic` whose vertical size follows `steps(ctx)`: a list of (frame,
+    scale) — a bag emptying, a belly filling. The picture's origin stays put."""
+
+    def make(m, ctx):
+        clip = m.clip(f"change_{name}", ctx.length)
+        ks = sorted({f: v for f, v in steps(ctx)}.items())
+        if ks[0][0] != 1:
+            ks.insert(0, (1, ks[0][1]))
+        clip.place(pic, keys=[key(min(f, ctx.length), 0, 0, sx=1.0, sy=max(0.02, v),
+                                  tween=i < len(ks) - 1) for i, (f, v) in enumerate(ks)])
+        clip.stop(ctx.length)
+        return clip, pic.bounds
+
+    return make

@@ -31,7 +31,10 @@ GUIDE = ("Tryk på Start for at komme til menuen.\n"
          "Tryk på de ting, der lyser, for at se og høre mere.\n"
          "Tryk på krydset for at komme tilbage til menuen.")
 
-PANEL = (512, 350, 800, 520)  # overlays: centre x, y, width, height
+# Overlays: centre x, y, width, height. They lie above the start button, which stays
+# uncovered and working while one is open.
+PANEL = (512, 212, 960, 384)
+START = (512, 500)
 
 # Where the scene player's controls and mascot stand over every scene: centre x, y and the
 # size of what is drawn there. Scene art keeps clear of these (layout.py reads them).
@@ -91,7 +94,7 @@ def _title_screen(m: Movie, speech: Speech) -> None:
     start.place(art_ui.pill_button("start_look", "Start", "#06d6a0", size=44, min_w=280,
                                    height=120),
                 keys=[key(1, s=1.0, tween=True), key(18, s=1.06, tween=True), key(36, s=1.0)])
-    root.place(start, name="start_btn", frames=f2, x=512, y=450)
+    root.place(start, name="start_btn", frames=f2, x=START[0], y=START[1])
 
     intro = speech.say(INTRO_TEXT, cast.MASCOT)
     m.sound("Intro_lyd", intro)

@@ -129,6 +129,8 @@ def time_beats(m: Movie, speech: Speech, story: Story, end: int, first: int = 1)
     frame = float(first) + (0 if gaps else slack)
     for i, t in enumerate(timed):
         t.start = round(frame)
+        if speech.dry:
+            t.start = min(t.start, end - 1)
         t.end = t.start + lengths[i] - 1
         frame = t.end + 1
         if i < gaps:
@@ -262,7 +264,8 @@ def _place_prop(m, clip, p: Prop, first: int, last: int, timed: list, speakers: 
         else:
             sym = pic
     r = layout.placed(bounds, p.x, p.y, p.s)
-    lay.add(f"prop {p.id}", r, first, last)
+    has_text = p.motion is None and "<text" in (p.pic or thing(p.kind)).svg
+    lay.add(f"prop {p.id}", r, first, last, text=has_text, above=True)
     if p.enter == "walk":  # the way in, too
         lay.add(f"prop {p.id} walking in", (r[0], r[1], 1024 - r[0], r[3]), first, first + 48)
     clip.place(sym, frames=(first, last), keys=keys, taps=False)

@@ -3,6 +3,8 @@
 from __future__ import annotations
 
 from .. import motions
+from ..art_things import globe_back, half_disc
+from ..svg import art, path, text
 from ..hotspot_scenes import Scene, Spot
 from ..storyboard import Beat, Prop, Story
 
@@ -69,14 +71,62 @@ NYRERNE1 = Story("krop", [
     Beat("Tryk på nyrerne eller blæren, så hører du mere!", who="kiro", pause=0),
 ])
 
+# nyrerne2: the three examinations in a row, Kiro and the doctor below them.
+EXAMS = [(290, 330), (520, 330), (760, 330)]
+
+NYRERNE2 = Story("hospital", [
+    Beat("I dag er Kiro til undersøgelse på hospitalet.",
+         show=[Prop("kiro", "kiro", 250, 600, keep=True)]),
+    Beat("Lægen vil se, hvordan Kiros nyrer har det.",
+         show=[Prop("laege", "laege", 860, 600, keep=True)]),
+    Beat("Hej Kiro! Først måler vi dit blodtryk.", who="laege",
+         show=[Prop("blodtryk", "blodtryk", *EXAMS[0])]),
+    Beat("En blød manchet kommer om armen."),
+    Beat("Den klemmer lidt, og så slipper den igen."),
+    Beat("Det kilder bare lidt!", who="kiro"),
+    Beat("Nu kigger vi på dine nyrer med ultralyd.", who="laege",
+         show=[Prop("ultralyd", "ultralyd", *EXAMS[1])]),
+    Beat("Lægen smører lidt kold gele på huden."),
+    Beat("Så kan man se nyrerne på en skærm."),
+    Beat("Til sidst ser vi på din blære.", who="laege",
+         show=[Prop("blaere", "blaere", *EXAMS[2])]),
+    Beat("Tryk på tingene, så hører du mere!", who="kiro", pause=0),
+])
+
+def both_halves():
+    """The ball's two halves together: H for haemodialysis, P for peritoneal dialysis."""
+    body = (path("M100,10 A90,90 0 0 0 100,190 Z", fill="#4f9de8")
+            + text(62, 118, "H", size=56, fill="#ffffff")
+            + path("M100,10 A90,90 0 0 1 100,190 Z", fill="#8ac926")
+            + text(138, 118, "P", size=56, fill="#ffffff"))
+    return art("half_hp", 200, 200, body)
+
+
+# nyrerne3: Fimme on the left, Kiro on the right, the ball of the two kinds between them.
+PAIR = [(285, 450), (740, 450)]
+
+NYRERNE3 = Story("krop", [
+    Beat("Det her er Kiro og Fimme.",
+         show=[Prop("fimme", "fimme", *PAIR[0], keep=True),
+               Prop("kiro", "kiro", *PAIR[1], keep=True)]),
+    Beat("Hej! Vores nyrer virker ikke så godt.", who="fimme"),
+    Beat("De kan ikke rense blodet ordentligt.", who="kiro"),
+    Beat("Så bliver der for meget affald og vand i kroppen."),
+    Beat("Man kan blive træt og få hævede ben."),
+    Beat("Men der er hjælp at få. Det hedder dialyse.",
+         show=[Prop("kugle", pic=globe_back(), x=512, y=330)]),
+    Beat("Dialyse renser blodet i stedet for nyrerne."),
+    Beat("Jeg får hæmodialyse på hospitalet.", who="kiro",
+         show=[Prop("h", pic=half_disc("half_h", "left", "#4f9de8", "H"), x=512, y=330)]),
+    Beat("En maskine renser mit blod.", who="kiro"),
+    Beat("Jeg får posedialyse derhjemme.", who="fimme", hide=["h"],
+         show=[Prop("hp", pic=both_halves(), x=512, y=330, enter="none")]),
+    Beat("Det sker inde i min mave, mens jeg sover.", who="fimme"),
+    Beat("Tryk på Kiro eller Fimme, så fortæller de mere.", pause=0),
+])
+
 SCENES = [
-    Scene("nyrerne1", "film_hvordan_virker_1_1", 1264, "Nyrerne og blæren", "krop", [
-        "Inde i din krop har du to nyrer.",
-        "De sidder i ryggen, en på hver side.",
-        "Nyrerne renser blodet og laver tis.",
-        "Tisset løber ned i blæren.",
-        "Tryk på nyrerne eller blæren for at høre mere.",
-    ], e=[
+    Scene("nyrerne1", "film_hvordan_virker_1_1", 1264, "Nyrerne og blæren", "krop", [], e=[
         Spot("blaere", "blaere", "Blæren",
              "Blæren er som en lille ballon. Den samler tisset, til du skal på toilettet.",
              at=BLADDER),
@@ -84,31 +134,23 @@ SCENES = [
              "Nyrerne er som to små filtre. De fjerner affald og vand fra blodet.",
              at=KIDNEYS),
     ], story=NYRERNE1),
-    Scene("nyrerne2", "film_hvordan_virker2_1", 870, "Undersøgelser", "hospital", [
-        "Når nyrerne ikke virker, som de skal, bliver man undersøgt på hospitalet.",
-        "Lægen måler blodtrykket og ser på nyrerne med ultralyd.",
-        "Tryk på tingene for at høre mere.",
-    ], a=[
+    Scene("nyrerne2", "film_hvordan_virker2_1", 870, "Undersøgelser", "hospital", [], a=[
         Spot("blodtryk", "blodtryk", "Blodtryk",
-             "Blodtrykket måles med en manchet om armen. Den strammer lidt, men gør ikke ondt."),
+             "Blodtrykket måles med en manchet om armen. Den strammer lidt, men gør ikke ondt.",
+             at=EXAMS[0]),
         Spot("ultra", "ultralyd", "Ultralyd",
              "Med ultralyd kan lægen se nyrerne på en skærm.",
-             glow="ultralyd_glow", knap="ultralyd_knap"),
+             glow="ultralyd_glow", knap="ultralyd_knap", at=EXAMS[1]),
         Spot("urinblaeren2", "blaere", "Blæren",
              "Lægen kan også se, om blæren bliver helt tom, når du tisser.",
-             glow="blaere_glow", knap="blaere_knap"),
-    ]),
-    Scene("nyrerne3", "film_hvordan_virker3_1", 1150, "To slags dialyse", "krop", [
-        "Når nyrerne ikke kan rense blodet, kan en maskine hjælpe.",
-        "Det hedder dialyse.",
-        "Kiro får hæmodialyse, og Fimme får posedialyse.",
-        "Tryk på Kiro eller Fimme.",
-    ], b=[
+             glow="blaere_glow", knap="blaere_knap", at=EXAMS[2]),
+    ], story=NYRERNE2),
+    Scene("nyrerne3", "film_hvordan_virker3_1", 1150, "To slags dialyse", "krop", [], b=[
         # Their own code shows `kugle`'s halves again on their last frames, 100 and 111,
         # where the engine hooks them.
         Spot("fimme", "fimme", "Fimme", "Jeg får posedialyse om natten.",
-             cls="fimmes_66", frames=100, at=(220, 420)),
+             cls="fimmes_66", frames=100, at=PAIR[0]),
         Spot("kiro", "kiro", "Kiro", "Jeg får hæmodialyse på hospitalet.",
-             cls="kiros_68", frames=111, at=(804, 420)),
-    ]),
+             cls="kiros_68", frames=111, at=PAIR[1]),
+    ], story=NYRERNE3),
 ]
