@@ -223,7 +223,20 @@ assert sorted(STACKING) == sorted(OBJECTS) and len(OBJECTS) == 38
 assert len(SWATCHES) == 24 and len(set(SWATCHES)) == 24 and 0 not in SWATCHES
 
 
-def region(name: str) -> object:
+def _drawn_at(scale: float, x0: float, y0: float, x1: float, y1: float, body: str) -> tuple:
+    """Size, body and origin of a picture of page coordinates x0..x1, y0..y1 drawn at `scale`:
+    the scale is drawn into the picture, so placing it needs none (a scaled placement would be
+    resampled on every frame)."""
+    k = scale
+    return ((x1 - x0) * k, (y1 - y0) * k,
+            f'<g transform="scale({k}) translate({-x0},{-y0})">{body}</g>', (-x0 * k, -y0 * k))
+
+
+def _key(base: str, scale: float) -> str:
+    return base if scale == 1.0 else f"{base}_{round(scale * 100)}"
+
+
+def region(name: str, scale: float = 1.0) -> object:
     """One paintable region: white shapes in a picture whose bounds are the shapes' box."""
     shapes = SHAPES[name]
     boxes = [_bbox(s) for s in shapes]
@@ -232,8 +245,8 @@ def region(name: str) -> object:
     x1 = math.ceil(max(b[2] for b in boxes)) + 2
     y1 = math.ceil(max(b[3] for b in boxes)) + 2
     body = "".join(_svg(s, fill="#ffffff", width=0) for s in shapes)
-    return art(f"farve_{name}", x1 - x0, y1 - y0,
-               f'<g transform="translate({-x0},{-y0})">{body}</g>', origin=(-x0, -y0))
+    w, h, drawn, origin = _drawn_at(scale, x0, y0, x1, y1, body)
+    return art(_key(f"farve_{name}", scale), w, h, drawn, origin=origin)
 
 
 # What is drawn with a region's outline but never painted.
@@ -246,8 +259,9 @@ DETAILS = {
 }
 
 
-def outline(name: str) -> object:
-    """The outline of one region (and its details), in the same coordinates."""
+def outline(name: str, scale: float = 1.0) -> object:
+    """The outline of one region (and its details), in the same coordinates; its lines keep
+    their width at any scale."""
     shapes = SHAPES[name]
     boxes = [_bbox(s) for s in shapes]
     x0 = math.floor(min(b[0] for b in boxes)) - 4
@@ -258,6 +272,6 @@ def outline(name: str) -> object:
         y0 = 126
     if name == "skaerm2":
         y1 = 344
-    body = "".join(_svg(s, fill="none", width=4) for s in shapes) + DETAILS.get(name, "")
-    return art(f"farve_{name}_streg", x1 - x0, y1 - y0,
-               f'<g transform="translate({-x0},{-y0})">{body}</g>', origin=(-x0, -y0))
+    body = "".join(_svg(s, fill="none", width=4 / scale) for s in shapes) + DETAILS.get(name, "")
+    w, h, drawn, origin = _drawn_at(scale, x0, y0, x1, y1, body)
+    return art(_key(f"farve_{name}_streg", scale), w, h, drawn, origin=origin)

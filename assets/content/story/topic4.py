@@ -137,9 +137,9 @@ def colouring(speech: Speech) -> Movie:
     dx, dy = DRAWING_AT
     for name in STACKING:
         obj = m.clip(f"obj_{name}", 1)
-        obj.place(region(name))
-        page.place(obj, name=name, x=dx, y=dy, s=DRAWING_SCALE)
-        page.place(outline(name), x=dx, y=dy, s=DRAWING_SCALE, taps=False)
+        obj.place(region(name, DRAWING_SCALE))
+        page.place(obj, name=name, x=dx, y=dy)
+        page.place(outline(name, DRAWING_SCALE), x=dx, y=dy, taps=False)
 
     ring = art_ui.colour_dot("#ffffff", SWATCH + 2)
     for i, colour in enumerate(SWATCHES, start=1):
