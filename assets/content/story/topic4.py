@@ -137,7 +137,14 @@ def colouring(speech: Speech) -> Movie:
     dx, dy = DRAWING_AT
     for name in STACKING:
         obj = m.clip(f"obj_{name}", 1)
-        obj.place(region(name, DRAWING_SCALE))
+        shape = region(name, DRAWING_SCALE)
+        obj.place(shape)
+        # A small part (a beak, a tap) is hit within an empty square of a finger's size
+        # around it, so a child can paint it; the part lies above the larger ones around it.
+        x, y, w, h = shape.bounds
+        if w < SWATCH or h < SWATCH:
+            pw, ph = max(w, SWATCH), max(h, SWATCH)
+            obj.place(art_ui.hit_area(pw, ph), x=x + w / 2, y=y + h / 2)
         page.place(obj, name=name, x=dx, y=dy)
         page.place(outline(name, DRAWING_SCALE), x=dx, y=dy, taps=False)
 
