@@ -97,10 +97,10 @@ def pipes(name: str, lines: list) -> object:
         clip = m.clip(f"pipes_{name}", ctx.length)
         boxes = []
         for i, (pts, tube_colour, drop_colour, period) in enumerate(lines):
-            pic, box = tube(f"{name}{i}", pts, tube_colour, 12)
+            pic, box = tube(f"{name}{i}", pts, tube_colour, 16)
             clip.place(pic)
             drops, _ = flow(m, f"{name}{i}", pts, drop_colour, dots=max(3, period // 16),
-                            period=period, r=6)
+                            period=period, r=8)
             clip.place(drops)
             boxes.append(box)
         clip.stop(ctx.length)

@@ -86,7 +86,7 @@ NYRERNE2 = Story("hospital", [
     Beat("Det kilder bare lidt!", who="kiro"),
     Beat("Nu kigger vi på dine nyrer med ultralyd.", who="laege",
          show=[Prop("ultralyd", "ultralyd", *EXAMS[1])]),
-    Beat("Lægen smører lidt kold gele på huden."),
+    Beat("Lægen smører lidt kold gelé på huden."),
     Beat("Så kan man se nyrerne på en skærm."),
     Beat("Til sidst ser vi på din blære.", who="laege",
          show=[Prop("blaere", "blaere", *EXAMS[2])]),

@@ -64,7 +64,7 @@ HDIALYSE3 = Story("hospital", [
     Beat("Her er dialyseafsnittet på hospitalet.",
          show=[Prop("maskine", "dialysemaskine", *H3_MACHINE)]),
     Beat("Kiro ligger i en god seng ved maskinen.",
-         show=[Prop("seng", "kiro_seng", *H3_BED, keep=True)]),
+         show=[Prop("seng", "kiro_seng", *H3_BED, keep=True, bob=False)]),
     Beat("Hej! Nu skal mit blod gøres rent.", who="kiro"),
     Beat("Sygeplejersken kobler Kiro til maskinen.",
          show=[Prop("sygep", "sygep", 560, 600)]),
@@ -86,7 +86,7 @@ HDIALYSE4 = Story("hospital", [
     Beat("Maskinen arbejder, og Kiro ligger i sengen.",
          show=[Prop("maskine", "dialysemaskine", *H4_MACHINE, s=0.8, keep=True),
                Prop("tv", "tv", 790, 250, s=0.8, keep=True),
-               Prop("seng", "kiro_seng", *H4_BED)]),
+               Prop("seng", "kiro_seng", *H4_BED, bob=False)]),
     Beat("Blodet løber ud og ind gennem slangerne.",
          show=[Prop("slanger", x=0, y=0, enter="fade", keep=True, motion=blood_lines(
              "h4", (H4_BED[0] - 65, H4_BED[1] - 30), (H4_MACHINE[0] - 92, H4_MACHINE[1] + 20),

@@ -94,13 +94,13 @@ P3_BELLY = (NIGHT["fimme"][0] + 40, NIGHT["fimme"][1] - 10)
 
 PDIALYSE3 = Story("nat", [
     Beat("Det er nat hjemme hos Fimme.",
-         show=[Prop("seng", "fimme_seng", *NIGHT["fimme"]),
+         show=[Prop("seng", "fimme_seng", *NIGHT["fimme"], bob=False),
                Prop("lampe", pic=lamp_lit(), x=NIGHT["lamp"][0], y=NIGHT["lamp"][1])]),
     Beat("Godnat! Nu passer maskinen på mig.", who="fimme"),
     Beat("Ved sengen står natmaskinen.",
          show=[Prop("maskine", "natmaskine", *P3_MACHINE)]),
     Beat("En slange går fra maskinen til Fimmes mave.",
-         show=[tube("slange", [(P3_MACHINE[0] - 135, P3_MACHINE[1] + 10), (560, 560),
+         show=[tube("slange", [(P3_MACHINE[0] - 150, P3_MACHINE[1] + 10), (560, 560),
                                P3_BELLY], CLEAR)]),
     Beat(sfx="maskine"),
     Beat("Hele natten skifter maskinen væsken i maven."),
