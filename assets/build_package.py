@@ -32,6 +32,7 @@ from content.catalogue import SCENES  # noqa: E402
 from content.speech import Speech  # noqa: E402
 import credits  # noqa: E402
 import recording_script  # noqa: E402
+import source_map  # noqa: E402
 from content import reel  # noqa: E402
 from recordings import Recordings  # noqa: E402
 
@@ -77,7 +78,8 @@ def run_tool(argv: list) -> str | None:
     return None
 
 
-def pack(name: str, src: Path, package: Path, tool: Path, digests: dict, new: dict) -> str | None:
+def pack(name: str, src: Path, package: Path, tool: Path, digests: dict, new: dict,
+         sources: dict) -> str | None:
     out = package / package_path(name)
     digest = folder_digest(src, tool)
     if out.exists() and digests.get(name) == digest:
@@ -90,7 +92,8 @@ def pack(name: str, src: Path, package: Path, tool: Path, digests: dict, new: di
         fault = run_tool([str(tool), "check", str(tmp)])
     if fault is not None:
         tmp.unlink(missing_ok=True)
-        return f"{name}: {fault}"
+        return "\n".join(f"{name}: {source_map.explain(line, sources)}"
+                         for line in fault.splitlines())
     os.replace(tmp, out)
     new[name] = digest
     return None
@@ -137,11 +140,13 @@ def main() -> int:
     src_root = args.work / "src"
     movies = {}
     described = []
+    sources = {}
     for n in names:
         try:
             movie = table[n](speech)
         except ValueError as e:  # a storyboard that does not fit, a text in the way: say so
-            described.append(str(e) if str(e).startswith(n) else f"{n}: {e}")
+            line = str(e) if str(e).startswith(n) else f"{n}: {e}"
+            described.append(f"{line} [edit: {source_map.describing_file(n)}]")
             continue
         movie.write(src_root / n)
         movies[n] = movie
@@ -149,6 +154,10 @@ def main() -> int:
         for d in described:
             print(f"content: {d}", file=sys.stderr)
         return 1
+    used = {cls: u[1] for cls, u in recordings.used.items()}
+    for n in names:
+        sources[n] = source_map.build(n, movies[n], used)
+        source_map.write(args.work, n, sources[n])
 
     reel.SOUND_HOOK = None
     faults = list(recordings.faults)
@@ -165,7 +174,7 @@ def main() -> int:
         new: dict = {}
         with ThreadPoolExecutor(max_workers=max(1, args.jobs)) as pool:
             jobs = [pool.submit(pack, n, src_root / n, args.package, args.reel_tool.resolve(),
-                                digests, new) for n in names]
+                                digests, new, sources[n]) for n in names]
             faults = [f for f in (j.result() for j in jobs) if f]
         digests.update(new)
         for n in names:

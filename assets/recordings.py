@@ -2,7 +2,8 @@
 
 A file assets/recordings/<sound class>.<wav|flac|ogg|opus> replaces the synthetic voice of the
 sound of that class (the names are in the package's recording script) at the next build: it is
-converted to mono 48 kHz, peak-normalised to -3 dBFS, encoded as the package's
+converted to mono 48 kHz, trimmed and brought to the package's loudness like the
+synthetic voices (content/speech.py), encoded as the package's
 Ogg Opus and its length measured. The movie's timing was laid out for the synthetic voice, so
 that length is the recording's slot: a recording longer than its slot is a fault naming the
 scene, the sound, the slot and both lengths. Every recording is declared with its licence in
@@ -21,11 +22,12 @@ import wave
 from pathlib import Path
 
 import credits
+from content import speech
 
 FOLDER = Path(__file__).resolve().parent / "recordings"
 ENDINGS = (".wav", ".flac", ".ogg", ".opus")
 FRAME_RATE = 24
-FORMAT = 1  # of the converted cache; a change converts every recording again
+FORMAT = 2  # of the converted cache; a change converts every recording again
 
 
 class RecordingFault(Exception):
@@ -71,7 +73,7 @@ class Recordings:
             return sound
         self.used.setdefault(sound_class, (movie, src, 0, sound.frames))
         try:
-            path, frames = self._convert(src)
+            path, frames, levels = self._convert(src)
         except RecordingFault as fault:
             self.faults.append(str(fault))
             return sound
@@ -85,8 +87,8 @@ class Recordings:
                 f"scene's text for it")
         kept = min(frames, slot)
         replaced = type(sound)(sound.text, sound.voice, "rec-" + path.stem, path, kept)
-        if hasattr(replaced, "levels"):  # what a talking face follows: an even level
-            replaced.levels = (5,) * kept
+        if hasattr(replaced, "levels"):  # what a talking face follows
+            replaced.levels = tuple(levels[:kept])
         return replaced
 
     def unused(self) -> list:
@@ -101,7 +103,8 @@ class Recordings:
         out = self.cache / f"{digest}.opus"
         meta = self.cache / f"{digest}.json"
         if out.exists() and meta.exists():
-            return out, json.loads(meta.read_text())["frames"]
+            info = json.loads(meta.read_text())
+            return out, info["frames"], tuple(info["levels"])
         self.cache.mkdir(parents=True, exist_ok=True)
         with tempfile.TemporaryDirectory(dir=self.cache) as tmp:
             wav = Path(tmp) / "rec.wav"
@@ -117,9 +120,10 @@ class Recordings:
                         f"{_relative(src)}: cannot be read as Opus "
                         f"({done.stderr.decode(errors='replace').strip() or 'opusdec failed'}); "
                         f"export it again as WAV, FLAC, Ogg Vorbis or Opus")
-            # Mono 48 kHz, peaks at -3 dBFS, whatever level the studio delivered.
+            # Mono 48 kHz, then trimmed and brought to the package's loudness like every
+            # synthetic voice and effect.
             done = subprocess.run([self.sox, str(source), "-c", "1", "-r", "48000", "-b", "16",
-                                   str(wav), "norm", "-3"],
+                                   str(wav)],
                                   stdout=subprocess.PIPE, stderr=subprocess.PIPE)
             if done.returncode != 0 or not wav.exists():
                 why = done.stderr.decode(errors="replace").strip().splitlines()
@@ -129,11 +133,12 @@ class Recordings:
                     f"{_relative(src)}: cannot be read as a sound ({why}); export it again "
                     f"as WAV, FLAC, Ogg Vorbis or Opus")
             with wave.open(str(wav), "rb") as w:
-                seconds = w.getnframes() / float(w.getframerate())
-            if seconds <= 0:
-                raise RecordingFault(f"{_relative(src)}: holds no sound; record it again")
+                if w.getnframes() == 0:
+                    raise RecordingFault(f"{_relative(src)}: holds no sound; record it again")
+            finished = Path(tmp) / "finished.wav"
+            seconds, levels = speech.finish_wav(wav, finished)
             opus = Path(tmp) / "rec.opus"
-            done = subprocess.run([self.opusenc, "--quiet", str(wav), str(opus)],
+            done = subprocess.run([self.opusenc, "--quiet", str(finished), str(opus)],
                                   stdout=subprocess.PIPE, stderr=subprocess.PIPE)
             if done.returncode != 0:
                 raise RecordingFault(f"{_relative(src)}: cannot be encoded as Opus "
@@ -141,6 +146,7 @@ class Recordings:
             frames = max(1, math.ceil(seconds * FRAME_RATE))
             os.replace(opus, out)
             (Path(tmp) / "meta.json").write_text(json.dumps(
-                {"source": src.name, "seconds": round(seconds, 3), "frames": frames}))
+                {"source": src.name, "seconds": round(seconds, 3), "frames": frames,
+                 "levels": list(levels)}))
             os.replace(Path(tmp) / "meta.json", meta)
-        return out, frames
+        return out, frames, tuple(levels)

@@ -109,5 +109,22 @@ class RecordingScriptTest(unittest.TestCase):
         self.assertTrue(csv_text.startswith("scene,sound,speaker,text,longest_seconds,file"))
 
 
+
+class SourceMapTest(unittest.TestCase):
+    def test_a_fault_names_the_file_the_author_edits(self):
+        import source_map
+        entries = {"movie.json": "assets/content/story/topic2.py",
+                   "sounds/a_lyd.opus": "assets/recordings/a_lyd.wav"}
+        self.assertTrue(source_map.explain(
+            "x.reel: sound a_lyd: asset 'sounds/a_lyd.opus' cannot be played: not an Opus stream",
+            entries).endswith("[edit: assets/recordings/a_lyd.wav]"))
+        self.assertTrue(source_map.explain("x.reel: symbol 'root': frames 1..9", entries)
+                        .endswith("[edit: assets/content/story/topic2.py]"))
+        # The scene's own description, not the catalogue that only lists it.
+        described = source_map.describing_file("hdialyse4")
+        self.assertTrue(described.startswith("assets/content/") and described.endswith(".py"))
+        self.assertNotIn("catalogue", described)
+
+
 if __name__ == "__main__":
     unittest.main()
