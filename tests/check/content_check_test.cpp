@@ -1,7 +1,8 @@
 // The content check on a copy of the built package with a few faults made on purpose: a bubble
-// under a cover, a bubble cut by the stage edge, a question page stripped of its sounds, a
-// colouring page given one, a swatch shrunk and one grown. Each gives its line or loses it,
-// whatever else today's content may get wrong. Skipped while the package has not been built.
+// under a cover, a bubble cut by the stage edge (and one only sliding in), a question page
+// stripped of its sounds, a colouring page given one, a swatch shrunk and one grown. Each gives its
+// line or loses it, whatever else today's content may get wrong. Skipped while the package has not
+// been built.
 
 #include <gtest/gtest.h>
 
@@ -130,6 +131,15 @@ TEST_F(DamagedPackage, EachDamageGivesItsLineAndEachRepairLosesIt) {
     placeOnRoot(scene3, bubble, "clear", 400, 480);
     placeOnRoot(scene3, cover, "beside", 560, 480);
     placeOnRoot(scene3, bubble, "cut", 980, 480);
+    // One sliding in from off the stage over the film's first 100 frames, then resting on it.
+    const int film = placementNamed(scene3, "film").symbol;
+    reel::Placement slide;
+    slide.symbol = bubble;
+    slide.name = "slide";
+    slide.lastFrame = scene3.symbols.at(static_cast<size_t>(film)).frameCount;
+    slide.keys = {reel::Keyframe{.frame = 1, .x = -300, .y = 200, .tween = true},
+                  reel::Keyframe{.frame = 100, .x = 300, .y = 200}};
+    scene3.symbols.at(static_cast<size_t>(film)).placements.push_back(slide);
     writeMovie(scene3, scene("hdialyse3"));
 
     // The question page without its sounds; the colouring page given one on arrival.
@@ -161,6 +171,7 @@ TEST_F(DamagedPackage, EachDamageGivesItsLineAndEachRepairLosesIt) {
     EXPECT_FALSE(has("hdialyse3: clear.pic_test_bubble: text covered"));
     EXPECT_TRUE(has("hdialyse3: cut.pic_test_bubble: text cut by the stage edge on frame "));
     EXPECT_FALSE(has("hdialyse3: clear.pic_test_bubble: text cut"));
+    EXPECT_FALSE(has("hdialyse3: film.slide.pic_test_bubble: text cut"));
 
     EXPECT_TRUE(has("renografi_sp: silent for the first 2.0 s from frame "));
     EXPECT_FALSE(has("renografi_farve: silent"));

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <set>
 
 #include "activities/colouring_page.h"
@@ -123,9 +124,16 @@ bool isTransition(const ShownPicture& p) {
     return !p.inScene && (p.name == "fader" || p.name.starts_with("fader."));
 }
 
-// The texts from picture `from` on (drawing order) against everything drawn above them.
-void checkTexts(const StageSurvey& s, const Moment& at, FaultLog& log, size_t from = 0) {
+// Texts cut by the stage edge on a look, by name: where they stood.
+using CutTexts = std::map<std::string, reel::Rect>;
+
+// The texts from picture `from` on (drawing order) against everything drawn above them. With
+// `cutBefore` (the texts cut on the previous look), a cut text counts once it rests where it
+// was: one sliding onto the stage is cut only on its way.
+void checkTexts(const StageSurvey& s, const Moment& at, FaultLog& log, size_t from = 0,
+                CutTexts* cutBefore = nullptr) {
     const size_t first = std::max(from, firstSeen(s));
+    CutTexts cutNow;
     for (size_t i = first; i < s.pictures.size(); ++i) {
         const ShownPicture& text = s.pictures[i];
         if (!text.text) {
@@ -134,7 +142,11 @@ void checkTexts(const StageSurvey& s, const Moment& at, FaultLog& log, size_t fr
         const std::string who = at.scene + ": " + text.name + ": text ";
         const reel::Rect on = intersection(text.bounds, kStage);
         if (on.width < text.bounds.width - 0.5 || on.height < text.bounds.height - 0.5) {
-            log.add(who + "cut", who + "cut by the stage edge on " + at.frame());
+            cutNow[text.name] = text.bounds;
+            const auto before = cutBefore ? cutBefore->find(text.name) : CutTexts::iterator{};
+            if (!cutBefore || (before != cutBefore->end() && before->second == text.bounds)) {
+                log.add(who + "cut", who + "cut by the stage edge on " + at.frame());
+            }
         }
         for (size_t j = i + 1; j < s.pictures.size(); ++j) {
             const ShownPicture& above = s.pictures[j];
@@ -153,6 +165,9 @@ void checkTexts(const StageSurvey& s, const Moment& at, FaultLog& log, size_t fr
                         who + "covered by " + above.name + " on " + at.frame());
             }
         }
+    }
+    if (cutBefore) {
+        *cutBefore = std::move(cutNow);
     }
 }
 
@@ -327,9 +342,10 @@ class ContentWalk {
         m_app = nullptr;
     }
 
+    // `targets`: the taps work now, and everything rests where a child will use it.
     void lookAt(const Moment& at, bool targets) {
         const StageSurvey s = surveyStage(m_app->player(), at.sceneRoot);
-        checkTexts(s, at, m_log);
+        checkTexts(s, at, m_log, 0, targets ? nullptr : &m_cutBefore);
         if (at.sceneRoot) {
             checkShellControls(s, *m_app->shell(), at, m_log);
         }
@@ -397,6 +413,7 @@ class ContentWalk {
             m_log.add(name + " arrival", name + ": never arrived on view");
             return false;
         }
+        m_cutBefore.clear();
         const auto [clock, clockName] = clockOf(root);
         const Moment at{name, clock.get(), clockName, root.get()};
         const size_t arrival = m_levels.size();
@@ -511,6 +528,7 @@ class ContentWalk {
     std::filesystem::path m_package;
     kidney::monkey::HeadlessApp* m_app = nullptr;
     std::vector<double> m_levels;  // the mix's level of each tick run, dBFS
+    CutTexts m_cutBefore;          // on the last look at the scene
     FaultLog m_log;
 };
 
