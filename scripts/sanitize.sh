@@ -6,5 +6,7 @@ cd "$(dirname "$0")/.."
 jobs=$(nproc)
 cmake --preset asan >/dev/null
 cmake --build build-asan -j"$jobs"
+# The leak sanitizer's list of suppressions used would add lines to what programs print on
+# standard error, which tests of their one-line faults count.
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    ctest --test-dir build-asan --output-on-failure -j"$jobs"
+    LSAN_OPTIONS=print_suppressions=0 ctest --test-dir build-asan --output-on-failure -j"$jobs"
