@@ -101,8 +101,7 @@ struct BusyScene {
     }
 
     static reel::PlayerOptions options() {
-        reel::PlayerOptions o;
-        o.loadThreads = false;
+        reel::PlayerOptions o = reel::deterministicOptions();
         return o;
     }
 

@@ -52,8 +52,7 @@ reel::LoadedMoviePtr thousandClips() {
 }
 
 void BM_TickThousandClips(benchmark::State& state) {
-    reel::PlayerOptions options;
-    options.loadThreads = false;
+    reel::PlayerOptions options = reel::deterministicOptions();
     reel::Player player(options);
     player.classes().define<Counting>("bench::Counting");
     if (!player.startMain(thousandClips()).empty()) {
@@ -136,8 +135,7 @@ BENCHMARK(BM_PlainRead)->Unit(benchmark::kMicrosecond);
 // Read, unzip, parse, validate, instantiate; pictures and sounds left undecoded.
 void BM_LoadMovie(benchmark::State& state) {
     const auto& path = megabyteMovie();
-    reel::PlayerOptions options;
-    options.loadThreads = false;
+    reel::PlayerOptions options = reel::deterministicOptions();
     reel::Player player(options);
     for (auto _ : state) {
         reel::ReadResult read = reel::readMovieFile(path);

@@ -32,9 +32,7 @@ struct App {
     reel::Player player{options()};
 
     static reel::PlayerOptions options() {
-        reel::PlayerOptions o;
-        o.packageDir = packageDir();
-        o.loadThreads = false;
+        reel::PlayerOptions o = reel::deterministicOptions(packageDir());
         return o;
     }
     bool start() {

@@ -40,6 +40,19 @@ struct PlayerOptions {
     bool mixPerTick = true;
 };
 
+// Options that make a run repeatable, as headless runs and tests want them: milliseconds from
+// the tick count, loads on the player's thread when due, each tick mixing its 1/24 s.
+inline PlayerOptions deterministicOptions(std::filesystem::path packageDir = ".",
+                                          int loadTicks = 1) {
+    PlayerOptions o;
+    o.packageDir = std::move(packageDir);
+    o.realClock = false;
+    o.loadTicks = loadTicks;
+    o.loadThreads = false;
+    o.mixPerTick = true;
+    return o;
+}
+
 // Notifications for tools that watch a run; the app does not use them.
 class PlayerObserver {
   public:

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "activities/activity_classes.h"
 #include "activities/colouring_page.h"
 #include "activities/question_clips_page.h"
+#include "platform/headless/headless_session.h"
 #include "runtime/core/player.h"
 #include "tests/runtime/movie_builder.h"
 
@@ -30,53 +32,40 @@ T& need(T* object, const std::string& what) {
 class ActivityPlayer {
   public:
     explicit ActivityPlayer(std::filesystem::path packageDir = ".")
-        : m_player(options(m_trace, std::move(packageDir))) {
-        registerActivityClasses(m_player.classes());
+        : m_session({std::move(packageDir)}) {
+        m_session.setListener([this](const reel::HeadlessNote& note) {
+            if (note.kind == reel::HeadlessNote::Trace) {
+                m_trace.push_back(note.text);
+            }
+        });
+        registerActivityClasses(player().classes());
     }
 
-    std::string start(const reel::LoadedMoviePtr& movie) { return m_player.startMain(movie); }
-    std::string start(const std::string& address) { return m_player.startMain(address); }
-    reel::Player& player() { return m_player; }
-    reel::Clip& root() { return need(m_player.mainRoot().get(), "root"); }
+    std::string start(const reel::LoadedMoviePtr& movie) { return player().startMain(movie); }
+    std::string start(const std::string& address) { return player().startMain(address); }
+    reel::Player& player() { return m_session.player(); }
+    reel::Clip& root() { return need(player().mainRoot().get(), "root"); }
     std::vector<std::string>& trace() { return m_trace; }
 
-    void tick(int n = 1) {
-        for (int i = 0; i < n; ++i) {
-            m_player.tick();
-        }
-    }
-    // Taps the centre of what `object` draws, through normal hit testing; returns the target.
+    void tick(int n = 1) { m_session.tick(n); }
+    // Taps `object` where the harness finds a point that reaches it; returns what hit testing
+    // gave the tap to, null when no point reaches it (and nothing is tapped).
     reel::DisplayObject* tapOn(const reel::DisplayObject& object) {
-        reel::Rect r = object.stageBounds();
-        return m_player.tapAt(r.x + r.width / 2, r.y + r.height / 2);
+        std::optional<reel::StagePoint> p = reel::tapPoint(player(), object);
+        return p ? player().tapAt(p->x, p->y) : nullptr;
     }
     // Class names of the sounds now sounding, sorted.
-    std::vector<std::string> sounding() {
-        std::vector<std::string> names;
-        for (const auto& v : m_player.sounding()) {
-            names.push_back(v.name);
-        }
-        std::sort(names.begin(), names.end());
-        return names;
-    }
+    std::vector<std::string> sounding() { return m_session.soundingNames(); }
     void playLibrarySound(const std::string& className) {
-        if (reel::SoundPtr s = m_player.makeSound(root(), className)) {
+        if (reel::SoundPtr s = player().makeSound(root(), className)) {
             s->play();
         }
     }
 
   private:
-    static reel::PlayerOptions options(std::vector<std::string>& trace,
-                                       std::filesystem::path packageDir) {
-        reel::PlayerOptions o;
-        o.packageDir = std::move(packageDir);
-        o.loadThreads = false;
-        o.trace = [&trace](const std::string& line) { trace.push_back(line); };
-        return o;
-    }
-
+    // Declared before the session, whose trace writes into it.
     std::vector<std::string> m_trace;
-    reel::Player m_player;
+    reel::HeadlessSession m_session;
 };
 
 inline std::string join(const std::vector<std::string>& parts) {

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "hotspot/hotspot_clip.h"
 #include "hotspot/hotspot_config.h"
 #include "hotspot/kugle_clips.h"
+#include "platform/headless/headless_session.h"
 #include "runtime/core/player.h"
 #include "tests/runtime/movie_builder.h"
 
@@ -167,9 +169,15 @@ class HotspotSceneBuilder {
 class HotspotPlayer {
   public:
     explicit HotspotPlayer(std::filesystem::path packageDir = ".")
-        : m_player(options(std::move(packageDir))) {}
+        : m_session({std::move(packageDir)}) {
+        m_session.setListener([this](const reel::HeadlessNote& note) {
+            if (note.kind == reel::HeadlessNote::Trace) {
+                traced.push_back(note.text);
+            }
+        });
+    }
 
-    reel::Player& player() { return m_player; }
+    reel::Player& player() { return m_session.player(); }
 
     // Registers the row's main clip class as "<scene>::<class>" (for rows outside the table)
     // and starts the movie.
@@ -195,11 +203,7 @@ class HotspotPlayer {
         }
         return false;
     }
-    void tick(int n = 1) {
-        for (int i = 0; i < n; ++i) {
-            m_player.tick();
-        }
-    }
+    void tick(int n = 1) { m_session.tick(n); }
 
     reel::DisplayObject* object(const std::string& name) {
         return film() ? film()->childByName(name) : nullptr;
@@ -212,15 +216,16 @@ class HotspotPlayer {
         return o && o->visible();
     }
 
-    // Taps the centre of the object's stage bounds; returns what hit testing gave the tap to.
+    // Taps the object where the harness finds a point that reaches it; returns what hit testing
+    // gave the tap to, null when no point reaches it (and nothing is tapped).
     reel::DisplayObject* tap(const std::string& name) {
         reel::DisplayObject* o = object(name);
         if (!o) {
             ADD_FAILURE() << "no object " << name;
             return nullptr;
         }
-        reel::Rect r = o->stageBounds();
-        return m_player.tapAt(r.x + r.width / 2, r.y + r.height / 2);
+        std::optional<reel::StagePoint> p = reel::tapPoint(m_player, *o);
+        return p ? m_player.tapAt(p->x, p->y) : nullptr;
     }
 
     // The gain of a sounding sound class; -1 when it is not sounding.
@@ -252,18 +257,12 @@ class HotspotPlayer {
         return c && c->currentFrame() == 1 && !c->isPlaying();
     }
 
+    // Declared before the session, whose trace writes into it.
     std::vector<std::string> traced;
 
   private:
-    reel::PlayerOptions options(std::filesystem::path packageDir) {
-        reel::PlayerOptions o;
-        o.packageDir = std::move(packageDir);
-        o.loadThreads = false;
-        o.trace = [this](const std::string& line) { traced.push_back(line); };
-        return o;
-    }
-
-    reel::Player m_player;
+    reel::HeadlessSession m_session;
+    reel::Player& m_player = m_session.player();
 };
 
 }  // namespace kidney::test

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/headless_app_runtime.h"
+#include "platform/headless/headless_session.h"
 #include "runtime/core/player.h"
 #include "runtime/movie/movie_reader.h"
 #include "scenes/scene_catalogue.h"
@@ -174,41 +174,41 @@ inline const std::filesystem::path& smallPackageDir() {
     return package.dir;
 }
 
-// The app on a player of its own: the shell movie started with the app's classes.
+// The app on the headless harness: the shell movie started with the app's classes.
 class ShellPlayer {
   public:
     explicit ShellPlayer(std::string architecture = "x86_64",
                          std::filesystem::path package = smallPackageDir())
-        : m_app(std::move(architecture)), m_player(options(package, m_trace)) {
-        registerAppClasses(m_player.classes(), m_app);
-        m_app.setOnQuit([this] { ++m_quits; });
+        : m_session({std::move(package), std::move(architecture)}) {
+        m_session.setListener([this](const reel::HeadlessNote& note) {
+            if (note.kind == reel::HeadlessNote::Trace) {
+                m_trace.push_back(note.text);
+            }
+        });
+        registerAppClasses(m_session.player().classes(), m_session.runtime());
     }
 
     // Starts the small shell movie, or the package's own with `fromPackage`.
     void start(bool fromPackage = false) {
         std::string fault =
-            fromPackage ? m_player.startMain("shell.reel") : m_player.startMain(smallShellMovie());
+            fromPackage ? player().startMain("shell.reel") : player().startMain(smallShellMovie());
         if (!fault.empty()) {
             throw std::runtime_error(fault);
         }
     }
 
-    reel::Player& player() { return m_player; }
-    reel::HeadlessAppRuntime& app() { return m_app; }
-    int quits() const { return m_quits; }
+    reel::Player& player() { return m_session.player(); }
+    reel::HeadlessAppRuntime& app() { return m_session.runtime(); }
+    int quits() const { return m_session.quits(); }
     Shell& shell() {
-        auto* s = dynamic_cast<Shell*>(m_player.mainRoot().get());
+        auto* s = dynamic_cast<Shell*>(player().mainRoot().get());
         if (!s) {
             throw std::runtime_error("the main movie's root is no Shell");
         }
         return *s;
     }
 
-    void tick(int n = 1) {
-        for (int i = 0; i < n; ++i) {
-            m_player.tick();
-        }
-    }
+    void tick(int n = 1) { m_session.tick(n); }
 
     reel::DisplayObject& object(const std::string& name) {
         reel::DisplayObject* o = shell().childByName(name);
@@ -221,18 +221,8 @@ class ShellPlayer {
     reel::Container& box(const std::string& name) { return *object(name).asContainer(); }
     bool shown(const std::string& name) { return object(name).visible(); }
 
-    // Taps the centre of what `o` draws, through normal hit testing; true when the tap reached
-    // it (or one of its children).
-    bool tap(reel::DisplayObject& o) {
-        reel::Rect r = o.stageBounds();
-        for (reel::DisplayObject* hit = m_player.tapAt(r.x + r.width / 2, r.y + r.height / 2); hit;
-             hit = hit->parent()) {
-            if (hit == &o) {
-                return true;
-            }
-        }
-        return false;
-    }
+    // Taps `o` where the harness finds a point that reaches it; false, with no tap, when none.
+    bool tap(reel::DisplayObject& o) { return m_session.tap(o); }
     bool tap(const std::string& name) { return tap(object(name)); }
 
     // From the launch to the menu, through the start button.
@@ -279,29 +269,12 @@ class ShellPlayer {
     size_t tracedCount(const std::string& line) const {
         return static_cast<size_t>(std::count(m_trace.begin(), m_trace.end(), line));
     }
-    std::vector<std::string> sounding() {
-        std::vector<std::string> names;
-        for (const auto& v : m_player.sounding()) {
-            names.push_back(v.name);
-        }
-        std::sort(names.begin(), names.end());
-        return names;
-    }
+    std::vector<std::string> sounding() { return m_session.soundingNames(); }
 
   private:
-    static reel::PlayerOptions options(const std::filesystem::path& package,
-                                       std::vector<std::string>& trace) {
-        reel::PlayerOptions o;
-        o.packageDir = package;
-        o.loadThreads = false;
-        o.trace = [&trace](const std::string& line) { trace.push_back(line); };
-        return o;
-    }
-
+    // Declared before the session, whose trace writes into it.
     std::vector<std::string> m_trace;
-    reel::HeadlessAppRuntime m_app;
-    reel::Player m_player;
-    int m_quits = 0;
+    reel::HeadlessSession m_session;
 };
 
 }  // namespace kidney::test

@@ -15,8 +15,7 @@ TEST(PictureCacheRelease, HitTestMasksGoWithTheirMovie) {
     cache.purge();
     const size_t before = cache.bytes();
     {
-        reel::PlayerOptions options;
-        options.loadThreads = false;
+        reel::PlayerOptions options = reel::deterministicOptions();
         reel::Player player(options);
         reel::test::MovieBuilder b("gone");
         const int look = b.picture("look", {0, 0, 400, 300});
@@ -27,8 +26,7 @@ TEST(PictureCacheRelease, HitTestMasksGoWithTheirMovie) {
         ASSERT_GT(cache.bytes(), before);
     }
     // The player and its movie are gone; a hit test elsewhere finds nothing to keep.
-    reel::PlayerOptions options;
-    options.loadThreads = false;
+    reel::PlayerOptions options = reel::deterministicOptions();
     reel::Player other(options);
     other.hitTarget(10, 10);
     EXPECT_EQ(cache.bytes(), before) << "the cache still holds pictures of a movie that has gone";

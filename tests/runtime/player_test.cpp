@@ -14,12 +14,6 @@
 namespace reel {
 namespace {
 
-PlayerOptions quietOptions() {
-    PlayerOptions o;
-    o.loadThreads = false;
-    return o;
-}
-
 // Records which handlers saw a tap, and on which current target.
 class Recorder : public Clip {
   public:
@@ -34,7 +28,7 @@ class Recorder : public Clip {
 // Stage: root (Recorder) holding a box clip with a button "knap" (100x100 at 100,100), and a
 // clip "cover" with a picture over the button.
 struct TapScene {
-    Player player{quietOptions()};
+    Player player{deterministicOptions()};
     Recorder* root = nullptr;
 
     TapScene() {
@@ -121,7 +115,7 @@ TEST(Events, DeliveredSynchronouslyOnlyOnTheObjectDispatchedOn) {
 // Root holding "outer" (volume set by tests) holding "inner" whose frame 1 carries a frame
 // sound; inner is placed on root frames 1..5 only.
 struct SoundScene {
-    Player player{quietOptions()};
+    Player player{deterministicOptions()};
     SoundScene() {
         test::MovieBuilder b;
         b.sound("tone", 10);

@@ -20,7 +20,7 @@ const std::string kBlue = test::filledRect(100, 100, "#0000ff");
 
 // Root holding pictures "a" and "b" (100 x 100) and a second copy "a2" of a's symbol.
 struct TwoPictures {
-    Player player{test::quietOptions()};
+    Player player{deterministicOptions()};
     PictureCache cache;
     Renderer renderer{cache};
     FrameBuffer frame{1024, 768};
@@ -99,7 +99,7 @@ TEST(RenderCache, TurnedPicturesCachedOnceSteady) {
     int pic = b.picture("ball", {-50, -50, 100, 100});
     int root = b.clip("root", 1);
     b.place(root, pic, "ball", 1, 1, 300.3, 200.6);
-    Player player(test::quietOptions());
+    Player player(deterministicOptions());
     ASSERT_EQ(player.startMain(test::prepared(b, root, {{"ball", ball}})), "");
     DisplayObject& turned = *player.mainRoot()->childByName("ball");
     turned.setRotation(33);
@@ -153,7 +153,7 @@ TEST(RenderCache, StaysWithinItsBudgetAndLetsMoviesGo) {
     PictureCache cache(limits);
     size_t liveBefore = LoadedMovie::liveCount();
     {
-        Player player(test::quietOptions());
+        Player player(deterministicOptions());
         test::MovieBuilder b;
         int root = b.clip("root", 1);
         std::map<std::string, std::string> svgs;
@@ -200,7 +200,7 @@ TEST(RenderCache, UnpreparedMoviesAreParsedOnce) {
     int root = b.clip("root", 1);
     b.place(root, pic, "p", 1, 1);
     b.place(root, pic, "q", 1, 1, 20, 0);
-    Player player(test::quietOptions());
+    Player player(deterministicOptions());
     ASSERT_EQ(player.startMain(b.build(root)), "");
     PictureCache cache;
     Renderer renderer(cache);
@@ -237,7 +237,7 @@ TEST(RenderHit, OpaqueWhereDrawn) {
         int pic = b.picture("ring", c.bounds);
         int root = b.clip("root", 1);
         b.place(root, pic, "ring", 1, 1);
-        Player player(test::quietOptions());
+        Player player(deterministicOptions());
         ASSERT_EQ(player.startMain(test::prepared(b, root, {{"ring", kRing}})), "");
         auto* ring = dynamic_cast<Picture*>(player.mainRoot()->childByName("ring"));
         ASSERT_NE(ring, nullptr);
@@ -250,7 +250,7 @@ TEST(RenderHit, MaskMadeOncePerPicture) {
     int pic = b.picture("ring", {0, 0, 100, 100});
     int root = b.clip("root", 1);
     b.place(root, pic, "ring", 1, 1);
-    Player player(test::quietOptions());
+    Player player(deterministicOptions());
     ASSERT_EQ(player.startMain(test::prepared(b, root, {{"ring", kRing}})), "");
     auto* ring = dynamic_cast<Picture*>(player.mainRoot()->childByName("ring"));
     PictureCache cache;
@@ -309,7 +309,7 @@ TEST(PrepareMovie, BadPicturesFailTheLoad) {
         if (c.error.empty()) {
             ASSERT_NE(r.movie, nullptr) << r.error();
             EXPECT_EQ(r.movie->pictures.size(), 1u);
-            Player player(test::quietOptions());
+            Player player(deterministicOptions());
             ASSERT_EQ(player.startMain(r.movie), "");
             PictureCache cache;
             FrameBuffer frame = test::renderFrame(player, cache);

@@ -48,7 +48,7 @@ FrameBuffer drawScene() {
                             "<rect x='4' y='4' width='192' height='72' rx='20' fill='#3a7bd5'/>"
                             "<path d='M80 20 L130 40 L80 60 Z' fill='#fff'/>")},
     };
-    Player player(test::quietOptions());
+    Player player(deterministicOptions());
     EXPECT_EQ(player.startMain(test::prepared(b, root, svgs)), "");
     Clip& r = *player.mainRoot();
     auto& g = *r.child<Container>("group");

@@ -52,12 +52,6 @@ inline LoadedMoviePtr prepared(MovieBuilder& b, int root,
     return r.movie;
 }
 
-inline PlayerOptions quietOptions() {
-    PlayerOptions o;
-    o.loadThreads = false;
-    return o;
-}
-
 inline FrameBuffer renderFrame(Player& player, PictureCache& cache, int width = 1024,
                                int height = 768) {
     FrameBuffer frame(width, height);

@@ -21,7 +21,7 @@ using test::near;
 
 // Root holding clip "box" at (0, 0) holding picture "sq" (100 x 40, by default all red).
 struct Scene {
-    Player player{test::quietOptions()};
+    Player player{deterministicOptions()};
     PictureCache cache;
 
     explicit Scene(const std::string& sqSvg = test::filledRect(100, 40, "#ff0000")) {
@@ -362,7 +362,7 @@ TEST(RenderStage, WhatAnOpaqueBackdropCoversIsNotDrawn) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Player player(test::quietOptions());
+        Player player(deterministicOptions());
         test::MovieBuilder b;
         int under = b.picture("under", {0, 0, 100, 40});
         int top = b.picture("top", c.topBounds);

@@ -72,7 +72,7 @@ class TimelineTest : public ::testing::Test {
     }
     Root& root() { return static_cast<Root&>(*player.mainRoot()); }
 
-    Player player{PlayerOptions{".", false, 1, false, {}}};
+    Player player{deterministicOptions()};
 };
 
 TEST_F(TimelineTest, FrameScriptsRunOnEntryByPlayingAndByJumping) {
@@ -127,7 +127,7 @@ TEST_F(TimelineTest, ObjectsPersistInsideTheirRunAndComeFreshOutsideIt) {
     // "keep" is placed on frames 2..6.
     for (Case c : {Case{2, 6, true}, Case{6, 3, true}, Case{5, 8, false}}) {
         SCOPED_TRACE(std::to_string(c.from) + "->" + std::to_string(c.to));
-        Player p{PlayerOptions{".", false, 1, false, {}}};
+        Player p{deterministicOptions()};
         test::MovieBuilder b;
         int keep = b.clip("keep", 5);
         int root = b.clip("root", 10);

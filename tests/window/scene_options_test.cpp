@@ -30,9 +30,7 @@ TEST(SceneJump, OpensEachKindOfSceneAsItsTopicWouldBeSteppedTo) {
         SCOPED_TRACE(name);
         std::optional<kidney::ScenePlace> place = kidney::findScene(name);
         ASSERT_TRUE(place);
-        reel::PlayerOptions po;
-        po.packageDir = kPackage;
-        po.loadThreads = false;
+        reel::PlayerOptions po = reel::deterministicOptions(kPackage);
         po.trace = [](const std::string&) {};
         reel::Player player(std::move(po));
         reel::HeadlessAppRuntime runtime;
@@ -57,9 +55,7 @@ TEST(TapOverlay, MarksTheTapAreasAndLeavesTheRestOfThePicture) {
     if (!std::filesystem::exists(kPackage / "shell.reel")) {
         GTEST_SKIP() << "no package at " << kPackage;
     }
-    reel::PlayerOptions po;
-    po.packageDir = kPackage;
-    po.loadThreads = false;
+    reel::PlayerOptions po = reel::deterministicOptions(kPackage);
     po.trace = [](const std::string&) {};
     reel::Player player(std::move(po));
     reel::HeadlessAppRuntime runtime;

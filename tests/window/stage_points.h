@@ -1,12 +1,13 @@
 #pragma once
 
-// Where to tap a shown object of the stage so that the tap reaches it, found like the headless
-// runner's `tap` (the centre of its bounds, else a grid over them), and where that stage point
+// Where to tap a shown object of the stage so that the tap reaches it, found as the headless
+// harness finds it for `tap`, and where that stage point
 // lies in an output of a given size.
 
 #include <optional>
 #include <string>
 
+#include "platform/headless/headless_session.h"
 #include "runtime/core/player.h"
 #include "runtime/render/stage_mapping.h"
 #include "tools/runner/runner.h"
@@ -15,11 +16,10 @@ namespace kidney::test {
 
 inline std::optional<reel::StagePoint> tapPoint(reel::Player& player, const std::string& path) {
     reel::DisplayObject* object = reel::findByPath(player.stage(), path, true);
-    double x = 0, y = 0;
-    if (!object || !reel::tapPoint(player, *object, x, y)) {
+    if (!object) {
         return std::nullopt;
     }
-    return reel::StagePoint{x, y};
+    return reel::tapPoint(player, *object);
 }
 
 inline reel::StagePoint toOutput(const reel::Player& player, reel::StagePoint p, int width,

@@ -36,9 +36,7 @@ int main(int argc, char** argv) {
     const int height = std::atoi(argv[4]);
     const std::string topic = argv[5];
 
-    reel::PlayerOptions options;
-    options.packageDir = argv[1];
-    options.loadThreads = false;
+    reel::PlayerOptions options = reel::deterministicOptions(argv[1]);
     reel::Player player(options);
     reel::HeadlessAppRuntime runtime;
     kidney::registerAppClasses(player.classes(), runtime);

@@ -1,19 +1,16 @@
 #pragma once
 
-// The app headless, as kidney-run starts it: a player on the package, the platform's headless
-// runtime, the app's classes and the shell movie. It records, in order, every trace line and
-// every load that completed, and finds stage points where a tap reaches a given object. Shared
-// by kidney-monkey, the robustness tests and the benchmarks.
+// The app headless, as kidney-run starts it: the headless harness (platform/headless) with the
+// app's classes and the shell movie, and the shell's objects at hand. Shared by kidney-monkey,
+// kidney-check, the robustness tests and the benchmarks.
 
 #include <cmath>
 #include <filesystem>
-#include <memory>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
-#include "platform/headless/headless_app_runtime.h"
+#include "platform/headless/headless_session.h"
 #include "runtime/core/player.h"
 #include "shell/app_classes.h"
 #include "shell/shell.h"
@@ -28,41 +25,34 @@ struct AppOptions {
 };
 
 // What the app told the outside, in the order it happened.
-struct AppNote {
-    enum Kind { Trace, LoadCompleted };
-    Kind kind;
-    std::string text;
-};
-
-struct StagePoint {
-    double x = 0;
-    double y = 0;
-};
+using AppNote = reel::HeadlessNote;
+using reel::StagePoint;
 
 // Hundredths of a pixel: points written as runner commands read back exactly.
 inline double onGrid(double v) {
     return std::round(v * 100) / 100;
 }
 
-class HeadlessApp : private reel::PlayerObserver {
+// The app on the headless harness: the session with the app's classes and the shell movie.
+class HeadlessApp {
   public:
     explicit HeadlessApp(const AppOptions& options)
-        : m_runtime(options.architecture), m_player(playerOptions(options, m_notes)) {
-        m_player.setObserver(this);
-        m_runtime.setOnQuit([this] { m_quit = true; });
-        registerAppClasses(m_player.classes(), m_runtime);
+        : m_session(
+              {options.packageDir, options.architecture, options.loadTicks, options.loadThreads}) {
+        registerAppClasses(m_session.player().classes(), m_session.runtime());
     }
     HeadlessApp(const HeadlessApp&) = delete;
     HeadlessApp& operator=(const HeadlessApp&) = delete;
 
     // Starts the shell movie; empty on success, else the one line that says why not.
-    std::string start() { return m_player.startMain("shell.reel"); }
+    std::string start() { return player().startMain("shell.reel"); }
 
-    reel::Player& player() { return m_player; }
-    reel::HeadlessAppRuntime& runtime() { return m_runtime; }
-    bool quit() const { return m_quit; }
+    reel::HeadlessSession& session() { return m_session; }
+    reel::Player& player() { return m_session.player(); }
+    reel::HeadlessAppRuntime& runtime() { return m_session.runtime(); }
+    bool quit() const { return m_session.quits() > 0; }
 
-    Shell* shell() const { return dynamic_cast<Shell*>(m_player.mainRoot().get()); }
+    Shell* shell() const { return dynamic_cast<Shell*>(m_session.player().mainRoot().get()); }
     int shellFrame() const {
         Shell* s = shell();
         return s ? s->currentFrame() : 0;
@@ -77,75 +67,40 @@ class HeadlessApp : private reel::PlayerObserver {
         return o ? o->asContainer() : nullptr;
     }
 
-    void tick(int n = 1) {
-        for (int i = 0; i < n; ++i) {
-            m_player.tick();
-        }
-    }
+    void tick(int n = 1) { m_session.tick(n); }
 
-    // Everything noted since the last call.
-    std::vector<AppNote> takeNotes() { return std::exchange(m_notes, {}); }
+    // The trace lines and completed loads noted since the last call, in order.
+    std::vector<AppNote> takeNotes() {
+        std::vector<AppNote> notes = m_session.takeNotes();
+        std::erase_if(notes, [](const AppNote& n) {
+            return n.kind != AppNote::Trace && n.kind != AppNote::LoadCompleted;
+        });
+        return notes;
+    }
     // Drops the notes, keeping the trace lines, in order.
-    std::vector<std::string> takeTrace() {
-        std::vector<std::string> lines;
-        for (AppNote& n : takeNotes()) {
-            if (n.kind == AppNote::Trace) {
-                lines.push_back(std::move(n.text));
-            }
-        }
-        return lines;
-    }
+    std::vector<std::string> takeTrace() { return m_session.takeTrace(); }
 
-    // A point where hit testing gives a tap to `object` or to one of its children: its centre,
-    // else the first such point of a `grid` x `grid` raster over its bounds.
-    std::optional<StagePoint> tapPoint(const reel::DisplayObject& object, int grid = 8) {
-        const reel::Rect b = object.stageBounds();
-        if (!(b.width > 0 && b.height > 0)) {
+    // The harness's tap point for `object`, on hundredths of a pixel so that a replay written
+    // as `tap-at` taps the same point; none when that point no longer reaches it.
+    std::optional<StagePoint> tapPoint(const reel::DisplayObject& object) {
+        std::optional<StagePoint> p = reel::tapPoint(player(), object);
+        if (!p) {
             return std::nullopt;
         }
-        auto tryAt = [&](double x, double y) -> std::optional<StagePoint> {
-            StagePoint p{onGrid(x), onGrid(y)};
-            if (reaches(m_player.hitTarget(p.x, p.y), &object)) {
-                return p;
-            }
+        p = StagePoint{onGrid(p->x), onGrid(p->y)};
+        if (!reel::reaches(player().hitTarget(p->x, p->y), &object)) {
             return std::nullopt;
-        };
-        if (auto p = tryAt(b.x + b.width / 2, b.y + b.height / 2)) {
-            return p;
         }
-        for (int j = 0; j < grid; ++j) {
-            for (int i = 0; i < grid; ++i) {
-                if (auto p = tryAt(b.x + b.width * (i + 0.5) / grid,
-                                   b.y + b.height * (j + 0.5) / grid)) {
-                    return p;
-                }
-            }
-        }
-        return std::nullopt;
+        return p;
     }
 
     // Taps `object` through hit testing; false when no point reaches it.
-    bool tap(const reel::DisplayObject& object) {
-        std::optional<StagePoint> p = tapPoint(object, 24);
-        if (!p) {
-            return false;
-        }
-        m_player.tapAt(p->x, p->y);
-        return true;
-    }
+    bool tap(const reel::DisplayObject& object) { return m_session.tap(object); }
     bool tapShellObject(const char* name) {
         reel::DisplayObject* o = shellObject(name);
         return o && shownOnStage(*o) && tap(*o);
     }
 
-    static bool reaches(const reel::DisplayObject* hit, const reel::DisplayObject* object) {
-        for (const reel::DisplayObject* o = hit; o; o = o->parent()) {
-            if (o == object) {
-                return true;
-            }
-        }
-        return false;
-    }
     // Shown, with every container above it shown, and on the stage.
     static bool shownOnStage(const reel::DisplayObject& object) {
         const reel::DisplayObject* o = &object;
@@ -158,24 +113,7 @@ class HeadlessApp : private reel::PlayerObserver {
     }
 
   private:
-    static reel::PlayerOptions playerOptions(const AppOptions& options,
-                                             std::vector<AppNote>& notes) {
-        reel::PlayerOptions o;
-        o.packageDir = options.packageDir;
-        o.loadTicks = options.loadTicks;
-        o.loadThreads = options.loadThreads;
-        o.trace = [&notes](const std::string& line) { notes.push_back({AppNote::Trace, line}); };
-        return o;
-    }
-    void loadCompleted(const std::string& address) override {
-        m_notes.push_back({AppNote::LoadCompleted, address});
-    }
-
-    // Declared before the player, whose trace writes into it.
-    std::vector<AppNote> m_notes;
-    reel::HeadlessAppRuntime m_runtime;
-    reel::Player m_player;
-    bool m_quit = false;
+    reel::HeadlessSession m_session;
 };
 
 }  // namespace kidney::monkey

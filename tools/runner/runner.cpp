@@ -9,7 +9,7 @@
 #include <optional>
 #include <sstream>
 
-#include "platform/headless/headless_app_runtime.h"
+#include "platform/headless/headless_session.h"
 #include "runtime/core/player.h"
 #include "runtime/sound/wav_writer.h"
 #include "tools/runner/screenshot_hook.h"
@@ -80,59 +80,28 @@ DisplayObject* findFrom(DisplayObject& from, const std::vector<std::string>& par
     return nullptr;
 }
 
-bool reaches(DisplayObject* hit, const DisplayObject* object) {
-    for (DisplayObject* o = hit; o; o = o->parent()) {
-        if (o == object) {
-            return true;
-        }
-    }
-    return false;
-}
-
 }  // namespace
-
-bool tapPoint(Player& player, const DisplayObject& object, double& x, double& y) {
-    Rect b = object.stageBounds();
-    if (b.width <= 0 || b.height <= 0) {
-        return false;
-    }
-    x = b.x + b.width / 2;
-    y = b.y + b.height / 2;
-    if (reaches(player.hitTarget(x, y), &object)) {
-        return true;
-    }
-    constexpr int kSteps = 48;
-    for (int j = 0; j <= kSteps; ++j) {
-        for (int i = 0; i <= kSteps; ++i) {
-            x = b.x + b.width * (i + 0.5) / (kSteps + 1);
-            y = b.y + b.height * (j + 0.5) / (kSteps + 1);
-            if (reaches(player.hitTarget(x, y), &object)) {
-                return true;
-            }
-        }
-    }
-    return false;
-}
 
 namespace {
 
-class EventPrinter : public PlayerObserver {
-  public:
-    explicit EventPrinter(bool enabled) : m_enabled(enabled) {}
-    void mainFrameChanged(int frame) override { print("frame " + std::to_string(frame)); }
-    void loadStarted(const std::string& a) override { print("load started " + a); }
-    void loadCompleted(const std::string& a) override { print("load completed " + a); }
-    void soundStarted(const std::string& n) override { print("sound started " + n); }
-    void soundStopped(const std::string& n) override { print("sound stopped " + n); }
-
-  private:
-    void print(const std::string& line) {
-        if (m_enabled) {
-            std::cout << "# " << line << '\n';
-        }
+// An event as --events prints it, after "# ".
+std::string eventLine(const HeadlessNote& note) {
+    switch (note.kind) {
+        case HeadlessNote::Frame:
+            return "frame " + note.text;
+        case HeadlessNote::LoadStarted:
+            return "load started " + note.text;
+        case HeadlessNote::LoadCompleted:
+            return "load completed " + note.text;
+        case HeadlessNote::SoundStarted:
+            return "sound started " + note.text;
+        case HeadlessNote::SoundStopped:
+            return "sound stopped " + note.text;
+        case HeadlessNote::Trace:
+            break;
     }
-    bool m_enabled;
-};
+    return note.text;
+}
 
 bool mentionsWav(const std::vector<std::string>& lines) {
     for (const std::string& line : lines) {
@@ -348,18 +317,24 @@ int runHeadless(const RunnerOptions& options, const ClassSetup& setup) {
     }
     const bool record = options.scriptFile.empty() || script->mentionsWav();
 
-    PlayerOptions playerOptions;
-    playerOptions.packageDir = options.packageDir;
-    playerOptions.loadTicks = options.loadTicks;
-    playerOptions.trace = [](const std::string& line) { std::cout << line << '\n'; };
-    Player player(playerOptions);
-    EventPrinter events(options.events);
-    player.setObserver(&events);
-
-    HeadlessAppRuntime app(options.architecture.empty() ? AppRuntime::buildArchitecture()
-                                                        : options.architecture);
-    bool quit = false;
-    app.setOnQuit([&quit] { quit = true; });
+    HeadlessOptions sessionOptions;
+    sessionOptions.packageDir = options.packageDir;
+    sessionOptions.loadTicks = options.loadTicks;
+    sessionOptions.loadThreads = true;
+    if (!options.architecture.empty()) {
+        sessionOptions.architecture = options.architecture;
+    }
+    HeadlessSession session(sessionOptions);
+    session.setListener([events = options.events](const HeadlessNote& note) {
+        if (note.kind == HeadlessNote::Trace) {
+            std::cout << note.text << '\n';
+        } else if (events) {
+            std::cout << "# " << eventLine(note) << '\n';
+        }
+    });
+    Player& player = session.player();
+    HeadlessAppRuntime& app = session.runtime();
+    auto quit = [&session] { return session.quits() > 0; };
 
     WavRecorder recorder;
     if (record) {
@@ -379,7 +354,7 @@ int runHeadless(const RunnerOptions& options, const ClassSetup& setup) {
         std::cout << "# quit" << std::endl;
         return 0;
     };
-    if (quit) {
+    if (quit()) {
         return finishQuit();
     }
 
@@ -414,7 +389,7 @@ int runHeadless(const RunnerOptions& options, const ClassSetup& setup) {
                 return refuse("tick takes a whole number from 0 to " +
                               std::to_string(kMaxTicksPerCommand));
             }
-            for (long i = 0; i < n && !quit; ++i) {
+            for (long i = 0; i < n && !quit(); ++i) {
                 player.tick();
             }
         } else if (command == "tap") {
@@ -422,13 +397,10 @@ int runHeadless(const RunnerOptions& options, const ClassSetup& setup) {
                 return refuse("tap takes one PATH");
             }
             DisplayObject* o = findByPath(player.stage(), arg, true);
-            double x = 0, y = 0;
             if (!o) {
                 std::cout << "= no object " << arg << '\n';
-            } else if (!tapPoint(player, *o, x, y)) {
+            } else if (!session.tap(*o)) {
                 std::cout << "= no point reaches " << arg << '\n';
-            } else {
-                player.tapAt(x, y);
             }
         } else if (command == "tap-at") {
             double x = 0, y = 0;
@@ -506,7 +478,7 @@ int runHeadless(const RunnerOptions& options, const ClassSetup& setup) {
         } else {
             return refuse("unknown command '" + command + "'");
         }
-        if (quit) {
+        if (quit()) {
             return finishQuit();
         }
     }

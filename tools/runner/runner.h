@@ -42,10 +42,6 @@ int runHeadless(const RunnerOptions& options, const ClassSetup& setup);
 // before with only unnamed objects between. Depth first, topmost child first; first match wins.
 DisplayObject* findByPath(DisplayObject& root, const std::string& path, bool shownOnly);
 
-// A stage point where a tap reaches `object` (or one of its children): the centre of its
-// bounds when hit testing there reaches it, else the first such point of a fine grid over them.
-bool tapPoint(Player& player, const DisplayObject& object, double& x, double& y);
-
 // Formats a `state` line (without the leading "= PATH ").
 std::string describeState(const DisplayObject& object);
 
