@@ -1,0 +1,2 @@
+#include "scenes/scene_root.h"
+#include "shell/shell.h"

@@ -1,0 +1,2 @@
+#include "runtime/core/a.h"
+#include "app/main.h"

@@ -1,0 +1,4 @@
+#pragma once
+
+#include "runtime/core/b.h"
+#include "shell/shell.h"
