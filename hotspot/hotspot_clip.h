@@ -4,6 +4,10 @@
 // set-up frame of its configuration row and makes the row's hotspots tappable. A tap plays the
 // hotspot's clip; the hotspot's group decides which other clips are cut short or silenced, which
 // buttons hide, and what the hook on the clip's last frame restores.
+//
+// The handler and the state keep the names the hotspot scenes' content and its authors use for
+// them (`clickFunc`, `aBtnArr`, `btnVersion`, ...), odd as some are, so that the code and the
+// movies can be read side by side.
 
 #include <memory>
 #include <string>

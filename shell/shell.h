@@ -126,6 +126,9 @@ class Shell : public reel::Clip {
     void stopSlotScenes();
     void noScene();
     bool heard(const reel::Event& event) const;
+    // An arrow shown or hidden by a scene's event, with its trace line.
+    void setArrowShown(const reel::Event& event, const char* arrowName, bool shown,
+                       const char* traceLine);
     void stepAway();
 
     reel::AppRuntime& m_app;

@@ -258,42 +258,29 @@ void Shell::endClick(const reel::Event& event) {
 }
 
 void Shell::showRightArrow(const reel::Event& event) {
-    if (!heard(event)) {
-        return;
-    }
-    if (reel::DisplayObject* arrow = object("rightBtn")) {
-        arrow->setVisible(true);
-        writeTrace("RIGHT SHOW!");
-    }
+    setArrowShown(event, "rightBtn", true, "RIGHT SHOW!");
 }
 
 void Shell::showLeftArrow(const reel::Event& event) {
-    if (!heard(event)) {
-        return;
-    }
-    if (reel::DisplayObject* arrow = object("leftBtn")) {
-        arrow->setVisible(true);
-        writeTrace("LEFT SHOW!");
-    }
+    setArrowShown(event, "leftBtn", true, "LEFT SHOW!");
 }
 
 void Shell::hideRightArrow(const reel::Event& event) {
-    if (!heard(event)) {
-        return;
-    }
-    if (reel::DisplayObject* arrow = object("rightBtn")) {
-        arrow->setVisible(false);
-        writeTrace("RIGHT HIDE!");
-    }
+    setArrowShown(event, "rightBtn", false, "RIGHT HIDE!");
 }
 
 void Shell::hideLeftArrow(const reel::Event& event) {
+    setArrowShown(event, "leftBtn", false, "LEFT HIDE!");
+}
+
+void Shell::setArrowShown(const reel::Event& event, const char* arrowName, bool shown,
+                          const char* traceLine) {
     if (!heard(event)) {
         return;
     }
-    if (reel::DisplayObject* arrow = object("leftBtn")) {
-        arrow->setVisible(false);
-        writeTrace("LEFT HIDE!");
+    if (reel::DisplayObject* arrow = object(arrowName)) {
+        arrow->setVisible(shown);
+        writeTrace(traceLine);
     }
 }
 

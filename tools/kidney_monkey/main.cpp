@@ -31,6 +31,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/program_folder.h"
 #include "tools/kidney_monkey/monkey_session.h"
 
 namespace {
@@ -47,15 +48,6 @@ struct Options {
 };
 
 constexpr int kViolationExit = 10;
-
-std::filesystem::path programFolder(const char* argv0) {
-    std::error_code ec;
-    std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec || self.empty()) {
-        self = std::filesystem::absolute(argv0, ec);
-    }
-    return self.parent_path();
-}
 
 bool parseNumber(const std::string& text, uint64_t max, uint64_t& out) {
     if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) {
@@ -392,7 +384,7 @@ int runChild(const Options& o, SharedRun* shared) {
 
 int main(int argc, char** argv) {
     Options o;
-    o.app.packageDir = programFolder(argc > 0 ? argv[0] : "kidney-monkey") / "package";
+    o.app.packageDir = reel::programFolder(argc > 0 ? argv[0] : "kidney-monkey") / "package";
     std::string error;
     if (!parseArgs(argc, argv, o, error)) {
         std::cerr << "kidney-monkey: " << error << '\n' << kUsage;

@@ -6,29 +6,16 @@
 #include <filesystem>
 #include <iostream>
 #include <string>
-#include <system_error>
 #include <vector>
 
+#include "platform/program_folder.h"
 #include "runtime/core/player.h"
 #include "shell/app_classes.h"
 #include "tools/runner/runner.h"
 
-namespace {
-
-std::filesystem::path programFolder(const char* argv0) {
-    std::error_code ec;
-    std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec || self.empty()) {
-        self = std::filesystem::absolute(argv0, ec);
-    }
-    return self.parent_path();
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
     reel::RunnerOptions options;
-    options.packageDir = programFolder(argc > 0 ? argv[0] : "kidney-run") / "package";
+    options.packageDir = reel::programFolder(argc > 0 ? argv[0] : "kidney-run") / "package";
     options.mainAddress = "shell.reel";
     std::vector<std::string> rest;
     std::string error;
