@@ -12,7 +12,7 @@
 #include <iostream>
 #include <string>
 
-#include "platform/headless/headless_app_runtime.h"
+#include "platform/headless/headless_session.h"
 #include "runtime/render/frame_buffer.h"
 #include "runtime/render/renderer.h"
 #include "shell/app_classes.h"
@@ -36,10 +36,9 @@ int main(int argc, char** argv) {
     const int height = std::atoi(argv[4]);
     const std::string topic = argv[5];
 
-    reel::PlayerOptions options = reel::deterministicOptions(argv[1]);
-    reel::Player player(options);
-    reel::HeadlessAppRuntime runtime;
-    kidney::registerAppClasses(player.classes(), runtime);
+    reel::HeadlessSession session({argv[1]});
+    reel::Player& player = session.player();
+    kidney::registerAppClasses(player.classes(), session.runtime());
     if (std::string error = player.startMain("shell.reel"); !error.empty()) {
         return fail(error);
     }
