@@ -67,7 +67,9 @@ def write(work: Path, movie_name: str, entries: dict) -> None:
 
 def explain(line: str, entries: dict) -> str:
     """`line` with the author's file of every entry it names, or of the movie itself."""
-    named = [src for entry, src in entries.items() if f"'{entry}'" in line]
+    # Entries appear quoted, or in brackets after the symbol or sound class the load names.
+    named = [src for entry, src in entries.items()
+             if f"'{entry}'" in line or f"({entry})" in line]
     if not named:
         named = [entries.get("movie.json", "assets/content/")]
     return f"{line} [edit: {'; '.join(dict.fromkeys(named))}]"

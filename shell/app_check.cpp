@@ -4,7 +4,7 @@
 
 #include "activities/activity_check.h"
 #include "hotspot/hotspot_check.h"
-#include "runtime/movie/movie_reader.h"
+#include "runtime/load/package_load.h"
 #include "scenes/content_check.h"
 #include "scenes/scene_catalogue.h"
 #include "shell/shell_check.h"
@@ -24,13 +24,12 @@ reel::MoviePtr readPackageMovie(const std::filesystem::path& package, const std:
         faults.push_back(movie + ": " + address + ": missing from the package");
         return nullptr;
     }
-    reel::ReadResult read = reel::readMovieFile(file);
-    if (!read.ok()) {
-        for (const std::string& error : read.errors) {
-            faults.push_back(movie + ": " + error);
-        }
+    // Read, decoded and judged exactly as a load does, so that what passes here loads.
+    reel::PrepareResult load = reel::loadMovieFile(file, file.string());
+    for (const std::string& error : load.errors) {
+        faults.push_back(movie + ": " + error);
     }
-    return read.movie;
+    return load.ok() ? load.movie->def : nullptr;
 }
 
 }  // namespace

@@ -35,8 +35,10 @@ using LoadedMoviePtr = std::shared_ptr<const LoadedMovie>;
 
 using PrepareResult = MovieResult<LoadedMovie>;
 
-// Decodes and checks what a movie's assets need before the movie can be shown: its sounds,
-// its pictures. Runs on a loader thread; touches nothing shared. Faults start with `address`.
+// Decodes and checks what a movie's assets need before the movie can be shown: its sounds
+// (each asset once, whatever number of classes names it), its pictures; first their budget,
+// from their headers and text. Runs on a loader thread; touches nothing shared. Faults start
+// with `address`. Never throws: running out of memory is a fault like any other.
 PrepareResult prepareMovie(MoviePtr def, std::string address);
 
 }  // namespace reel

@@ -61,6 +61,16 @@ std::string Player::startMain(MoviePtr def, const std::string& address) {
 }
 
 std::string Player::startMain(LoadedMoviePtr movie) {
+    try {
+        return placeMain(movie);
+    } catch (const std::bad_alloc&) {
+        return movie->address + ": out of memory placing the movie";
+    } catch (const std::exception& error) {
+        return movie->address + ": cannot place the movie: " + error.what();
+    }
+}
+
+std::string Player::placeMain(const LoadedMoviePtr& movie) {
     const Movie& def = *movie->def;
     m_stageWidth = def.stageWidth;
     m_stageHeight = def.stageHeight;
@@ -147,6 +157,23 @@ ClipPtr Player::instantiateRoot(const LoadedMoviePtr& movie) {
     return root;
 }
 
+// What a placement leaves half made goes with its root; the scripts it queued find no clip and
+// are skipped.
+ClipPtr Player::placeLoaded(const LoadedMoviePtr& movie, std::string& fault) {
+    try {
+        ClipPtr root = instantiateRoot(movie);
+        if (!root) {
+            fault = "the root symbol is not a clip";
+        }
+        return root;
+    } catch (const std::bad_alloc&) {
+        fault = "out of memory placing the movie";
+    } catch (const std::exception& error) {
+        fault = std::string("cannot place the movie: ") + error.what();
+    }
+    return nullptr;
+}
+
 void Player::frameEntered(Clip& clip, int frame) {
     if (clip.hasFrameScript(frame)) {
         queueFrameScript(clip, frame);
@@ -182,12 +209,19 @@ void Player::flushScripts() {
         if (!clip || clip->currentFrame() != next.frame) {
             continue;
         }
-        size_t savedInsert = m_insertAt;
+        // Restored however the script is left: a load that fails while placing a movie (out of
+        // memory in a frame script) leaves the player as it was.
+        struct Nested {
+            Player& player;
+            size_t savedInsert;
+            ~Nested() {
+                --player.m_scriptDepth;
+                player.m_insertAt = savedInsert;
+            }
+        } nested{*this, m_insertAt};
         m_insertAt = 0;
         ++m_scriptDepth;
         clip->runFrameScript(next.frame);
-        --m_scriptDepth;
-        m_insertAt = savedInsert;
     }
 }
 
@@ -393,9 +427,10 @@ void Player::deliverLoads() {
             trace("Load failed: " + result.error());
             continue;
         }
-        ClipPtr root = instantiateRoot(result.movie);
+        std::string fault;
+        ClipPtr root = placeLoaded(result.movie, fault);
         if (!root) {
-            trace("Load failed: " + done.address + ": the root symbol is not a clip");
+            trace("Load failed: " + addressLabel(done.address) + ": " + fault);
             continue;
         }
         slot->m_content = root;

@@ -152,6 +152,9 @@ class Player {
         std::future<PrepareResult> result;
     };
 
+    std::string placeMain(const LoadedMoviePtr& movie);
+    // The root of a loaded movie placed, or null with `fault` set; never throws.
+    ClipPtr placeLoaded(const LoadedMoviePtr& movie, std::string& fault);
     void queueFrameScript(Clip& clip, int frame);
     void runScriptsIfIdle();
     void flushScripts();

@@ -50,11 +50,17 @@ std::filesystem::path resolveAddress(const std::filesystem::path& packageDir,
 }
 
 PrepareResult loadMovieFile(const std::filesystem::path& path, const std::string& label) {
-    ReadResult read = readMovieFile(path, label);
-    if (!read.ok()) {
-        return {nullptr, std::move(read.errors)};
+    try {
+        ReadResult read = readMovieFile(path, label);
+        if (!read.ok()) {
+            return {nullptr, std::move(read.errors)};
+        }
+        return prepareMovie(read.movie, label);
+    } catch (const std::bad_alloc&) {
+        return {nullptr, {label + ": out of memory loading the movie"}};
+    } catch (const std::exception& error) {
+        return {nullptr, {label + ": cannot load the movie: " + error.what()}};
     }
-    return prepareMovie(read.movie, label);
 }
 
 std::future<PrepareResult> startLoadJob(const std::filesystem::path& packageDir,

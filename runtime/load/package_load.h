@@ -20,7 +20,9 @@ std::string addressLabel(const std::string& address);
 std::filesystem::path resolveAddress(const std::filesystem::path& packageDir,
                                      const std::string& address, std::string* error = nullptr);
 
-// Reads the movie file at `path` and prepares it; every fault line starts with `label`.
+// Reads the movie file at `path` and prepares it; every fault line starts with `label`. What a
+// load does, budget, decoding and all: the checks call this too, so that they refuse exactly
+// what a load would. Never throws.
 PrepareResult loadMovieFile(const std::filesystem::path& path, const std::string& label);
 
 // The load of `address` in the package: on a loader thread when `threaded`, else run on the

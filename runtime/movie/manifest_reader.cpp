@@ -31,7 +31,8 @@ class ManifestParser {
 
     void parseStage(const Json& stage);
     void parseLibrary(const Json& sounds);
-    void parseSymbols(const Json& symbols);
+    // False when the list itself could not be read (not an array, too long).
+    bool parseSymbols(const Json& symbols);
     void parseSymbolBody(const Json& item, Symbol& symbol, const std::string& place);
     void parsePicture(const Json& item, Symbol& symbol, const std::string& place);
     void parseClip(const Json& item, Symbol& symbol, const std::string& place);
@@ -117,10 +118,9 @@ void ManifestParser::parse(const Json& root) {
         parseLibrary(*sounds);
     }
     const Json* symbols = m_check.field(root, "symbols", "", true);
-    if (symbols) {
-        parseSymbols(*symbols);
-    }
-    if (const Json* rootId = m_check.field(root, "root", "", true); rootId && symbols) {
+    // Without the list, no id is known: the root is not judged against it.
+    const bool symbolsRead = symbols && parseSymbols(*symbols);
+    if (const Json* rootId = m_check.field(root, "root", "", true); rootId && symbolsRead) {
         parseRoot(*rootId);
     }
     // The walk needs every placement resolved, which holds when the manifest had no fault.
@@ -179,10 +179,10 @@ void ManifestParser::parseLibrary(const Json& sounds) {
     }
 }
 
-void ManifestParser::parseSymbols(const Json& symbols) {
+bool ManifestParser::parseSymbols(const Json& symbols) {
     const Json* list = m_check.array(symbols, "", "'symbols'", limits::kSymbols);
     if (!list) {
-        return;
+        return false;
     }
     // First every id and kind, so that placements can refer to symbols listed after them.
     m_movie.symbols.resize(list->size());
@@ -227,6 +227,7 @@ void ManifestParser::parseSymbols(const Json& symbols) {
             parseSymbolBody((*list)[i], m_movie.symbols[i], symbolPlace(i));
         }
     }
+    return true;
 }
 
 void ManifestParser::parseSymbolBody(const Json& item, Symbol& symbol, const std::string& place) {

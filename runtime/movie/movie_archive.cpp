@@ -1,5 +1,6 @@
 #include "runtime/movie/movie_archive.h"
 
+#include <algorithm>
 #include <fstream>
 #include <set>
 #include <system_error>
@@ -14,6 +15,10 @@ namespace reel {
 namespace {
 
 constexpr size_t kChunk = 64 * 1024;
+
+// The file type bits of a Unix mode, and their value for a symbolic link.
+constexpr zip_uint32_t kFileTypeMask = 0170000;
+constexpr zip_uint32_t kLinkType = 0120000;
 
 std::string zipErrorText(zip_error_t* error) {
     std::string text = zip_error_strerror(error);
@@ -90,6 +95,16 @@ std::unique_ptr<ZipArchive> ZipArchive::open(std::string_view bytes, Faults& fau
         result->m_names.push_back(name);
         if ((stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && stat.encryption_method != ZIP_EM_NONE) {
             faults.add(place, "is encrypted; pack it again without a password");
+            result->m_refused.insert(name);
+            continue;
+        }
+        // A link stored as such (its target as the entry's bytes) is not a file of the movie;
+        // unpacked, it would lead wherever it points.
+        zip_uint8_t system = 0;
+        zip_uint32_t attributes = 0;
+        if (zip_file_get_external_attributes(archive, i, 0, &system, &attributes) == 0 &&
+            system == ZIP_OPSYS_UNIX && ((attributes >> 16) & kFileTypeMask) == kLinkType) {
+            faults.add(place, "is a link; a movie holds plain files only");
             result->m_refused.insert(name);
             continue;
         }
@@ -201,6 +216,13 @@ EntryRead ZipArchive::read(const std::string& name, uint64_t limit) {
         }
     }
     zip_fclose(file);
+    if (result.error.empty() && !result.tooLarge && declared != m_declared.end() &&
+        bytes.size() < declared->second) {
+        // Cut short, or a header that lies: either way not the entry it claims to be.
+        result.error = "holds " + std::to_string(bytes.size()) + " bytes, fewer than the " +
+                       std::to_string(declared->second) + " its header declares";
+        bytes.clear();
+    }
     return result;
 }
 
@@ -210,7 +232,18 @@ bool FolderSource::has(const std::string& name) const {
 }
 
 EntryRead FolderSource::read(const std::string& name, uint64_t limit) {
-    return readWholeFile(m_root / name, limit);
+    // Through a link, a file of the folder may be any file of the machine: only what stays
+    // below the folder is read.
+    std::error_code error;
+    const std::filesystem::path root = std::filesystem::weakly_canonical(m_root, error);
+    const std::filesystem::path file = std::filesystem::weakly_canonical(m_root / name, error);
+    const auto [r, f] = std::mismatch(root.begin(), root.end(), file.begin(), file.end());
+    if (error || r != root.end()) {
+        EntryRead result;
+        result.error = "is a link that leads out of the folder";
+        return result;
+    }
+    return readWholeFile(file, limit);
 }
 
 EntryRead readWholeFile(const std::filesystem::path& path, uint64_t limit) {

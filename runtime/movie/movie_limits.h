@@ -32,4 +32,18 @@ inline constexpr double kMinFrameRate = 1;
 inline constexpr double kMaxFrameRate = 120;
 inline constexpr double kCoordinate = 1e6;  // |x|, |y|, |scale|, |rotation|, ...
 
+// What a movie may cost once it plays, checked before any of it is built.
+inline constexpr uint64_t kObjects = 100000;               // objects one root instance makes
+inline constexpr uint64_t kFrameRasterBytes = 256 * kMiB;  // picture rasters one frame shows
+inline constexpr uint64_t kSoundBytes = 32 * kMiB;         // all sounds, decoded
+
+// What one picture may cost to draw.
+inline constexpr size_t kPictureElements = 20000;       // elements of one SVG
+inline constexpr size_t kPictureFilterPrimitives = 32;  // filter primitives of one SVG
+inline constexpr double kTurbulenceOctaves = 10;        // feTurbulence numOctaves
+inline constexpr double kBlurDeviation = 100;           // feGaussianBlur, feDropShadow stdDeviation
+inline constexpr double kMorphologyRadius = 20;         // feMorphology radius
+inline constexpr double kConvolveOrder = 9;             // feConvolveMatrix order
+inline constexpr uint64_t kEmbeddedPixels = 16 * kMiB;  // embedded images of one SVG, in all
+
 }  // namespace reel::limits

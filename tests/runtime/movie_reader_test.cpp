@@ -337,6 +337,11 @@ TEST(MovieReader, RefusesBadArchives) {
     const std::string loop = selfPlacing.text();
     ZipEntry shrunk = ZipEntry::stored("pictures/bg.svg", kSvg);
     shrunk.method = 12;
+    // Deflated data that ends after 100 bytes, under headers that claim 1000.
+    ZipEntry claimsMore = ZipEntry::zeroBomb("pictures/bg.svg", 100, 1000);
+    claimsMore.crc = test::crc32(std::string(100, '\0'));
+    ZipEntry link = ZipEntry::stored("pictures/bg.svg", "/etc/passwd");
+    link.unixMode = 0120777;
 
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"not a zip at all", "not a movie file: not a zip archive"},
@@ -355,11 +360,28 @@ TEST(MovieReader, RefusesBadArchives) {
          "entry '/etc/passwd': the name is an absolute path"},
         {makeZip({ZipEntry::stored("movie.json", Manifest{}.text()), shrunk}),
          "entry 'pictures/bg.svg': uses compression method 12"},
+        {makeZip({ZipEntry::stored("movie.json", Manifest{}.text()), claimsMore,
+                  ZipEntry::stored("sounds/hej.opus", "OggS")}),
+         "asset 'pictures/bg.svg' holds 100 bytes, fewer than the 1000 its header declares"},
+        {makeZip({ZipEntry::stored("movie.json", Manifest{}.text()), link,
+                  ZipEntry::stored("sounds/hej.opus", "OggS")}),
+         "entry 'pictures/bg.svg': is a link; a movie holds plain files only"},
     };
     for (const auto& [bytes, expected] : cases) {
         SCOPED_TRACE(expected);
         expectFault(readMovie(bytes, "test.reel"), expected);
     }
+}
+
+// A list past the bound is that one fault: the root is not then looked for in it.
+TEST(MovieReader, TooManySymbolsIsOneFault) {
+    Manifest many;
+    for (int i = 0; i < 20038; ++i) {
+        many.symbols += ", {\"id\": \"s" + std::to_string(i) + "\", \"kind\": \"clip\"}";
+    }
+    const ReadResult r = readZip(entriesFor(many.text()));
+    EXPECT_EQ(r.errors, std::vector<std::string>{"test.reel: 'symbols' has 20042 items; at most "
+                                                 "20000 are allowed"});
 }
 
 TEST(MovieReader, ReadsZip64ArchivesAndSaysWhatIsWrongWithOthersOnce) {

@@ -26,7 +26,8 @@ struct ZipEntry {
     std::string data;     // as stored: the bytes themselves, or raw deflate data
     uint16_t method = 0;  // 0 stored, 8 deflated
     uint32_t crc = 0;
-    uint32_t size = 0;  // the uncompressed size the headers claim
+    uint32_t size = 0;      // the uncompressed size the headers claim
+    uint32_t unixMode = 0;  // made on Unix with this file mode (a link: 0120777); 0: not
 
     static ZipEntry stored(std::string name, std::string bytes) {
         ZipEntry e{std::move(name), std::move(bytes)};
@@ -58,7 +59,7 @@ inline std::string makeZip(const std::vector<ZipEntry>& entries, bool zip64 = fa
             bool wide = zip64 && !central;
             put32(to, central ? 0x02014b50 : 0x04034b50);
             if (central) {
-                put16(to, 20);  // made by
+                put16(to, e.unixMode ? 0x0314 : 20);  // made by: Unix or MS-DOS
             }
             put16(to, wide ? 45 : zip64 ? 10 : 20);  // needed to extract
             put16(to, 0);                            // flags
@@ -71,10 +72,10 @@ inline std::string makeZip(const std::vector<ZipEntry>& entries, bool zip64 = fa
             put16(to, static_cast<uint32_t>(e.name.size()));
             put16(to, wide ? 20 : 0);  // extra
             if (central) {
-                put16(to, 0);  // comment
-                put16(to, 0);  // disk
-                put16(to, 0);  // internal attributes
-                put32(to, 0);  // external attributes
+                put16(to, 0);                 // comment
+                put16(to, 0);                 // disk
+                put16(to, 0);                 // internal attributes
+                put32(to, e.unixMode << 16);  // external attributes
                 put32(to, offset);
             }
             to += e.name;

@@ -4,9 +4,8 @@
 #include <cstdio>
 #include <string>
 
+#include "runtime/load/package_load.h"
 #include "runtime/movie/movie_reader.h"
-#include "runtime/render/svg_document.h"
-#include "runtime/sound/sound_data.h"
 #include "tools/reel_tool/commands.h"
 
 namespace reel::tool {
@@ -50,54 +49,18 @@ int runPack(const Args& args) {
     return 0;
 }
 
-// What reading alone does not find: pictures and sounds decoded as the app will decode them,
-// one line per asset that will not, naming the asset.
-std::vector<std::string> decodeFaults(const std::string& file, const Movie& movie) {
-    std::vector<std::string> faults;
-    for (const auto& [soundClass, asset] : movie.soundLibrary) {
-        auto bytes = movie.assets.find(asset);
-        if (bytes != movie.assets.end() && bytes->second) {
-            DecodeResult decoded = decodeOpus(*bytes->second);
-            if (!decoded.sound) {
-                faults.push_back(file + ": sound " + soundClass + ": asset '" + asset +
-                                 "' cannot be played: " + decoded.error);
-            }
-        }
-    }
-    for (const Symbol& s : movie.symbols) {
-        if (s.kind != SymbolKind::Picture) {
-            continue;
-        }
-        auto bytes = movie.assets.find(s.asset);
-        if (bytes != movie.assets.end() && bytes->second) {
-            SvgParseResult parsed = SvgDocument::parse(*bytes->second);
-            if (!parsed.document) {
-                faults.push_back(file + ": symbol '" + s.id + "': asset '" + s.asset +
-                                 "' cannot be drawn: " + parsed.error);
-            }
-        }
-    }
-    return faults;
-}
-
 int runCheck(const Args& args) {
     if (args.empty()) {
         return usageError("check");
     }
     int status = 0;
     for (const std::string& file : args) {
-        ReadResult read = readMovieFile(file);
-        std::vector<std::string> decoding;
-        if (read.ok()) {
-            decoding = decodeFaults(file, *read.movie);
-        }
-        if (read.ok() && !decoding.empty()) {
-            printLines(stdout, decoding);
-            status = 1;
-        } else if (read.ok()) {
+        // What a load does, budget, decoding and all: a movie that passes here loads.
+        PrepareResult load = loadMovieFile(file, file);
+        if (load.ok()) {
             std::printf("%s: ok\n", file.c_str());
         } else {
-            printLines(stdout, read.errors);
+            printLines(stdout, load.errors);
             status = 1;
         }
     }

@@ -1,0 +1,224 @@
+// What a movie may cost, judged before anything of it is built: objects through nesting,
+// picture rasters one frame shows, decoded sound (each asset once) and each picture's drawing.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+
+#include "runtime/core/loaded_movie.h"
+#include "runtime/core/player.h"
+#include "runtime/movie/movie_manifest.h"
+#include "runtime/movie/movie_reader.h"
+#include "runtime/render/svg_cost.h"
+#include "tests/runtime/movie_builder.h"
+#include "tests/runtime/movie_test_zip.h"
+#include "tests/runtime/sound_test_files.h"
+
+namespace reel {
+namespace {
+
+using test::MovieBuilder;
+using test::ZipEntry;
+
+std::string archive(const Movie& movie) {
+    std::vector<ZipEntry> entries{ZipEntry::stored("movie.json", writeManifest(movie))};
+    for (const auto& [name, bytes] : movie.assets) {
+        entries.push_back(ZipEntry::stored(name, *bytes));
+    }
+    return test::makeZip(entries);
+}
+
+// `levels` clips, each placing the next `fanOut` times, the last placing a picture.
+Movie nestedMovie(int levels, int fanOut) {
+    MovieBuilder b("nest");
+    const int picture = b.picture("dot", {0, 0, 1, 1});
+    int inner = picture;
+    for (int level = levels; level >= 1; --level) {
+        const int clip = b.clip("level" + std::to_string(level), 1);
+        for (int i = 0; i < fanOut; ++i) {
+            b.place(clip, inner, "", 1, 1);
+        }
+        inner = clip;
+    }
+    return *b.build(inner)->def;
+}
+
+TEST(MovieBudget, CountsObjectsThroughNestingAndNamesTheSymbolThatPassesTheLimit) {
+    const struct {
+        int levels;
+        const char* fault;  // empty: read
+    } cases[] = {
+        {4, ""},  // 11,111 objects
+        {5,
+         "nest.reel: symbol 'level1': makes 111111 objects through its placements, past the "
+         "limit of 100000"},
+        // 10^9 objects: named where the count first passes the limit.
+        {9,
+         "nest.reel: symbol 'level5': makes 111111 objects through its placements, past the "
+         "limit of 100000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.levels);
+        EXPECT_EQ(readMovie(archive(nestedMovie(c.levels, 10)), "nest.reel").error(), c.fault);
+    }
+}
+
+TEST(MovieBudget, CountsThePictureRastersOneFrameShows) {
+    // 64 pictures of 2048 x 2048 (16 MiB each): on one frame, past the limit; on frames of
+    // their own, or one picture placed 64 times, within it.
+    const auto movie = [](bool ownFrames, bool onePicture) {
+        MovieBuilder b("frames");
+        const int root = b.clip("root", 64);
+        int shared = b.picture("big", {0, 0, 2048, 2048});
+        for (int i = 0; i < 64; ++i) {
+            const int picture =
+                onePicture ? shared : b.picture("p" + std::to_string(i), {0, 0, 2048, 2048});
+            const int frame = ownFrames ? i + 1 : 1;
+            b.place(root, picture, "", frame, ownFrames ? frame : 64);
+        }
+        return *b.build(root)->def;
+    };
+    EXPECT_EQ(readMovie(archive(movie(false, false)), "frames.reel").error(),
+              "frames.reel: symbol 'root': one frame shows 1024 MiB of pictures, past the limit of "
+              "256 MiB");
+    EXPECT_TRUE(readMovie(archive(movie(true, false)), "frames.reel").ok());
+    EXPECT_TRUE(readMovie(archive(movie(false, true)), "frames.reel").ok());
+}
+
+// A PNG's signature and header chunk, enough for its size to be read.
+std::string pngHead(uint32_t width, uint32_t height) {
+    std::string png = "\x89PNG\r\n\x1a\n";
+    png += std::string("\0\0\0\x0dIHDR", 8);
+    for (uint32_t v : {width, height}) {
+        for (int shift = 24; shift >= 0; shift -= 8) {
+            png += static_cast<char>((v >> shift) & 0xFF);
+        }
+    }
+    png += std::string("\x08\x06\0\0\0", 5);
+    return png;
+}
+
+std::string base64(const std::string& bytes) {
+    static const char* kDigits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    for (size_t i = 0; i < bytes.size(); i += 3) {
+        uint32_t block = 0;
+        for (size_t j = 0; j < 3; ++j) {
+            block =
+                block << 8 | (i + j < bytes.size() ? static_cast<unsigned char>(bytes[i + j]) : 0u);
+        }
+        for (size_t j = 0; j < 4; ++j) {
+            out += j <= (bytes.size() - i) ? kDigits[(block >> (18 - 6 * j)) & 63] : '=';
+        }
+    }
+    return out;
+}
+
+std::string svg(const std::string& body, const std::string& before = "") {
+    return before + "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='100'>" + body +
+           "</svg>";
+}
+
+std::string repeated(const std::string& text, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) {
+        out += text;
+    }
+    return out;
+}
+
+// Each picture is judged from its text before it is parsed, so none of these is ever drawn.
+TEST(MovieBudget, RefusesPicturesThatCostTooMuchToDraw) {
+    const std::string filter = "<filter id='f'>";
+    const struct {
+        const char* what;
+        std::string svg;
+        const char* fault;  // empty: within the budget
+    } cases[] = {
+        {"plain shapes", svg(repeated("<rect width='1' height='1'/>", 200)), ""},
+        {"500,000 rectangles", svg(repeated("<rect/>", 500000)),
+         "the SVG's number of elements is 500001, past the limit of 20000"},
+        {"a million octaves", svg(filter + "<feTurbulence numOctaves='1000000'/></filter>"),
+         "the SVG's feTurbulence numOctaves is 1000000, past the limit of 10"},
+        {"octaves as an entity",
+         svg(filter + "<feTurbulence numOctaves='&#49;&#48;&#48;'/></filter>"),
+         "the SVG's feTurbulence numOctaves is not a plain number"},
+        {"200 chained blurs",
+         svg(filter + repeated("<feGaussianBlur stdDeviation='2'/>", 200) + "</filter>"),
+         "the SVG's number of filter primitives is 200, past the limit of 32"},
+        {"a wide blur", svg(filter + "<feGaussianBlur stdDeviation='3 5000'/></filter>"),
+         "the SVG's blur stdDeviation is 5000, past the limit of 100"},
+        {"a huge morphology", svg(filter + "<feMorphology radius='100000'/></filter>"),
+         "the SVG's feMorphology radius is 100000, past the limit of 20"},
+        {"a small embedded PNG",
+         svg("<image width='9' height='9' href='data:image/png;base64," + base64(pngHead(64, 64)) +
+             "'/>"),
+         ""},
+        {"a 30000 x 30000 PNG",
+         svg("<image width='9' height='9' xlink:href='data:image/png;base64," +
+             base64(pngHead(30000, 30000)) + "'/>"),
+         "the SVG's embedded image size in pixels is 900000000, past the limit of 16777216"},
+        {"an embedded SVG", svg("<image href='data:image/svg+xml,%3Csvg/%3E'/>"),
+         "the SVG embeds data that is not a base64 PNG or JPEG image"},
+        {"an entity bomb",
+         svg("&a;", "<?xml version='1.0'?><!DOCTYPE svg [<!ENTITY a 'aaaaaaaaaa'>]>"),
+         "the SVG declares XML entities, which pictures may not"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(svgCostFault(measureSvg(c.svg)), c.fault);
+    }
+}
+
+// Sound, as the content build makes it, `seconds` of a tone at 8 kHz (quick to encode).
+std::string toneOpus(const test::ScratchDir& dir, int seconds) {
+    const std::string wav = (dir.path() / "tone.wav").string();
+    const std::string opus = (dir.path() / "tone.opus").string();
+    const std::string command = "sox -n -r 8000 -c 1 -b 16 '" + wav + "' synth " +
+                                std::to_string(seconds) + " sine 440 vol 0.1 && opusenc --quiet " +
+                                "--bitrate 6 '" + wav + "' '" + opus + "'";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    return test::readFile(opus);
+}
+
+// `classes` sound classes naming `assets` assets in turn, each asset holding `opus`.
+Movie soundMovie(const std::string& opus, int classes, int assets) {
+    MovieBuilder b("alias");
+    const int root = b.clip("root", 1);
+    Movie movie = *b.build(root)->def;
+    for (int i = 0; i < classes; ++i) {
+        const std::string asset = "sounds/tone" + std::to_string(i % assets) + ".opus";
+        movie.assets[asset] = std::make_shared<const std::string>(opus);
+        movie.soundLibrary["lyd" + std::to_string(i)] = asset;
+    }
+    return movie;
+}
+
+TEST(MovieBudget, DecodesEachSoundAssetOnceAndBoundsTheDecodedBytes) {
+    if (!test::haveTool("sox") || !test::haveTool("opusenc")) {
+        GTEST_SKIP() << "needs sox and opusenc";
+    }
+    test::ScratchDir dir;
+    // 4,096 classes naming one minute of sound: one decode, shared (it would be 23 GB decoded
+    // once a class).
+    const std::string minute = toneOpus(dir, 60);
+    PrepareResult shared =
+        prepareMovie(std::make_shared<const Movie>(soundMovie(minute, 4096, 1)), "a");
+    ASSERT_TRUE(shared.movie) << shared.error();
+    ASSERT_EQ(shared.movie->sounds.size(), 4096u);
+    for (const auto& [soundClass, sound] : shared.movie->sounds) {
+        ASSERT_EQ(sound, shared.movie->sounds.at("lyd0")) << soundClass;
+    }
+    // Six assets of a minute each decode to 33 MB, past 32 MiB: refused from their headers.
+    PrepareResult refused =
+        prepareMovie(std::make_shared<const Movie>(soundMovie(minute, 6, 6)), "a");
+    EXPECT_FALSE(refused.movie);
+    EXPECT_EQ(refused.error(),
+              "a: sound 'lyd5' (sounds/tone5.opus): the movie's sounds decode to more than 32 "
+              "MiB, the limit");
+}
+
+}  // namespace
+}  // namespace reel
