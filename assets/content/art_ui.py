@@ -3,9 +3,10 @@
 from __future__ import annotations
 
 import hashlib
+import math
 
 from .reel import STAGE_H, STAGE_W
-from .svg import (INK, art, circle, ellipse, line, path, poly, radial, rect, text, text_lines,
+from .svg import (INK, art, circle, ellipse, fmt, line, path, poly, radial, rect, text, text_lines,
                   text_width, wrap)
 
 
@@ -95,6 +96,31 @@ def glow(size: float = 200, color: str = "#fff176", height: float | None = None)
         return art(f"glow_{int(size)}", size, size, body, defs)
     body = ellipse(size / 2, height / 2, size / 2, height / 2, fill="url(#g)", width=0)
     return art(f"glow_{int(size)}x{int(height)}", size, height, body, defs)
+
+
+def card_halo(width: float, height: float, hole_w: float, hole_h: float,
+              color: str = "#fff176", opacity: float = 1.0) -> list:
+    """The soft oval halo of `glow` at `opacity`, cut into four pieces around a middle of
+    `hole_w` x `hole_h` that a card always covers: a picture costs what its box holds, and
+    the middle would be drawn only to be hidden. Each piece's origin is the halo's centre."""
+    rx, ry = width / 2, height / 2
+    defs = (f'<radialGradient id="g" gradientUnits="userSpaceOnUse" cx="0" cy="0" r="1" '
+            f'gradientTransform="translate({fmt(rx)},{fmt(ry)}) scale({fmt(rx)},{fmt(ry)})">'
+            f'<stop offset="0" stop-color="{color}" stop-opacity="{fmt(0.95 * opacity)}"/>'
+            f'<stop offset="1" stop-color="{color}" stop-opacity="0"/></radialGradient>')
+    oval = ellipse(rx, ry, rx, ry, fill="url(#g)", width=0)
+    x0, y0 = (width - hole_w) / 2, (height - hole_h) / 2
+    # Above and below the middle the oval is no wider than where it meets the middle's edge.
+    reach = rx * math.sqrt(1 - (hole_h / 2 / ry) ** 2)
+    sx, sw = math.floor(rx - reach), math.ceil(2 * reach)
+    boxes = [("top", sx, 0, sw, y0), ("bottom", sx, y0 + hole_h, sw, y0),
+             ("left", 0, y0, x0, hole_h), ("right", x0 + hole_w, y0, x0, hole_h)]
+    pieces = []
+    for side, px, py, pw, ph in boxes:
+        body = f'<g transform="translate({fmt(-px)},{fmt(-py)})">{oval}</g>'
+        key = f"halo_{int(width)}x{int(height)}_{int(hole_w)}x{int(hole_h)}_{int(opacity * 100)}"
+        pieces.append(art(f"{key}_{side}", pw, ph, body, defs, origin=(rx - px, ry - py)))
+    return pieces
 
 
 def round_button(key: str, fill: str, icon: str, size: int = 100) -> object:

@@ -212,12 +212,11 @@ def questions(speech: Speech) -> Movie:
     page = m.clip("lunge_sp", 1, "film_lunge_sp_1")  # one frame: the page holds still on it
     page.place(art_ui.backdrop("sporgsmaal"))
 
-    # The halo behind each card pulses in brightness only: drawn at one size it is one cached
-    # picture, where a changing size would be resampled on every frame (four large ones, here).
+    # The halo behind each card glows steadily, its opacity drawn into its pictures: a copied
+    # picture costs a fraction of one painted with an opacity on every frame (four large ones).
     glow = m.clip("sp_glow", 36)
-    glow.place(art_ui.glow(480, height=360),
-               keys=[key(1, a=0.7, tween=True), key(18, a=1.0, tween=True), key(36, a=0.7)],
-               taps=False)
+    for piece in art_ui.card_halo(480, 360, CARD_W - 40, CARD_H - 40, opacity=0.85):
+        glow.place(piece, taps=False)
     for (name, cls, frames, end, question, answer), (x, y) in zip(QUESTIONS, CARD_PLACES):
         asked = speech.say(question, cast.KIRO)
         answered = speech.say(answer, cast.NURSE)
