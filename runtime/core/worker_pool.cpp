@@ -2,12 +2,19 @@
 
 #include <algorithm>
 
+#if defined(__linux__)
+#include <sched.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
 namespace reel {
 
-WorkerPool::WorkerPool(size_t threads) {
+WorkerPool::WorkerPool(size_t threads, bool background) {
     threads = std::max<size_t>(1, threads);
     for (size_t i = 0; i < threads; ++i) {
-        m_threads.emplace_back([this] { run(); });
+        m_threads.emplace_back([this, background] { run(background); });
     }
 }
 
@@ -22,7 +29,15 @@ WorkerPool::~WorkerPool() {
     }
 }
 
-void WorkerPool::run() {
+void WorkerPool::run(bool background) {
+#if defined(__linux__)
+    if (background) {
+        // A thread's own nice value (Linux gives each thread one); failure only costs priority.
+        setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
+    }
+#else
+    (void)background;
+#endif
     while (true) {
         std::function<void()> work;
         {
@@ -38,13 +53,29 @@ void WorkerPool::run() {
     }
 }
 
+size_t WorkerPool::usableCores() {
+#if defined(__linux__)
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) {
+        return static_cast<size_t>(CPU_COUNT(&set));
+    }
+#endif
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
 WorkerPool& WorkerPool::loads() {
-    static WorkerPool pool(2);
+    static WorkerPool pool(2, true);
     return pool;
 }
 
 WorkerPool& WorkerPool::decodes() {
-    static WorkerPool pool(std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 4));
+    static WorkerPool pool(std::clamp<size_t>(usableCores(), 1, 4), true);
+    return pool;
+}
+
+WorkerPool& WorkerPool::pictures() {
+    static WorkerPool pool(usableCores() >= 4 ? 2 : 1, true);
     return pool;
 }
 

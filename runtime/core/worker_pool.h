@@ -17,7 +17,9 @@ namespace reel {
 
 class WorkerPool {
   public:
-    explicit WorkerPool(size_t threads);
+    // `background`: the threads run at a lower priority than the app's loop, so that on a
+    // device of one or two cores the work they do beside it never delays a tick.
+    explicit WorkerPool(size_t threads, bool background = false);
     ~WorkerPool();
     WorkerPool(const WorkerPool&) = delete;
     WorkerPool& operator=(const WorkerPool&) = delete;
@@ -37,13 +39,18 @@ class WorkerPool {
 
     size_t threadCount() const { return m_threads.size(); }
 
+    // The cores this process may run on (its CPU affinity where the system tells it), at least 1.
+    static size_t usableCores();
+
     // Reads, parses and prepares movies.
     static WorkerPool& loads();
     // Decodes the sounds of a movie being prepared (never waits on `loads`).
     static WorkerPool& decodes();
+    // Rasterises pictures ahead of the frames that show them.
+    static WorkerPool& pictures();
 
   private:
-    void run();
+    void run(bool background);
 
     std::mutex m_mutex;
     std::condition_variable m_wake;

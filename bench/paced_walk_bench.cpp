@@ -1,0 +1,338 @@
+// The paced walk: the app as a tablet runs it. A 24 ticks-a-second loop, loads on their own
+// threads beside it, every tick drawn at the output's size with the app's one long-lived picture
+// cache. The walk opens every topic, runs each scene's introduction to its set-up frame, taps
+// every hotspot, steps on and closes the topic at its end. Reported per tick (advance, scripts
+// and draw): p50, p99, the worst, the ticks over 16.7 ms; the start to the first title frame;
+// the loads' times; the peak resident memory.
+//
+// Ticks are paced to the real 24 a second while something is under way (a load, the second
+// after a tap, a step or an arrival), so that loads and work ahead compete with the loop as on
+// a device; the long stretches of introduction between are ticked back to back.
+//
+// Restricting cores: run the process under `taskset` (scripts/paced-walk.sh runs all cores,
+// 2 and 1); the worker pools size themselves from the process's CPU affinity, so a 2-core run
+// also gets a 2-core worker count. Skipped without a package.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bench/bench_support.h"
+#include "bench/walk_support.h"
+#include "hotspot/hotspot_clip.h"
+#include "runtime/core/worker_pool.h"
+#include "runtime/render/frame_buffer.h"
+#include "runtime/render/renderer.h"
+#include "scenes/scene_catalogue.h"
+#include "shell/topic_catalogue.h"
+#include "tools/kidney_monkey/headless_app.h"
+#include "tools/kidney_monkey/monkey_invariants.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using kidney::monkey::HeadlessApp;
+
+constexpr double kBudgetMs = 1000.0 / 60;
+constexpr auto kTickPeriod = std::chrono::microseconds(1000000 / reel::kTicksPerSecond);
+constexpr int kPacedAfterEvent = reel::kTicksPerSecond;
+constexpr int kTapTicks = 36;        // after each hotspot tap, before the next
+constexpr int kMaxWaitTicks = 4000;  // a bound on every wait of the walk
+constexpr int kFilmTicks = 240;      // how long a scene without hotspots plays before the step
+
+double msBetween(Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double, std::milli>(b - a).count();
+}
+
+// The root timeline of the one scene on view, or null.
+reel::Clip* sceneOnView(HeadlessApp& app) {
+    reel::Clip* found = nullptr;
+    int count = 0;
+    for (const char* name : kidney::monkey::kSceneContainers) {
+        if (reel::Container* box = app.shellBox(name)) {
+            for (const auto& child : box->children()) {
+                found = child->asClip();
+                ++count;
+            }
+        }
+    }
+    return count == 1 ? found : nullptr;
+}
+
+std::string sceneOnViewName(HeadlessApp& app) {
+    reel::Clip* root = sceneOnView(app);
+    return root ? kidney::monkey::sceneName(*root) : std::string();
+}
+
+class Walk {
+  public:
+    Walk(HeadlessApp& app, int width) : m_app(app), m_frame(width, width * 3 / 4) {
+        m_renderer.setWorkAhead(true);  // as the window draws
+    }
+
+    std::vector<double> ticks;  // milliseconds of each tick's advance, scripts and draw
+    double startMs = 0;
+    std::string failure;
+
+    bool run() {
+        reel::PictureCache::shared().clear();
+        const auto t0 = Clock::now();
+        if (!m_app.start().empty()) {
+            return fail("the shell did not start");
+        }
+        m_renderer.render(m_app.player(), m_frame);
+        startMs = msBetween(t0, Clock::now());
+        m_next = Clock::now();
+        if (!waitFor([&] { return m_app.shellFrame() == kidney::Shell::kTitleFrame; }) ||
+            !tapShell("start_btn") ||
+            !waitFor([&] { return m_app.shellFrame() == kidney::Shell::kMenuFrame; })) {
+            return fail("no menu");
+        }
+        for (int topic = 1; topic <= kidney::kTopicCount; ++topic) {
+            if (!walkTopic(topic)) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+  private:
+    bool fail(std::string why) {
+        failure = std::move(why);
+        return false;
+    }
+
+    // One tick and its drawing, timed; then, while paced, the wait for the next tick's time.
+    void tick() {
+        const auto t0 = Clock::now();
+        m_app.tick();
+        m_renderer.render(m_app.player(), m_frame);
+        const auto t1 = Clock::now();
+        benchmark::DoNotOptimize(m_frame.words());
+        ticks.push_back(msBetween(t0, t1));
+        const bool paced = m_app.player().pendingLoads() > 0 || m_pacedTicks > 0;
+        m_pacedTicks = std::max(0, m_pacedTicks - 1);
+        m_next += kTickPeriod;
+        if (!paced || t1 > m_next) {
+            m_next = t1;
+        } else {
+            std::this_thread::sleep_until(m_next);
+        }
+    }
+    void ticks_(int n) {
+        for (int i = 0; i < n; ++i) {
+            tick();
+        }
+    }
+    template <class Done>
+    bool waitFor(Done done, int limit = kMaxWaitTicks) {
+        for (int i = 0; i < limit; ++i) {
+            if (done()) {
+                return true;
+            }
+            tick();
+        }
+        return done();
+    }
+    void event() { m_pacedTicks = kPacedAfterEvent; }
+    bool tapShell(const char* name) {
+        event();
+        return m_app.tapShellObject(name);
+    }
+    bool tap(const reel::DisplayObject& object) {
+        event();
+        return m_app.tap(object);
+    }
+
+    bool walkTopic(int topic) {
+        const char* button = kidney::topicCatalogue()[static_cast<size_t>(topic - 1)].button;
+        if (!tapShell(button) || !tapShell(button)) {
+            return fail("topic " + std::to_string(topic) + " did not open");
+        }
+        const std::vector<const kidney::SceneInfo*> scenes = kidney::topicScenes(topic);
+        for (size_t i = 0; i < scenes.size(); ++i) {
+            const kidney::SceneInfo& scene = *scenes[i];
+            if (!waitFor([&] { return sceneOnViewName(m_app) == scene.name; })) {
+                return fail("scene " + std::string(scene.name) + " did not arrive");
+            }
+            event();
+            playScene();
+            if (i + 1 < scenes.size() && !stepOn(scene)) {
+                return fail("no step on from " + std::string(scene.name));
+            }
+        }
+        if (!tapShell("lukke") ||
+            !waitFor([&] { return m_app.shellFrame() == kidney::Shell::kMenuFrame; })) {
+            return fail("topic " + std::to_string(topic) + " did not close");
+        }
+        ticks_(kPacedAfterEvent);
+        return true;
+    }
+
+    // The introduction to the set-up frame and a tap on every hotspot; a film plays a while.
+    void playScene() {
+        std::vector<kidney::HotspotMainClip*> engines;
+        if (reel::Clip* root = sceneOnView(m_app)) {
+            kidney::monkey::findEngines(*root, 3, engines);
+        }
+        if (engines.empty()) {
+            ticks_(kFilmTicks);
+            return;
+        }
+        kidney::HotspotMainClip& engine = *engines.front();
+        const int setUp = engine.config().setupFrame;
+        waitFor([&] { return engine.currentFrame() >= setUp || !engine.isPlaying(); });
+        for (auto* list : {&engine.aBtnArr, &engine.bBtnArr, &engine.cBtnArr, &engine.dBtnArr,
+                           &engine.eBtnArr}) {
+            for (const reel::DisplayObjectPtr& b : std::vector(*list)) {
+                if (b && HeadlessApp::shownOnStage(*b) && tap(*b)) {
+                    ticks_(kTapTicks);
+                }
+            }
+        }
+    }
+
+    bool stepOn(const kidney::SceneInfo& scene) {
+        // The step is there once the scene allows it (a film hands over at its frame).
+        auto stepButton = [&]() -> reel::DisplayObject* {
+            reel::Clip* root = sceneOnView(m_app);
+            reel::DisplayObject* b = scene.ending == kidney::SceneEnding::OwnRightButton && root
+                                         ? root->childByName("rightBtn")
+                                         : m_app.shellObject("rightBtn");
+            return b && HeadlessApp::shownOnStage(*b) ? b : nullptr;
+        };
+        if (!waitFor([&] { return stepButton() != nullptr; })) {
+            return false;
+        }
+        return tap(*stepButton());
+    }
+
+    HeadlessApp& m_app;
+    reel::FrameBuffer m_frame;
+    reel::Renderer m_renderer;
+    Clock::time_point m_next;
+    int m_pacedTicks = 0;
+};
+
+double percentile(std::vector<double> v, double p) {
+    if (v.empty()) {
+        return 0;
+    }
+    std::sort(v.begin(), v.end());
+    const size_t i = std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size())));
+    return v[i];
+}
+
+void BM_PacedWalk(benchmark::State& state) {
+    if (!bench::havePackage(state)) {
+        return;
+    }
+    const int width = static_cast<int>(state.range(0));
+    std::vector<double> all;
+    double start = 0;
+    for (auto _ : state) {
+        bench::resetPeakMemory();
+        kidney::monkey::AppOptions options;
+        options.packageDir = bench::packageDir();
+        options.loadThreads = true;
+        options.loadTicks = -1;  // a load arrives at the first tick after it is ready
+        HeadlessApp app(options);
+        Walk walk(app, width);
+        if (!walk.run()) {
+            state.SkipWithError(walk.failure.c_str());
+            return;
+        }
+        all.insert(all.end(), walk.ticks.begin(), walk.ticks.end());
+        start = std::max(start, walk.startMs);
+    }
+    state.counters["ticks"] = static_cast<double>(all.size());
+    state.counters["p50_ms"] = percentile(all, 0.5);
+    state.counters["p99_ms"] = percentile(all, 0.99);
+    state.counters["worst_ms"] = all.empty() ? 0 : *std::max_element(all.begin(), all.end());
+    state.counters["over_16.7ms"] = static_cast<double>(
+        std::count_if(all.begin(), all.end(), [](double t) { return t > kBudgetMs; }));
+    state.counters["start_ms"] = start;
+    state.counters["peak_MiB"] = bench::peakMemoryMiB();
+    state.counters["cores"] = static_cast<double>(reel::WorkerPool::usableCores());
+}
+BENCHMARK(BM_PacedWalk)
+    ->ArgName("width")
+    ->Arg(1024)
+    ->Arg(2048)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
+
+// Every scene's load as the loader runs it (read, parse, prepare), one after the other on this
+// thread: the median and the slowest.
+void BM_SceneLoads(benchmark::State& state) {
+    if (!bench::havePackage(state)) {
+        return;
+    }
+    std::vector<double> times;
+    std::string slowest;
+    double worst = 0;
+    for (auto _ : state) {
+        times.clear();
+        for (const kidney::SceneInfo& scene : kidney::sceneCatalogue()) {
+            const std::string address = kidney::sceneAddress(scene.name);
+            bench::LoadTiming t = bench::timeLoad(bench::packageDir() / address, address);
+            if (!t.error.empty()) {
+                state.SkipWithError(t.error.c_str());
+                return;
+            }
+            times.push_back(t.ms);
+            if (t.ms > worst) {
+                worst = t.ms;
+                slowest = std::string(scene.name);
+            }
+        }
+    }
+    state.counters["median_ms"] = percentile(times, 0.5);
+    state.counters["worst_ms"] = worst;
+    state.counters["cores"] = static_cast<double>(reel::WorkerPool::usableCores());
+    state.SetLabel("slowest " + slowest);
+}
+BENCHMARK(BM_SceneLoads)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// Preparing the scene with the most narration as it is and with every sound four times as long
+// (each sound chained to three copies of itself): a load's cost should not follow the length.
+void BM_LongerNarration(benchmark::State& state) {
+    if (!bench::havePackage(state)) {
+        return;
+    }
+    const std::string address = kidney::sceneAddress("intensivafd1");
+    reel::ReadResult read = reel::readMovieFile(bench::packageDir() / address);
+    if (!read.ok()) {
+        state.SkipWithError(read.error().c_str());
+        return;
+    }
+    const reel::MoviePtr longer = bench::withLongerSounds(read.movie, 4);
+    auto prepareMs = [&](const reel::MoviePtr& movie) {
+        const auto t0 = Clock::now();
+        reel::PrepareResult prepared = reel::prepareMovie(movie, address);
+        const double ms = msBetween(t0, Clock::now());
+        return prepared.movie ? ms : -1.0;
+    };
+    double as = 0, times4 = 0;
+    for (auto _ : state) {
+        as += prepareMs(read.movie);
+        times4 += prepareMs(longer);
+        if (as < 0 || times4 < 0) {
+            state.SkipWithError("the scene did not prepare");
+            return;
+        }
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["as_is_ms"] = as / n;
+    state.counters["x4_ms"] = times4 / n;
+    state.counters["x4_over_as_is"] = times4 / as;
+    state.SetLabel(address);
+}
+BENCHMARK(BM_LongerNarration)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+}  // namespace
