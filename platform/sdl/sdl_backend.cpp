@@ -51,7 +51,9 @@ std::string startVideo() {
 }  // namespace
 
 SdlBackend::SdlBackend(SdlBackendOptions options)
-    : m_options(std::move(options)), m_runtime(m_window, m_options.architecture) {}
+    : m_options(std::move(options)), m_runtime(m_window, m_options.architecture) {
+    m_renderer.setWorkAhead(true);
+}
 
 SdlBackend::~SdlBackend() {
     // The audio thread stops before anything it reads goes; SDL itself goes last.
@@ -112,6 +114,13 @@ bool SdlBackend::handle(const SDL_Event& event, Player& player) {
         } else if (event.window.event == SDL_WINDOWEVENT_RESTORED) {
             m_minimized = false;
         }
+        // Whatever the window showed may be gone: the next frame is shown again in full.
+        if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+            event.window.event == SDL_WINDOWEVENT_RESTORED ||
+            event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+            event.window.event == SDL_WINDOWEVENT_SHOWN) {
+            m_redraw = true;
+        }
     }
     InputAction a = translateEvent(event, m_window);
     switch (a.kind) {
@@ -134,9 +143,11 @@ bool SdlBackend::handle(const SDL_Event& event, Player& player) {
             return true;
         case Kind::Resized:
             m_window.refreshSize();
+            m_redraw = true;
             break;
         case Kind::DeviceReset:
             m_window.dropTexture();
+            m_redraw = true;
             break;
     }
     if (m_runtime.quitRequested()) {
@@ -171,6 +182,13 @@ void SdlBackend::drawAndPresent(Player& player) {
     if (!m_frame.resize(m_window.outputWidth(), m_window.outputHeight())) {
         return;
     }
+    // A frame in which nothing moved is neither drawn nor uploaded again: the window keeps it.
+    if (!m_redraw && m_renderer.unchanged(player, m_frame)) {
+        ++m_stats.unchangedFrames;
+        m_stats.drawTotal += millisecondsBetween(start, Clock::now());
+        return;
+    }
+    m_redraw = false;
     m_renderer.render(player, m_frame);
     if (m_frameOverlay) {
         m_frameOverlay(player, m_frame);

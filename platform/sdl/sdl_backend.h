@@ -33,6 +33,7 @@ enum class LoopEnd { AppQuit, WindowClosed };
 // Times of the loop's work per frame (the wait for the next tick left out), in milliseconds.
 struct LoopStats {
     uint64_t frames = 0;
+    uint64_t unchangedFrames = 0;  // the same as the frame before: not drawn again
     double tickTotal = 0;
     double drawTotal = 0;
     double presentTotal = 0;
@@ -90,6 +91,7 @@ class SdlBackend {
     bool m_video = false;
     bool m_active = true;
     bool m_minimized = false;
+    bool m_redraw = true;  // the window's content is to be drawn anew, changed or not
     LoopEnd m_end = LoopEnd::AppQuit;
     std::function<void(uint64_t)> m_tickObserver;
     std::function<void(Player&, FrameBuffer&)> m_frameOverlay;

@@ -13,6 +13,7 @@
 #include "runtime/movie/movie_faults.h"
 #include "runtime/movie/movie_limits.h"
 #include "runtime/render/picture_cache.h"
+#include "runtime/render/raster_ahead.h"
 #include "runtime/render/svg_cost.h"
 #include "runtime/render/svg_document.h"
 
@@ -27,6 +28,9 @@ PrepareResult refused(const std::string& address, const std::string& fault) {
     faults.add("", fault);
     return {nullptr, faults.lines()};
 }
+
+// Half a second: what a scene shows before the work done ahead while it plays catches up.
+constexpr int kFirstFrames = 12;
 
 }  // namespace
 
@@ -186,6 +190,12 @@ PrepareResult prepare(MoviePtr def, const std::string& address) {
     }
     if (std::string fault = soundsDone(); !fault.empty()) {
         return refused(address, fault);
+    }
+    // Where a window draws, the pictures of the first frames are rasterised here, at its scale,
+    // so that the frame the movie arrives in does not rasterise them all at once.
+    PictureCache& cache = PictureCache::shared();
+    if (const double scale = cache.outputScale(); scale > 0) {
+        rasterisePictures(firstFramePictures(movie, kFirstFrames), cache, scale);
     }
     return {movie, {}};
 }

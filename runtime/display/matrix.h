@@ -10,6 +10,8 @@ namespace reel {
 struct Matrix {
     double a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
 
+    bool operator==(const Matrix&) const = default;
+
     static Matrix compose(double x, double y, double scaleX, double scaleY, double degrees) {
         double r = degrees * M_PI / 180.0;
         double cs = std::cos(r), sn = std::sin(r);

@@ -65,6 +65,7 @@ double quantiseScale(double scale) {
 PictureCache::PictureCache(PictureCacheLimits limits)
     : m_limits(limits),
       m_rasters(limits.rasterBytes),
+      m_residentRasters(limits.residentBytes),
       m_tinted(limits.tintedBytes),
       m_turned(limits.turnedBytes),
       m_masks(limits.maskBytes) {}
@@ -76,15 +77,21 @@ PictureCache& PictureCache::shared() {
 
 SvgDocumentPtr PictureCache::document(const Picture& picture) {
     std::lock_guard lock(m_mutex);
-    return documentLocked(picture);
+    return documentLocked(picture.movie(), picture.symbol().asset);
 }
 
-SvgDocumentPtr PictureCache::documentLocked(const Picture& picture) {
-    const std::shared_ptr<const LoadedMovie>& movie = picture.movie();
+void PictureCache::setResident(const std::shared_ptr<const LoadedMovie>& movie) {
+    std::lock_guard lock(m_mutex);
+    if (m_resident.lock() != movie) {
+        m_resident = movie;
+    }
+}
+
+SvgDocumentPtr PictureCache::documentLocked(const std::shared_ptr<const LoadedMovie>& movie,
+                                            const std::string& asset) {
     if (!movie || !movie->def) {
         return nullptr;
     }
-    const std::string& asset = picture.symbol().asset;
     auto prepared = movie->pictures.find(asset);
     if (prepared != movie->pictures.end() && prepared->second) {
         return prepared->second;
@@ -117,7 +124,7 @@ SvgDocumentPtr PictureCache::documentLocked(const Picture& picture) {
     return doc;
 }
 
-Raster PictureCache::makeRaster(const SvgDocumentPtr& doc, const RasterKey& key) {
+Raster PictureCache::makeRaster(const SvgDocumentPtr& doc, const RasterKey& key, bool& failed) {
     Raster raster;
     raster.key = key;
     raster.source = doc;
@@ -130,34 +137,68 @@ Raster PictureCache::makeRaster(const SvgDocumentPtr& doc, const RasterKey& key)
     // whatever the object's scale does to them.
     cairo_t* cr = cairo_create(raster.image.surface());
     cairo_scale(cr, key.scaleX, key.scaleY);
-    if (!doc->render(cr, key.width, key.height).empty()) {
-        ++m_stats.failed;
-    }
+    failed = !doc->render(cr, key.width, key.height).empty();
     cairo_destroy(cr);
     raster.opaque = allOpaque(raster.image);
     return raster;
 }
 
 RasterPtr PictureCache::raster(const Picture& picture, double scaleX, double scaleY) {
-    std::lock_guard lock(m_mutex);
-    const Rect& bounds = picture.symbol().bounds;
+    return raster(picture.movie(), picture.symbol(), scaleX, scaleY);
+}
+
+RasterPtr PictureCache::raster(const std::shared_ptr<const LoadedMovie>& movie,
+                               const Symbol& symbol, double scaleX, double scaleY) {
+    const Rect& bounds = symbol.bounds;
     if (!(bounds.width > 0 && bounds.height > 0 && scaleX > 0 && scaleY > 0)) {
         return nullptr;
     }
-    SvgDocumentPtr doc = documentLocked(picture);
+    std::unique_lock lock(m_mutex);
+    SvgDocumentPtr doc = documentLocked(movie, symbol.asset);
     if (!doc) {
         return nullptr;
     }
     RasterKey key = fitKey(doc->id(), bounds, scaleX, scaleY, m_limits.maxRasterPixels);
-    if (RasterPtr hit = m_rasters.find(key)) {
-        return hit;
+    const bool resident = movie == m_resident.lock();
+    LruCache<RasterKey, Raster>& rasters = resident ? m_residentRasters : m_rasters;
+    while (true) {
+        if (RasterPtr hit = rasters.find(key)) {
+            return hit;
+        }
+        if (RasterPtr before = resident ? m_rasters.find(key) : nullptr) {
+            // Made before its movie became the resident one: moved over.
+            m_rasters.erase(key);
+            rasters.insert(key, before, before->image.bytes(), doc);
+            return before;
+        }
+        if (!m_making.count(key)) {
+            break;
+        }
+        m_made.wait(lock);  // another thread is making it: sooner than making it again
     }
-    auto made = std::make_shared<const Raster>(makeRaster(doc, key));
+    m_making.insert(key);
+    lock.unlock();
+    bool failed = false;
+    std::shared_ptr<const Raster> made;
+    try {
+        made = std::make_shared<const Raster>(makeRaster(doc, key, failed));
+    } catch (...) {
+        lock.lock();
+        m_making.erase(key);
+        m_made.notify_all();
+        throw;
+    }
+    lock.lock();
+    m_making.erase(key);
+    m_made.notify_all();
+    if (failed) {
+        ++m_stats.failed;
+    }
     if (!made->image.valid()) {
         return nullptr;
     }
     ++m_stats.rasterised;
-    m_rasters.insert(key, made, made->image.bytes(), doc);
+    rasters.insert(key, made, made->image.bytes(), doc);
     return made;
 }
 
@@ -228,14 +269,18 @@ bool PictureCache::opaqueAt(const Picture& picture, double x, double y) {
         return false;
     }
     std::lock_guard lock(m_mutex);
-    SvgDocumentPtr doc = documentLocked(picture);
+    SvgDocumentPtr doc = documentLocked(picture.movie(), picture.symbol().asset);
     if (!doc) {
         return false;
     }
     RasterKey key = fitKey(doc->id(), bounds, 1, 1, m_limits.maxMaskPixels);
     std::shared_ptr<const Mask> mask = m_masks.find(key);
     if (!mask) {
-        Raster raster = makeRaster(doc, key);
+        bool failed = false;
+        Raster raster = makeRaster(doc, key, failed);
+        if (failed) {
+            ++m_stats.failed;
+        }
         if (!raster.image.valid()) {
             return false;
         }
@@ -270,6 +315,7 @@ void PictureCache::purge() {
 void PictureCache::beginFrame() {
     std::lock_guard lock(m_mutex);
     m_rasters.beginFrame();
+    m_residentRasters.beginFrame();
     m_tinted.beginFrame();
     m_turned.beginFrame();
 }
@@ -277,6 +323,7 @@ void PictureCache::beginFrame() {
 void PictureCache::purgeLocked() {
     std::erase_if(m_parsed, [](const auto& entry) { return entry.second.movie.expired(); });
     m_rasters.purge();
+    m_residentRasters.purge();
     m_tinted.purge();
     m_turned.purge();
     m_masks.purge();
@@ -286,6 +333,7 @@ void PictureCache::clear() {
     std::lock_guard lock(m_mutex);
     m_parsed.clear();
     m_rasters.clear();
+    m_residentRasters.clear();
     m_tinted.clear();
     m_turned.clear();
     m_masks.clear();
@@ -298,7 +346,8 @@ PictureCacheStats PictureCache::stats() const {
 
 size_t PictureCache::bytes() const {
     std::lock_guard lock(m_mutex);
-    return m_rasters.bytes() + m_tinted.bytes() + m_turned.bytes() + m_masks.bytes();
+    return m_rasters.bytes() + m_residentRasters.bytes() + m_tinted.bytes() + m_turned.bytes() +
+           m_masks.bytes();
 }
 
 }  // namespace reel

@@ -6,10 +6,13 @@
 // picture's movie goes.
 
 #include <array>
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -23,6 +26,7 @@ namespace reel {
 
 class Picture;
 struct LoadedMovie;
+struct Symbol;
 
 // The scale a picture is rasterised at for a wanted `scale`: the next step up on a ladder of
 // eight steps per doubling, so that small changes (a tween, a wobble) reuse one raster and the
@@ -70,6 +74,9 @@ struct PictureCacheLimits {
     size_t tintedBytes = 16u << 20;
     size_t turnedBytes = 16u << 20;
     size_t maskBytes = 8u << 20;
+    // The resident movie's pictures (the shell's, on screen for the whole run) are kept apart,
+    // so that a scene's pictures never push them out.
+    size_t residentBytes = 48u << 20;
     // A raster larger than this is made at a lower scale (and drawn enlarged).
     size_t maxRasterPixels = 8u << 20;
     size_t maxMaskPixels = 4u << 20;
@@ -99,7 +106,18 @@ class PictureCache {
 
     // `picture` rasterised at (about) the scale given, in raster pixels per picture unit;
     // see Raster for the scale it has. Null when there is nothing to draw.
+    // Any thread: a raster being made elsewhere is waited for, not made twice, and the cache
+    // is not locked while a picture is rasterised.
     RasterPtr raster(const Picture& picture, double scaleX, double scaleY);
+    RasterPtr raster(const std::shared_ptr<const LoadedMovie>& movie, const Symbol& symbol,
+                     double scaleX, double scaleY);
+
+    // The movie whose pictures stay cached apart from the rest (see PictureCacheLimits).
+    void setResident(const std::shared_ptr<const LoadedMovie>& movie);
+    // The scale of the output last drawn to, in output pixels per stage unit; 0 before any.
+    // Work done ahead rasterises at this scale.
+    void setOutputScale(double scale) { m_outputScale = scale; }
+    double outputScale() const { return m_outputScale; }
 
     // `base` with `transform` applied to its pixels.
     RasterPtr tinted(const RasterPtr& base, const ColorTransform& transform);
@@ -138,14 +156,21 @@ class PictureCache {
         std::map<std::string, SvgDocumentPtr> documents;  // null: the SVG failed
     };
 
-    SvgDocumentPtr documentLocked(const Picture& picture);
-    Raster makeRaster(const SvgDocumentPtr& doc, const RasterKey& key);
+    SvgDocumentPtr documentLocked(const std::shared_ptr<const LoadedMovie>& movie,
+                                  const std::string& asset);
+    // Thread-safe: touches nothing of the cache. `failed` is set when the SVG did not draw.
+    static Raster makeRaster(const SvgDocumentPtr& doc, const RasterKey& key, bool& failed);
     void purgeLocked();
 
     PictureCacheLimits m_limits;
     mutable std::mutex m_mutex;
     std::map<const LoadedMovie*, ParsedMovie> m_parsed;
     LruCache<RasterKey, Raster> m_rasters;
+    LruCache<RasterKey, Raster> m_residentRasters;
+    std::weak_ptr<const LoadedMovie> m_resident;
+    std::set<RasterKey> m_making;  // rasters being made, outside the lock
+    std::condition_variable m_made;
+    std::atomic<double> m_outputScale{0};
     LruCache<TintKey, Raster> m_tinted;
     LruCache<TurnKey, TurnedRaster> m_turned;
     LruCache<RasterKey, Mask> m_masks;

@@ -40,7 +40,14 @@ bool overlaps(const Rect& r, const StageMapping& m) {
 Renderer::Renderer(PictureCache& cache) : m_cache(cache) {}
 
 void Renderer::render(Player& player, FrameBuffer& out) {
+    if (m_workAhead) {
+        m_cache.setResident(player.mainRoot() ? player.mainRoot()->movie() : nullptr);
+    }
     render(player.stage(), player.stageWidth(), player.stageHeight(), out);
+    if (m_workAhead && out.valid()) {
+        m_cache.setOutputScale(m_mapping.scale);
+        m_ahead.look(player.stage(), m_mapping.scale);
+    }
 }
 
 void Renderer::render(const Container& stage, int stageWidth, int stageHeight, FrameBuffer& out) {
@@ -74,6 +81,13 @@ void Renderer::render(const Container& stage, int stageWidth, int stageHeight, F
     Matrix base{m.scale, 0, 0, m.scale, static_cast<double>(m.left), static_cast<double>(m.top)};
     std::vector<ShownPicture> shown;
     collectShown(stage, base, ColorTransform{}, 1.0, shown);
+    m_lastShown.clear();
+    for (const ShownPicture& p : shown) {
+        m_lastShown.push_back({p.picture->weak_from_this(), p.m, p.color, p.alpha});
+    }
+    m_lastStage = &stage;
+    m_lastWidth = out.width();
+    m_lastHeight = out.height();
     // Whatever lies under the topmost opaque picture that covers the whole stage (a scene's
     // backdrop over the shell's) would only be painted over: it is left out.
     const auto cover = std::find_if(shown.rbegin(), shown.rend(),
@@ -90,6 +104,35 @@ void Renderer::render(const Container& stage, int stageWidth, int stageHeight, F
     std::erase_if(m_recentTurns,
                   [this](const auto& turn) { return turn.second + kRecentFrames < m_frame; });
     ++m_frame;
+}
+
+bool Renderer::unchanged(Player& player, const FrameBuffer& out) {
+    const Container& stage = player.stage();
+    if (!out.valid() || &stage != m_lastStage || out.width() != m_lastWidth ||
+        out.height() != m_lastHeight) {
+        return false;
+    }
+    const StageMapping m =
+        StageMapping::fit(player.stageWidth(), player.stageHeight(), out.width(), out.height());
+    if (m.scale != m_mapping.scale || m.left != m_mapping.left || m.top != m_mapping.top) {
+        return false;
+    }
+    Matrix base{m.scale, 0, 0, m.scale, static_cast<double>(m.left), static_cast<double>(m.top)};
+    std::vector<ShownPicture> shown;
+    collectShown(stage, base, ColorTransform{}, 1.0, shown);
+    if (shown.size() != m_lastShown.size()) {
+        return false;
+    }
+    for (size_t i = 0; i < shown.size(); ++i) {
+        const ShownPicture& now = shown[i];
+        const ShownLook& then = m_lastShown[i];
+        // A picture gone and another made at its address does not pass for the same one.
+        if (then.picture.lock().get() != now.picture || then.m != now.m ||
+            then.color != now.color || then.alpha != now.alpha) {
+            return false;
+        }
+    }
+    return true;
 }
 
 // The stage's background goes under the first thing drawn, unless that covers it all.

@@ -16,6 +16,7 @@
 #include "runtime/display/matrix.h"
 #include "runtime/render/frame_buffer.h"
 #include "runtime/render/picture_cache.h"
+#include "runtime/render/raster_ahead.h"
 #include "runtime/render/stage_mapping.h"
 
 namespace reel {
@@ -40,9 +41,21 @@ class Renderer {
     // Not owning `cache`; it must outlive the renderer.
     explicit Renderer(PictureCache& cache = PictureCache::shared());
 
+    // Where frames are shown one after another (a window): the shell's pictures stay cached
+    // apart, loads rasterise a movie's first frames at this output's scale, and what the
+    // playing timelines will show is rasterised ahead on a worker (see RasterAhead). What is
+    // drawn is the same either way.
+    void setWorkAhead(bool on) { m_workAhead = on; }
+    // Until the work handed to workers so far is done (tests, benchmarks).
+    void waitForWorkAhead() { m_ahead.wait(); }
+
     // The player's stage, fitted into `out` (see StageMapping).
     void render(Player& player, FrameBuffer& out);
     void render(const Container& stage, int stageWidth, int stageHeight, FrameBuffer& out);
+
+    // Whether rendering into `out` now would draw the same as the last frame rendered there:
+    // the same pictures, placed and coloured the same, at the same output size.
+    bool unchanged(Player& player, const FrameBuffer& out);
 
     // The mapping of the last frame rendered: for mapping taps back to the stage.
     const StageMapping& mapping() const { return m_mapping; }
@@ -56,6 +69,13 @@ class Renderer {
         Matrix m;              // picture units to output pixels
         ColorTransform color;  // concatenated through its parents
         double alpha;          // multiplied through its parents
+    };
+    // What makes a shown picture look the way it does, kept to compare the next frame with.
+    struct ShownLook {
+        std::weak_ptr<const DisplayObject> picture;
+        Matrix m;
+        ColorTransform color;
+        double alpha;
     };
     // A picture as it would be drawn: its raster (tinted), raster pixels to output pixels, and
     // the opacity to paint with.
@@ -79,11 +99,16 @@ class Renderer {
     void resample(const FrameBuffer& image, const Matrix& rasterToOutput, double alpha);
 
     PictureCache& m_cache;
+    bool m_workAhead = false;
+    RasterAhead m_ahead{m_cache};
     StageMapping m_mapping;
     RenderStats m_stats;
     cairo_t* m_cr = nullptr;  // while rendering, on m_target
     FrameBuffer* m_target = nullptr;
     bool m_stageFilled = false;
+    std::vector<ShownLook> m_lastShown;
+    const Container* m_lastStage = nullptr;
+    int m_lastWidth = 0, m_lastHeight = 0;
     // The frame each recent turn was last drawn in: a turn drawn again within a few frames is
     // one that stays (or comes back), and is cached.
     std::map<TurnKey, uint64_t> m_recentTurns;

@@ -1,0 +1,178 @@
+#include "runtime/render/raster_ahead.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+#include "runtime/core/loaded_movie.h"
+#include "runtime/core/player.h"
+#include "runtime/core/worker_pool.h"
+#include "runtime/display/clip.h"
+#include "runtime/display/container.h"
+#include "runtime/display/display_object.h"
+#include "runtime/render/picture_cache.h"
+
+namespace reel {
+
+namespace {
+
+constexpr int kMaxDepth = 12;
+constexpr size_t kMaxPictures = 1024;  // a bound on one look, whatever a movie nests
+constexpr int kLookEvery = 6;          // ticks between looks
+constexpr int kLookFrames = kTicksPerSecond;
+constexpr size_t kMaxAsked = 4096;
+
+struct TimelineWalk {
+    const std::shared_ptr<const LoadedMovie>& movie;
+    std::vector<PictureAhead>& out;
+
+    // The pictures `symbol` shows on frames from..to of its own timeline (all of them, or only
+    // those placed after `from`), under `m` and `color`.
+    void timeline(const Symbol& symbol, int from, int to, const Matrix& m,
+                  const ColorTransform& color, bool enteringOnly, int depth) {
+        const Movie& def = *movie->def;
+        for (const Placement& p : symbol.placements) {
+            if (out.size() >= kMaxPictures) {
+                return;
+            }
+            if (p.lastFrame < from || p.firstFrame > to || (enteringOnly && p.firstFrame <= from) ||
+                p.symbol < 0 || static_cast<size_t>(p.symbol) >= def.symbols.size()) {
+                continue;
+            }
+            const int first = std::max(from, p.firstFrame);
+            const Keyframe k = p.at(first);
+            const Matrix placed = m * Matrix::compose(k.x, k.y, k.scaleX, k.scaleY, k.rotation);
+            const ColorTransform c = p.color ? color.concat(*p.color) : color;
+            placedSymbol(def.symbols[static_cast<size_t>(p.symbol)], to - first + 1, placed, c,
+                         depth + 1);
+        }
+    }
+
+    // A symbol placed for `frames` frames: a clip starts at its frame 1.
+    void placedSymbol(const Symbol& symbol, int frames, const Matrix& m,
+                      const ColorTransform& color, int depth) {
+        if (depth > kMaxDepth) {
+            return;
+        }
+        switch (symbol.kind) {
+            case SymbolKind::Picture:
+                out.push_back({movie, &symbol, m, color});
+                break;
+            case SymbolKind::Clip:
+                timeline(symbol, 1, std::min(symbol.frameCount, frames), m, color, false, depth);
+                break;
+            case SymbolKind::Button:
+                timeline(symbol, 1, 1, m, color, false, depth);
+                break;
+        }
+    }
+};
+
+}  // namespace
+
+std::vector<PictureAhead> firstFramePictures(const std::shared_ptr<const LoadedMovie>& movie,
+                                             int frames) {
+    std::vector<PictureAhead> out;
+    if (!movie || !movie->def || movie->def->rootSymbol < 0 ||
+        static_cast<size_t>(movie->def->rootSymbol) >= movie->def->symbols.size()) {
+        return out;
+    }
+    TimelineWalk walk{movie, out};
+    walk.placedSymbol(movie->def->root(), frames, Matrix{}, ColorTransform{}, 0);
+    return out;
+}
+
+void rasterisePictures(const std::vector<PictureAhead>& pictures, PictureCache& cache,
+                       double outputScale) {
+    for (const PictureAhead& p : pictures) {
+        const double sx = std::hypot(p.m.a, p.m.b), sy = std::hypot(p.m.c, p.m.d);
+        if (!p.symbol || sx < 1e-6 || sy < 1e-6 || !std::isfinite(sx) || !std::isfinite(sy)) {
+            continue;
+        }
+        // As the renderer asks: scale quantised relative to the output's, the alpha multiplier
+        // painted rather than tinted.
+        RasterPtr raster = cache.raster(p.movie, *p.symbol, outputScale * quantiseScale(sx),
+                                        outputScale * quantiseScale(sy));
+        ColorTransform pixels = p.color;
+        if (pixels.alphaOffset == 0) {
+            pixels.alphaMultiplier = 1;
+        }
+        cache.tinted(raster, pixels);
+    }
+}
+
+RasterAhead::RasterAhead(PictureCache& cache) : m_cache(cache) {}
+
+void RasterAhead::look(const Container& stage, double outputScale) {
+    if (m_calls++ % kLookEvery != 0 || !(outputScale > 0)) {
+        return;
+    }
+    if (outputScale != m_scale || m_asked.size() > kMaxAsked) {
+        m_asked.clear();
+        m_scale = outputScale;
+    }
+    std::vector<PictureAhead> found;
+    for (const DisplayObjectPtr& child : stage.children()) {
+        collect(*child, Matrix{}, ColorTransform{}, false, found);
+    }
+    std::vector<PictureAhead> fresh;
+    for (PictureAhead& p : found) {
+        const auto key = std::make_tuple(p.symbol, quantiseScale(std::hypot(p.m.a, p.m.b)),
+                                         quantiseScale(std::hypot(p.m.c, p.m.d)));
+        if (m_asked.insert(key).second) {
+            fresh.push_back(std::move(p));
+        }
+    }
+    if (fresh.empty()) {
+        return;
+    }
+    std::erase_if(m_jobs, [](const std::future<void>& job) {
+        return job.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    });
+    PictureCache* cache = &m_cache;
+    m_jobs.push_back(
+        WorkerPool::pictures().submit([cache, outputScale, pictures = std::move(fresh)] {
+            rasterisePictures(pictures, *cache, outputScale);
+        }));
+}
+
+void RasterAhead::wait() {
+    for (std::future<void>& job : m_jobs) {
+        job.wait();
+    }
+    m_jobs.clear();
+}
+
+void RasterAhead::collect(const DisplayObject& object, const Matrix& parent,
+                          const ColorTransform& color, bool hidden,
+                          std::vector<PictureAhead>& out) {
+    if (out.size() >= kMaxPictures) {
+        return;
+    }
+    const Matrix m = parent * object.localMatrix();
+    const ColorTransform c = color.concat(object.colorTransform());
+    hidden = hidden || !object.visible() || !(object.alpha() > 0);
+    if (const auto* picture = dynamic_cast<const Picture*>(&object)) {
+        if (hidden) {
+            out.push_back({picture->movie(), &picture->symbol(), m, c});
+        }
+        return;
+    }
+    const Container* box = object.asContainer();
+    if (!box) {
+        return;
+    }
+    for (const DisplayObjectPtr& child : box->children()) {
+        collect(*child, m, c, hidden, out);
+    }
+    const Clip* clip = object.asClip();
+    if (clip && clip->isPlaying() && clip->movie() && clip->symbol() &&
+        clip->symbol()->kind == SymbolKind::Clip) {
+        const int now = clip->currentFrame();
+        const int to = std::min(clip->totalFrames(), now + kLookFrames);
+        TimelineWalk walk{clip->movie(), out};
+        walk.timeline(*clip->symbol(), now, to, m, c, true, 0);
+    }
+}
+
+}  // namespace reel

@@ -1,0 +1,171 @@
+// Work done ahead of the frames: a load rasterises its first frames at the output's scale, the
+// playing timelines' next second goes to a worker, the resident movie's rasters outlive a full
+// cache, and a frame in which nothing changed is recognised. None of it changes a pixel.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <thread>
+#include <vector>
+
+#include "runtime/render/raster_ahead.h"
+#include "tests/runtime/render_scene.h"
+
+namespace reel {
+namespace {
+
+const std::string kRed = test::filledRect(100, 100, "#ff0000");
+const std::string kBlue = test::filledRect(100, 100, "#0000ff");
+const std::string kGreen = test::filledRect(100, 100, "#00ff00");
+
+// The shared cache's output scale for the length of a test.
+struct OutputScale {
+    explicit OutputScale(double scale) { PictureCache::shared().setOutputScale(scale); }
+    ~OutputScale() { PictureCache::shared().setOutputScale(0); }
+};
+
+// Root (40 frames), the main movie (resident) in the test: "a" from frame 1; a clip "inner" holding
+// "b" at twice the size, from frame 1; "late" from frame 30, beyond the first frames; "hidden" from
+// frame 1, not visible.
+LoadedMoviePtr aheadMovie() {
+    test::MovieBuilder b;
+    int a = b.picture("a", {0, 0, 100, 100});
+    int bp = b.picture("b", {0, 0, 100, 100});
+    int late = b.picture("late", {0, 0, 100, 100});
+    int hidden = b.picture("hidden", {0, 0, 100, 100});
+    int inner = b.clip("inner", 1);
+    b.place(inner, bp, "b", 1, 1, 0, 0).keys[0].scaleX = 2;
+    int root = b.clip("root", 40);
+    b.place(root, a, "a", 1, 40, 10, 10);
+    b.place(root, inner, "inner", 1, 40, 300, 10);
+    b.place(root, late, "late", 30, 40, 600, 10);
+    b.place(root, hidden, "hidden", 1, 40, 10, 300).visible = false;
+    return test::prepared(b, root,
+                          {{"a", kRed}, {"b", kBlue}, {"late", kGreen}, {"hidden", kGreen}});
+}
+
+bool samePixels(const FrameBuffer& x, const FrameBuffer& y) {
+    return x.width() == y.width() && x.height() == y.height() && x.stride() == y.stride() &&
+           std::memcmp(x.words(), y.words(), static_cast<size_t>(x.stride()) * x.height()) == 0;
+}
+
+TEST(RenderAhead, LoadRasterisesTheFirstFramesAndPlayingLooksAhead) {
+    PictureCache& cache = PictureCache::shared();
+    cache.clear();
+    const uint64_t before = cache.stats().rasterised;
+    LoadedMoviePtr movie;
+    {
+        OutputScale scale(2);
+        movie = aheadMovie();
+    }
+    // "a", "b" and the hidden one (a tap may show it) at the output's scale; not "late".
+    EXPECT_EQ(cache.stats().rasterised - before, 3u);
+
+    Player player(test::quietOptions());
+    ASSERT_EQ(player.startMain(movie), "");
+    Renderer renderer(cache);
+    renderer.setWorkAhead(true);
+    FrameBuffer frame(2048, 1536);
+    renderer.render(player, frame);
+    renderer.waitForWorkAhead();
+    EXPECT_EQ(cache.stats().rasterised - before, 3u) << "the first frame rasterised";
+    // "late", once it is within a second.
+    for (int tick = 0; tick < 12; ++tick) {
+        player.tick();
+        renderer.render(player, frame);
+    }
+    renderer.waitForWorkAhead();
+    EXPECT_EQ(cache.stats().rasterised - before, 4u);
+    const uint64_t ahead = cache.stats().rasterised;
+    for (int tick = 0; tick < 20; ++tick) {
+        player.tick();
+        renderer.render(player, frame);
+    }
+    EXPECT_EQ(cache.stats().rasterised, ahead) << "the frame that placed 'late' rasterised";
+
+    // Drawn from rasters made ahead or not, the frame is the same.
+    PictureCache fresh;
+    FrameBuffer plain = test::renderFrame(player, fresh, 2048, 1536);
+    EXPECT_TRUE(samePixels(frame, plain));
+}
+
+TEST(RenderAhead, ResidentMovieKeepsItsRastersWhenTheCacheIsFull) {
+    PictureCacheLimits limits;
+    limits.rasterBytes = 1;  // every new raster pushes the older ones out
+    PictureCache cache(limits);
+    test::MovieBuilder shellBuilder("shell"), sceneBuilder("scene");
+    int s = shellBuilder.picture("s", {0, 0, 100, 100});
+    int x = sceneBuilder.picture("x", {0, 0, 100, 100});
+    int y = sceneBuilder.picture("y", {0, 0, 100, 100});
+    LoadedMoviePtr shell =
+        test::prepared(shellBuilder, shellBuilder.clip("root", 1), {{"s", kRed}});
+    LoadedMoviePtr scene =
+        test::prepared(sceneBuilder, sceneBuilder.clip("root", 1), {{"x", kBlue}, {"y", kGreen}});
+    const Symbol& shellPicture = shell->def->symbols[static_cast<size_t>(s)];
+    const Symbol& first = scene->def->symbols[static_cast<size_t>(x)];
+    const Symbol& second = scene->def->symbols[static_cast<size_t>(y)];
+
+    cache.setResident(shell);
+    ASSERT_TRUE(cache.raster(shell, shellPicture, 1, 1));
+    ASSERT_TRUE(cache.raster(scene, first, 1, 1));
+    ASSERT_TRUE(cache.raster(scene, second, 1, 1));
+    const uint64_t made = cache.stats().rasterised;
+    cache.raster(shell, shellPicture, 1, 1);
+    EXPECT_EQ(cache.stats().rasterised, made) << "the resident picture was made again";
+    cache.raster(scene, first, 1, 1);
+    EXPECT_EQ(cache.stats().rasterised, made + 1) << "the scene's picture was kept over budget";
+}
+
+TEST(RenderAhead, ThreadsAskingForOneRasterMakeItOnce) {
+    PictureCache cache;
+    test::MovieBuilder b;
+    int p = b.picture("p", {0, 0, 400, 400});
+    LoadedMoviePtr movie = test::prepared(b, b.clip("root", 1), {{"p", kRed}});
+    const Symbol& symbol = movie->def->symbols[static_cast<size_t>(p)];
+    std::vector<RasterPtr> got(8);
+    std::vector<std::thread> threads;
+    for (size_t i = 0; i < got.size(); ++i) {
+        threads.emplace_back([&, i] { got[i] = cache.raster(movie, symbol, 3, 3); });
+    }
+    for (std::thread& t : threads) {
+        t.join();
+    }
+    EXPECT_EQ(cache.stats().rasterised, 1u);
+    for (const RasterPtr& r : got) {
+        EXPECT_EQ(r, got.front());
+    }
+}
+
+TEST(RenderAhead, UnchangedFrameIsRecognised) {
+    struct Case {
+        const char* name;
+        std::function<void(Player&, FrameBuffer&)> change;
+        bool unchanged;
+    };
+    auto a = [](Player& p) -> DisplayObject& { return *p.mainRoot()->childByName("a"); };
+    const std::vector<Case> cases = {
+        {"nothing", [](Player&, FrameBuffer&) {}, true},
+        {"moved", [&](Player& p, FrameBuffer&) { a(p).setPosition(11, 10); }, false},
+        {"faded", [&](Player& p, FrameBuffer&) { a(p).setAlpha(0.5); }, false},
+        {"tinted",
+         [&](Player& p, FrameBuffer&) { a(p).setColorTransform(ColorTransform::tint(0, 0.5)); },
+         false},
+        {"hidden", [&](Player& p, FrameBuffer&) { a(p).setVisible(false); }, false},
+        {"another output size", [](Player&, FrameBuffer& f) { f.resize(800, 600); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Player player(test::quietOptions());
+        ASSERT_EQ(player.startMain(aheadMovie()), "");
+        PictureCache cache;
+        Renderer renderer(cache);
+        FrameBuffer frame(1024, 768);
+        renderer.render(player, frame);
+        c.change(player, frame);
+        EXPECT_EQ(renderer.unchanged(player, frame), c.unchanged);
+    }
+}
+
+}  // namespace
+}  // namespace reel
