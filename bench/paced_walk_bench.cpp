@@ -9,6 +9,9 @@
 // after a tap, a step or an arrival), so that loads and work ahead compete with the loop as on
 // a device; the long stretches of introduction between are ticked back to back.
 //
+// On a shared machine the wall-clock figures include time the loop waited for a core; the
+// same ticks in the loop thread's processor time (cpu_*) show its own work.
+//
 // Restricting cores: run the process under `taskset` (scripts/paced-walk.sh runs all cores,
 // 2 and 1); the worker pools size themselves from the process's CPU affinity, so a 2-core run
 // also gets a 2-core worker count. Skipped without a package.
@@ -17,6 +20,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -49,6 +53,13 @@ double msBetween(Clock::time_point a, Clock::time_point b) {
     return std::chrono::duration<double, std::milli>(b - a).count();
 }
 
+// This thread's processor time: what a tick costs whatever else the machine runs.
+double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 // The root timeline of the one scene on view, or null.
 reel::Clip* sceneOnView(HeadlessApp& app) {
     reel::Clip* found = nullptr;
@@ -76,7 +87,9 @@ class Walk {
     }
 
     std::vector<double> ticks;  // milliseconds of each tick's advance, scripts and draw
+    std::vector<double> cpu;    // the same ticks in this thread's processor time
     double startMs = 0;
+    size_t drawn = 0;  // ticks that drew
     std::string failure;
 
     bool run() {
@@ -109,10 +122,16 @@ class Walk {
 
     // One tick and its drawing, timed; then, while paced, the wait for the next tick's time.
     void tick() {
+        const double c0 = threadCpuMs();
         const auto t0 = Clock::now();
         m_app.tick();
-        m_renderer.render(m_app.player(), m_frame);
+        // As the window does: a frame in which nothing changed is not drawn again.
+        if (!m_renderer.unchanged(m_app.player(), m_frame)) {
+            m_renderer.render(m_app.player(), m_frame);
+            ++drawn;
+        }
         const auto t1 = Clock::now();
+        cpu.push_back(threadCpuMs() - c0);
         benchmark::DoNotOptimize(m_frame.words());
         ticks.push_back(msBetween(t0, t1));
         const bool paced = m_app.player().pendingLoads() > 0 || m_pacedTicks > 0;
@@ -233,8 +252,9 @@ void BM_PacedWalk(benchmark::State& state) {
         return;
     }
     const int width = static_cast<int>(state.range(0));
-    std::vector<double> all;
+    std::vector<double> all, cpu;
     double start = 0;
+    size_t drawn = 0;
     for (auto _ : state) {
         bench::resetPeakMemory();
         kidney::monkey::AppOptions options;
@@ -247,15 +267,23 @@ void BM_PacedWalk(benchmark::State& state) {
             state.SkipWithError(walk.failure.c_str());
             return;
         }
+        reel::PictureCache::shared().setOutputScale(0);  // no window draws any more
         all.insert(all.end(), walk.ticks.begin(), walk.ticks.end());
+        cpu.insert(cpu.end(), walk.cpu.begin(), walk.cpu.end());
         start = std::max(start, walk.startMs);
+        drawn += walk.drawn;
     }
     state.counters["ticks"] = static_cast<double>(all.size());
+    state.counters["drawn"] = static_cast<double>(drawn);
     state.counters["p50_ms"] = percentile(all, 0.5);
     state.counters["p99_ms"] = percentile(all, 0.99);
     state.counters["worst_ms"] = all.empty() ? 0 : *std::max_element(all.begin(), all.end());
     state.counters["over_16.7ms"] = static_cast<double>(
         std::count_if(all.begin(), all.end(), [](double t) { return t > kBudgetMs; }));
+    state.counters["cpu_p99_ms"] = percentile(cpu, 0.99);
+    state.counters["cpu_worst_ms"] = cpu.empty() ? 0 : *std::max_element(cpu.begin(), cpu.end());
+    state.counters["cpu_over_16.7ms"] = static_cast<double>(
+        std::count_if(cpu.begin(), cpu.end(), [](double t) { return t > kBudgetMs; }));
     state.counters["start_ms"] = start;
     state.counters["peak_MiB"] = bench::peakMemoryMiB();
     state.counters["cores"] = static_cast<double>(reel::WorkerPool::usableCores());
@@ -273,6 +301,10 @@ void BM_SceneLoads(benchmark::State& state) {
     if (!bench::havePackage(state)) {
         return;
     }
+    // Width 0: no window has drawn, so a load prepares only; else a load also rasterises its
+    // first frames at that width's scale, as it does beside a window.
+    const double scale = static_cast<double>(state.range(0)) / 1024;
+    reel::PictureCache::shared().setOutputScale(scale);
     std::vector<double> times;
     std::string slowest;
     double worst = 0;
@@ -296,8 +328,15 @@ void BM_SceneLoads(benchmark::State& state) {
     state.counters["worst_ms"] = worst;
     state.counters["cores"] = static_cast<double>(reel::WorkerPool::usableCores());
     state.SetLabel("slowest " + slowest);
+    reel::PictureCache::shared().setOutputScale(0);
+    reel::PictureCache::shared().clear();
 }
-BENCHMARK(BM_SceneLoads)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SceneLoads)
+    ->ArgName("width")
+    ->Arg(0)
+    ->Arg(2048)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 // Preparing the scene with the most narration as it is and with every sound four times as long
 // (each sound chained to three copies of itself): a load's cost should not follow the length.
@@ -312,6 +351,7 @@ void BM_LongerNarration(benchmark::State& state) {
         return;
     }
     const reel::MoviePtr longer = bench::withLongerSounds(read.movie, 4);
+    reel::PictureCache::shared().setOutputScale(0);
     auto prepareMs = [&](const reel::MoviePtr& movie) {
         const auto t0 = Clock::now();
         reel::PrepareResult prepared = reel::prepareMovie(movie, address);

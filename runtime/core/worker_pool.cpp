@@ -11,6 +11,14 @@
 
 namespace reel {
 
+namespace {
+thread_local bool t_background = false;
+}
+
+bool WorkerPool::inBackground() {
+    return t_background;
+}
+
 WorkerPool::WorkerPool(size_t threads, bool background) {
     threads = std::max<size_t>(1, threads);
     for (size_t i = 0; i < threads; ++i) {
@@ -30,6 +38,7 @@ WorkerPool::~WorkerPool() {
 }
 
 void WorkerPool::run(bool background) {
+    t_background = background;
 #if defined(__linux__)
     if (background) {
         // A thread's own nice value (Linux gives each thread one); failure only costs priority.

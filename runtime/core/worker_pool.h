@@ -39,6 +39,9 @@ class WorkerPool {
 
     size_t threadCount() const { return m_threads.size(); }
 
+    // Whether the calling thread is a worker of a background pool.
+    static bool inBackground();
+
     // The cores this process may run on (its CPU affinity where the system tells it), at least 1.
     static size_t usableCores();
 

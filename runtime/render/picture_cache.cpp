@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "runtime/core/loaded_movie.h"
+#include "runtime/core/worker_pool.h"
 #include "runtime/display/display_object.h"
 #include "runtime/render/color_pixels.h"
 
@@ -171,12 +172,14 @@ RasterPtr PictureCache::raster(const std::shared_ptr<const LoadedMovie>& movie,
             rasters.insert(key, before, before->image.bytes(), doc);
             return before;
         }
-        if (!m_making.count(key)) {
+        // Another thread is making it: a worker waits for it rather than making it twice,
+        // but the thread that draws never waits on a worker (which may be starved of time).
+        if (!m_making.count(key) || !WorkerPool::inBackground()) {
             break;
         }
-        m_made.wait(lock);  // another thread is making it: sooner than making it again
+        m_made.wait(lock);
     }
-    m_making.insert(key);
+    const bool mine = m_making.insert(key).second;
     lock.unlock();
     bool failed = false;
     std::shared_ptr<const Raster> made;
@@ -184,13 +187,20 @@ RasterPtr PictureCache::raster(const std::shared_ptr<const LoadedMovie>& movie,
         made = std::make_shared<const Raster>(makeRaster(doc, key, failed));
     } catch (...) {
         lock.lock();
-        m_making.erase(key);
-        m_made.notify_all();
+        if (mine) {
+            m_making.erase(key);
+            m_made.notify_all();
+        }
         throw;
     }
     lock.lock();
-    m_making.erase(key);
-    m_made.notify_all();
+    if (mine) {
+        m_making.erase(key);
+        m_made.notify_all();
+    }
+    if (RasterPtr first = rasters.find(key)) {
+        return first;  // made at the same time elsewhere: one copy is kept
+    }
     if (failed) {
         ++m_stats.failed;
     }

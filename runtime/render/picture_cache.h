@@ -76,7 +76,7 @@ struct PictureCacheLimits {
     size_t maskBytes = 8u << 20;
     // The resident movie's pictures (the shell's, on screen for the whole run) are kept apart,
     // so that a scene's pictures never push them out.
-    size_t residentBytes = 48u << 20;
+    size_t residentBytes = 32u << 20;
     // A raster larger than this is made at a lower scale (and drawn enlarged).
     size_t maxRasterPixels = 8u << 20;
     size_t maxMaskPixels = 4u << 20;

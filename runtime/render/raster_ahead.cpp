@@ -21,15 +21,24 @@ constexpr size_t kMaxPictures = 1024;  // a bound on one look, whatever a movie 
 constexpr int kLookEvery = 6;          // ticks between looks
 constexpr int kLookFrames = kTicksPerSecond;
 constexpr size_t kMaxAsked = 4096;
+// Hidden pictures up to this share of the stage are made ahead: the glows and buttons a tap
+// shows, not whole hidden pages, which would only hold memory.
+constexpr double kSmallShare = 1.0 / 8;
+
+// A picture's area on the stage, in stage units².
+double area(const Symbol& picture, const Matrix& m) {
+    return picture.bounds.width * picture.bounds.height * std::abs(m.a * m.d - m.b * m.c);
+}
 
 struct TimelineWalk {
     const std::shared_ptr<const LoadedMovie>& movie;
     std::vector<PictureAhead>& out;
+    double smallArea;  // hidden pictures larger than this are left out
 
     // The pictures `symbol` shows on frames from..to of its own timeline (all of them, or only
     // those placed after `from`), under `m` and `color`.
     void timeline(const Symbol& symbol, int from, int to, const Matrix& m,
-                  const ColorTransform& color, bool enteringOnly, int depth) {
+                  const ColorTransform& color, bool enteringOnly, bool hidden, int depth) {
         const Movie& def = *movie->def;
         for (const Placement& p : symbol.placements) {
             if (out.size() >= kMaxPictures) {
@@ -44,25 +53,28 @@ struct TimelineWalk {
             const Matrix placed = m * Matrix::compose(k.x, k.y, k.scaleX, k.scaleY, k.rotation);
             const ColorTransform c = p.color ? color.concat(*p.color) : color;
             placedSymbol(def.symbols[static_cast<size_t>(p.symbol)], to - first + 1, placed, c,
-                         depth + 1);
+                         hidden || !p.visible, depth + 1);
         }
     }
 
     // A symbol placed for `frames` frames: a clip starts at its frame 1.
     void placedSymbol(const Symbol& symbol, int frames, const Matrix& m,
-                      const ColorTransform& color, int depth) {
+                      const ColorTransform& color, bool hidden, int depth) {
         if (depth > kMaxDepth) {
             return;
         }
         switch (symbol.kind) {
             case SymbolKind::Picture:
-                out.push_back({movie, &symbol, m, color});
+                if (!hidden || area(symbol, m) <= smallArea) {
+                    out.push_back({movie, &symbol, m, color});
+                }
                 break;
             case SymbolKind::Clip:
-                timeline(symbol, 1, std::min(symbol.frameCount, frames), m, color, false, depth);
+                timeline(symbol, 1, std::min(symbol.frameCount, frames), m, color, false, hidden,
+                         depth);
                 break;
             case SymbolKind::Button:
-                timeline(symbol, 1, 1, m, color, false, depth);
+                timeline(symbol, 1, 1, m, color, false, hidden, depth);
                 break;
         }
     }
@@ -77,8 +89,9 @@ std::vector<PictureAhead> firstFramePictures(const std::shared_ptr<const LoadedM
         static_cast<size_t>(movie->def->rootSymbol) >= movie->def->symbols.size()) {
         return out;
     }
-    TimelineWalk walk{movie, out};
-    walk.placedSymbol(movie->def->root(), frames, Matrix{}, ColorTransform{}, 0);
+    const double stageArea = static_cast<double>(movie->def->stageWidth) * movie->def->stageHeight;
+    TimelineWalk walk{movie, out, kSmallShare * stageArea};
+    walk.placedSymbol(movie->def->root(), frames, Matrix{}, ColorTransform{}, false, 0);
     return out;
 }
 
@@ -103,7 +116,9 @@ void rasterisePictures(const std::vector<PictureAhead>& pictures, PictureCache& 
 
 RasterAhead::RasterAhead(PictureCache& cache) : m_cache(cache) {}
 
-void RasterAhead::look(const Container& stage, double outputScale) {
+void RasterAhead::look(Player& player, double outputScale) {
+    const Container& stage = player.stage();
+    m_smallArea = kSmallShare * player.stageWidth() * player.stageHeight();
     if (m_calls++ % kLookEvery != 0 || !(outputScale > 0)) {
         return;
     }
@@ -153,7 +168,7 @@ void RasterAhead::collect(const DisplayObject& object, const Matrix& parent,
     const ColorTransform c = color.concat(object.colorTransform());
     hidden = hidden || !object.visible() || !(object.alpha() > 0);
     if (const auto* picture = dynamic_cast<const Picture*>(&object)) {
-        if (hidden) {
+        if (hidden && area(picture->symbol(), m) <= m_smallArea) {
             out.push_back({picture->movie(), &picture->symbol(), m, c});
         }
         return;
@@ -170,8 +185,8 @@ void RasterAhead::collect(const DisplayObject& object, const Matrix& parent,
         clip->symbol()->kind == SymbolKind::Clip) {
         const int now = clip->currentFrame();
         const int to = std::min(clip->totalFrames(), now + kLookFrames);
-        TimelineWalk walk{clip->movie(), out};
-        walk.timeline(*clip->symbol(), now, to, m, c, true, 0);
+        TimelineWalk walk{clip->movie(), out, m_smallArea};
+        walk.timeline(*clip->symbol(), now, to, m, c, true, hidden, 0);
     }
 }
 

@@ -20,6 +20,7 @@
 namespace reel {
 
 class Container;
+class Player;
 class DisplayObject;
 class PictureCache;
 struct LoadedMovie;
@@ -48,15 +49,18 @@ class RasterAhead {
     // Not owning `cache`.
     explicit RasterAhead(PictureCache& cache);
 
-    // After a frame: every few calls, the pictures the playing clips on `stage` place within
-    // the next second and those hidden on it now go to a worker.
-    void look(const Container& stage, double outputScale);
+    // After a frame: every few calls, the pictures the playing clips on the player's stage
+    // place within the next second, and the small ones hidden on it now (glows, buttons a tap
+    // shows), go to a worker.
+    void look(Player& player, double outputScale);
     // Until what went to a worker is done (tests, benchmarks).
     void wait();
 
   private:
     void collect(const DisplayObject& object, const Matrix& parent, const ColorTransform& color,
                  bool hidden, std::vector<PictureAhead>& out);
+
+    double m_smallArea = 0;  // stage units²: hidden pictures up to this size are made ahead
 
     PictureCache& m_cache;
     uint64_t m_calls = 0;

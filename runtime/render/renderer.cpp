@@ -46,7 +46,7 @@ void Renderer::render(Player& player, FrameBuffer& out) {
     render(player.stage(), player.stageWidth(), player.stageHeight(), out);
     if (m_workAhead && out.valid()) {
         m_cache.setOutputScale(m_mapping.scale);
-        m_ahead.look(player.stage(), m_mapping.scale);
+        m_ahead.look(player, m_mapping.scale);
     }
 }
 

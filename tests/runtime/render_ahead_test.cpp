@@ -6,9 +6,10 @@
 
 #include <cstring>
 #include <functional>
-#include <thread>
+#include <future>
 #include <vector>
 
+#include "runtime/core/worker_pool.h"
 #include "runtime/render/raster_ahead.h"
 #include "tests/runtime/render_scene.h"
 
@@ -34,6 +35,7 @@ LoadedMoviePtr aheadMovie() {
     int bp = b.picture("b", {0, 0, 100, 100});
     int late = b.picture("late", {0, 0, 100, 100});
     int hidden = b.picture("hidden", {0, 0, 100, 100});
+    int page = b.picture("page", {0, 0, 1024, 768});
     int inner = b.clip("inner", 1);
     b.place(inner, bp, "b", 1, 1, 0, 0).keys[0].scaleX = 2;
     int root = b.clip("root", 40);
@@ -41,8 +43,9 @@ LoadedMoviePtr aheadMovie() {
     b.place(root, inner, "inner", 1, 40, 300, 10);
     b.place(root, late, "late", 30, 40, 600, 10);
     b.place(root, hidden, "hidden", 1, 40, 10, 300).visible = false;
-    return test::prepared(b, root,
-                          {{"a", kRed}, {"b", kBlue}, {"late", kGreen}, {"hidden", kGreen}});
+    b.place(root, page, "page", 1, 40).visible = false;
+    return test::prepared(
+        b, root, {{"a", kRed}, {"b", kBlue}, {"late", kGreen}, {"hidden", kGreen}, {"page", kRed}});
 }
 
 bool samePixels(const FrameBuffer& x, const FrameBuffer& y) {
@@ -59,7 +62,8 @@ TEST(RenderAhead, LoadRasterisesTheFirstFramesAndPlayingLooksAhead) {
         OutputScale scale(2);
         movie = aheadMovie();
     }
-    // "a", "b" and the hidden one (a tap may show it) at the output's scale; not "late".
+    // "a", "b" and the small hidden one (a tap may show it) at the output's scale; not "late",
+    // not the hidden page.
     EXPECT_EQ(cache.stats().rasterised - before, 3u);
 
     Player player(test::quietOptions());
@@ -117,24 +121,22 @@ TEST(RenderAhead, ResidentMovieKeepsItsRastersWhenTheCacheIsFull) {
     EXPECT_EQ(cache.stats().rasterised, made + 1) << "the scene's picture was kept over budget";
 }
 
-TEST(RenderAhead, ThreadsAskingForOneRasterMakeItOnce) {
+TEST(RenderAhead, WorkersAskingForOneRasterMakeItOnce) {
     PictureCache cache;
     test::MovieBuilder b;
     int p = b.picture("p", {0, 0, 400, 400});
     LoadedMoviePtr movie = test::prepared(b, b.clip("root", 1), {{"p", kRed}});
     const Symbol& symbol = movie->def->symbols[static_cast<size_t>(p)];
-    std::vector<RasterPtr> got(8);
-    std::vector<std::thread> threads;
-    for (size_t i = 0; i < got.size(); ++i) {
-        threads.emplace_back([&, i] { got[i] = cache.raster(movie, symbol, 3, 3); });
+    WorkerPool pool(8, true);
+    std::vector<std::future<RasterPtr>> asked;
+    for (int i = 0; i < 8; ++i) {
+        asked.push_back(pool.submit([&] { return cache.raster(movie, symbol, 3, 3); }));
     }
-    for (std::thread& t : threads) {
-        t.join();
+    RasterPtr first = asked.front().get();
+    for (size_t i = 1; i < asked.size(); ++i) {
+        EXPECT_EQ(asked[i].get(), first);
     }
     EXPECT_EQ(cache.stats().rasterised, 1u);
-    for (const RasterPtr& r : got) {
-        EXPECT_EQ(r, got.front());
-    }
 }
 
 TEST(RenderAhead, UnchangedFrameIsRecognised) {
