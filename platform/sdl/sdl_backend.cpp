@@ -179,16 +179,27 @@ bool SdlBackend::drainEvents(Player& player) {
 
 void SdlBackend::drawAndPresent(Player& player) {
     auto start = Clock::now();
-    if (!m_frame.resize(m_window.outputWidth(), m_window.outputHeight())) {
-        return;
-    }
     // A frame in which nothing moved is neither drawn nor uploaded again: the window keeps it.
-    if (!m_redraw && m_renderer.unchanged(player, m_frame)) {
+    const int width = m_window.outputWidth(), height = m_window.outputHeight();
+    if (!m_redraw && m_renderer.unchanged(player, width, height)) {
         ++m_stats.unchangedFrames;
         m_stats.drawTotal += millisecondsBetween(start, Clock::now());
         return;
     }
     m_redraw = false;
+    if (m_window.composites()) {
+        FramePlan plan = m_renderer.plan(player, width, height);
+        auto planned = Clock::now();
+        if (m_window.present(plan)) {
+            m_frame = FrameBuffer();  // not needed while the window composites
+            m_stats.drawTotal += millisecondsBetween(start, planned);
+            m_stats.presentTotal += millisecondsBetween(planned, Clock::now());
+            return;
+        }
+    }
+    if (!m_frame.resize(width, height)) {
+        return;
+    }
     m_renderer.render(player, m_frame);
     if (m_frameOverlay) {
         m_frameOverlay(player, m_frame);

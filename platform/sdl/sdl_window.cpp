@@ -10,6 +10,7 @@ SdlWindow::~SdlWindow() {
 
 void SdlWindow::close() {
     dropTexture();
+    m_compositor.reset();
     if (m_renderer) {
         SDL_DestroyRenderer(m_renderer);
         m_renderer = nullptr;
@@ -52,10 +53,19 @@ std::string SdlWindow::open(const WindowOptions& options) {
         return SDL_GetError();
     }
     SDL_RendererInfo info;
+    bool accelerated = false;
     if (SDL_GetRendererInfo(m_renderer, &info) == 0) {
         m_rendererName = info.name;
+        accelerated = (info.flags & SDL_RENDERER_ACCELERATED) != 0;
     }
     refreshSize();
+    // SDL's own software renderer composites no faster than the app's renderer draws: there
+    // the frame is drawn in software and uploaded whole.
+    const char* software = SDL_getenv("REEL_SOFTWARE_FRAMES");
+    if (accelerated && !(software && *software == '1')) {
+        m_compositor = std::make_unique<SdlCompositor>(m_renderer);
+        return {};
+    }
     if (!makeTexture()) {
         return SDL_GetError();
     }
@@ -122,6 +132,21 @@ void SdlWindow::dropTexture() {
         SDL_DestroyTexture(m_texture);
         m_texture = nullptr;
     }
+    if (m_compositor) {
+        m_compositor->dropTextures();
+    }
+}
+
+bool SdlWindow::present(const FramePlan& plan) {
+    if (!m_renderer || !m_compositor) {
+        return false;
+    }
+    if (!m_compositor->draw(plan, m_outputWidth, m_outputHeight)) {
+        m_compositor.reset();
+        return false;
+    }
+    SDL_RenderPresent(m_renderer);
+    return true;
 }
 
 bool SdlWindow::present(const uint32_t* pixels, int stride) {

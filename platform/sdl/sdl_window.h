@@ -5,8 +5,11 @@
 // and is copied without blending, so every SDL renderer (the software one included) takes it.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/sdl/sdl_compositor.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -49,6 +52,12 @@ class SdlWindow {
     // From the window's coordinates (mouse events) to output pixels.
     void windowToOutput(double wx, double wy, double& ox, double& oy) const;
 
+    // Whether frames are composited by the window's renderer (an accelerated one) rather than
+    // drawn in software and uploaded whole.
+    bool composites() const { return m_compositor != nullptr; }
+    // Composites `plan` and shows it; false (and compositing off from then on) when the
+    // renderer refuses, so that the caller draws the frame in software.
+    bool present(const FramePlan& plan);
     // Uploads a frame of the output size (stride in bytes) and shows it.
     bool present(const uint32_t* pixels, int stride);
     // After the renderer lost its textures: the next frame makes a new one.
@@ -62,6 +71,7 @@ class SdlWindow {
     SDL_Window* m_window = nullptr;
     SDL_Renderer* m_renderer = nullptr;
     SDL_Texture* m_texture = nullptr;
+    std::unique_ptr<SdlCompositor> m_compositor;
     const char* m_rendererName = "";
     bool m_windowed = false;
     bool m_fullScreen = false;

@@ -5,7 +5,64 @@
 #include <cstring>
 #include <utility>
 
+#if defined(__unix__) && !defined(__EMSCRIPTEN__)
+#define REEL_MAPPED_PIXELS 1
+#include <sys/mman.h>
+#endif
+
 namespace reel {
+
+namespace {
+
+#if REEL_MAPPED_PIXELS
+// Large images (pictures rasterised at a large screen's scale, the frame itself) get pages of
+// their own, given back to the system as soon as they go. From the C allocator they would come
+// from whichever thread's arena made them (rasters are made on workers too), and freed, stay
+// there as holes the next frame's pictures do not fit.
+constexpr size_t kMappedBytes = 256u << 10;
+
+struct MappedPixels {
+    void* data;
+    size_t bytes;
+};
+
+const cairo_user_data_key_t kMappedKey{};
+
+void unmapPixels(void* mapped) {
+    auto* m = static_cast<MappedPixels*>(mapped);
+    munmap(m->data, m->bytes);
+    delete m;
+}
+
+// An image surface on pages of its own (zeroed, as cairo's own are); null when that fails.
+cairo_surface_t* mappedSurface(int width, int height) {
+    const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);
+    const size_t bytes = static_cast<size_t>(stride) * static_cast<size_t>(height);
+    if (stride <= 0 || bytes < kMappedBytes) {
+        return nullptr;
+    }
+    void* data = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (data == MAP_FAILED) {
+        return nullptr;
+    }
+    cairo_surface_t* s = cairo_image_surface_create_for_data(
+        static_cast<unsigned char*>(data), CAIRO_FORMAT_ARGB32, width, height, stride);
+    auto* mapped = new MappedPixels{data, bytes};
+    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS ||
+        cairo_surface_set_user_data(s, &kMappedKey, mapped, unmapPixels) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(s);
+        unmapPixels(mapped);
+        return nullptr;
+    }
+    return s;
+}
+#else
+cairo_surface_t* mappedSurface(int, int) {
+    return nullptr;
+}
+#endif
+
+}  // namespace
 
 FrameBuffer::FrameBuffer(int width, int height) {
     resize(width, height);
@@ -48,7 +105,10 @@ bool FrameBuffer::resize(int width, int height) {
     if (width < 1 || height < 1 || width > kMaxImageSide || height > kMaxImageSide) {
         return false;
     }
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    cairo_surface_t* s = mappedSurface(width, height);
+    if (!s) {
+        s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    }
     if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(s);
         return false;

@@ -39,15 +39,73 @@ bool overlaps(const Rect& r, const StageMapping& m) {
 
 Renderer::Renderer(PictureCache& cache) : m_cache(cache) {}
 
-void Renderer::render(Player& player, FrameBuffer& out) {
+void Renderer::beforeFrame(Player& player) {
     if (m_workAhead) {
         m_cache.setResident(player.mainRoot() ? player.mainRoot()->movie() : nullptr);
     }
-    render(player.stage(), player.stageWidth(), player.stageHeight(), out);
-    if (m_workAhead && out.valid()) {
+}
+
+void Renderer::afterFrame(Player& player) {
+    if (m_workAhead) {
         m_cache.setOutputScale(m_mapping.scale);
         m_ahead.look(player, m_mapping.scale);
     }
+}
+
+void Renderer::render(Player& player, FrameBuffer& out) {
+    beforeFrame(player);
+    render(player.stage(), player.stageWidth(), player.stageHeight(), out);
+    if (out.valid()) {
+        afterFrame(player);
+    }
+}
+
+FramePlan Renderer::plan(Player& player, int width, int height) {
+    FramePlan plan;
+    m_stats = {};
+    if (width < 1 || height < 1) {
+        return plan;
+    }
+    beforeFrame(player);
+    m_mapping = StageMapping::fit(player.stageWidth(), player.stageHeight(), width, height);
+    plan.mapping = m_mapping;
+    m_cache.purge();
+    m_cache.beginFrame();
+    const StageMapping& m = m_mapping;
+    Matrix base{m.scale, 0, 0, m.scale, static_cast<double>(m.left), static_cast<double>(m.top)};
+    std::vector<ShownPicture> shown;
+    collectShown(player.stage(), base, ColorTransform{}, 1.0, shown);
+    rememberShown(player.stage(), shown, width, height);
+    const auto cover = std::find_if(shown.rbegin(), shown.rend(),
+                                    [this](const ShownPicture& p) { return coversStage(p); });
+    const size_t first = cover == shown.rend() ? 0 : static_cast<size_t>(shown.rend() - cover - 1);
+    plan.stageCovered = cover != shown.rend();
+    m_stats.picturesCovered = static_cast<int>(first);
+    for (size_t i = first; i < shown.size(); ++i) {
+        const ShownPicture& p = shown[i];
+        if (!finite(p.m) || !overlaps(p.m.map(p.picture->symbol().bounds), m_mapping)) {
+            ++m_stats.picturesCulled;
+            continue;
+        }
+        if (std::optional<Placement> placed = place(p)) {
+            plan.items.push_back({std::move(placed->raster), placed->r, placed->alpha});
+            ++m_stats.picturesDrawn;
+        }
+    }
+    afterFrame(player);
+    ++m_frame;
+    return plan;
+}
+
+void Renderer::rememberShown(const Container& stage, const std::vector<ShownPicture>& shown,
+                             int width, int height) {
+    m_lastShown.clear();
+    for (const ShownPicture& p : shown) {
+        m_lastShown.push_back({p.picture->weak_from_this(), p.m, p.color, p.alpha});
+    }
+    m_lastStage = &stage;
+    m_lastWidth = width;
+    m_lastHeight = height;
 }
 
 void Renderer::render(const Container& stage, int stageWidth, int stageHeight, FrameBuffer& out) {
@@ -81,13 +139,7 @@ void Renderer::render(const Container& stage, int stageWidth, int stageHeight, F
     Matrix base{m.scale, 0, 0, m.scale, static_cast<double>(m.left), static_cast<double>(m.top)};
     std::vector<ShownPicture> shown;
     collectShown(stage, base, ColorTransform{}, 1.0, shown);
-    m_lastShown.clear();
-    for (const ShownPicture& p : shown) {
-        m_lastShown.push_back({p.picture->weak_from_this(), p.m, p.color, p.alpha});
-    }
-    m_lastStage = &stage;
-    m_lastWidth = out.width();
-    m_lastHeight = out.height();
+    rememberShown(stage, shown, out.width(), out.height());
     // Whatever lies under the topmost opaque picture that covers the whole stage (a scene's
     // backdrop over the shell's) would only be painted over: it is left out.
     const auto cover = std::find_if(shown.rbegin(), shown.rend(),
@@ -107,13 +159,16 @@ void Renderer::render(const Container& stage, int stageWidth, int stageHeight, F
 }
 
 bool Renderer::unchanged(Player& player, const FrameBuffer& out) {
+    return out.valid() && unchanged(player, out.width(), out.height());
+}
+
+bool Renderer::unchanged(Player& player, int width, int height) {
     const Container& stage = player.stage();
-    if (!out.valid() || &stage != m_lastStage || out.width() != m_lastWidth ||
-        out.height() != m_lastHeight) {
+    if (&stage != m_lastStage || width != m_lastWidth || height != m_lastHeight) {
         return false;
     }
     const StageMapping m =
-        StageMapping::fit(player.stageWidth(), player.stageHeight(), out.width(), out.height());
+        StageMapping::fit(player.stageWidth(), player.stageHeight(), width, height);
     if (m.scale != m_mapping.scale || m.left != m_mapping.left || m.top != m_mapping.top) {
         return false;
     }

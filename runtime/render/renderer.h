@@ -36,6 +36,22 @@ struct RenderStats {
     int resampled = 0;        // drawn through a scale or turn rather than copied
 };
 
+// One picture of a frame as a compositor draws it: its raster (tinted as shown), the matrix
+// from raster pixels to output pixels, and the opacity to paint it with.
+struct DrawItem {
+    RasterPtr raster;
+    Matrix r;
+    double alpha = 1;
+};
+
+// A frame as a list to composite, back to front, over the bars and the stage's background,
+// clipped to the stage's rectangle.
+struct FramePlan {
+    StageMapping mapping;
+    std::vector<DrawItem> items;
+    bool stageCovered = false;  // the first item is opaque and covers the whole stage
+};
+
 class Renderer {
   public:
     // Not owning `cache`; it must outlive the renderer.
@@ -53,9 +69,14 @@ class Renderer {
     void render(Player& player, FrameBuffer& out);
     void render(const Container& stage, int stageWidth, int stageHeight, FrameBuffer& out);
 
+    // The player's stage for an output of `width` x `height` as a list of rasters to composite
+    // (on a GPU), the same pictures placed as render() draws them.
+    FramePlan plan(Player& player, int width, int height);
+
     // Whether rendering into `out` now would draw the same as the last frame rendered there:
     // the same pictures, placed and coloured the same, at the same output size.
     bool unchanged(Player& player, const FrameBuffer& out);
+    bool unchanged(Player& player, int width, int height);
 
     // The mapping of the last frame rendered: for mapping taps back to the stage.
     const StageMapping& mapping() const { return m_mapping; }
@@ -106,6 +127,11 @@ class Renderer {
     cairo_t* m_cr = nullptr;  // while rendering, on m_target
     FrameBuffer* m_target = nullptr;
     bool m_stageFilled = false;
+    void rememberShown(const Container& stage, const std::vector<ShownPicture>& shown, int width,
+                       int height);
+    void beforeFrame(Player& player);
+    void afterFrame(Player& player);
+
     std::vector<ShownLook> m_lastShown;
     const Container* m_lastStage = nullptr;
     int m_lastWidth = 0, m_lastHeight = 0;

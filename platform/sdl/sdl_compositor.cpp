@@ -1,0 +1,173 @@
+#include "platform/sdl/sdl_compositor.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace reel {
+
+namespace {
+
+// A texture no frame drew for this many frames (two seconds) is let go; the raster it came
+// from stays cached, so a picture that comes back is only uploaded again.
+constexpr uint64_t kUnusedFrames = 48;
+
+SDL_Color rgb(uint32_t color) {
+    return {static_cast<Uint8>(color >> 16), static_cast<Uint8>(color >> 8),
+            static_cast<Uint8>(color), 255};
+}
+
+// Over, for premultiplied colours (cairo's).
+SDL_BlendMode premultipliedOver() {
+    return SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
+                                      SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
+                                      SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+}
+
+// Premultiplied ARGB to straight alpha, for renderers without custom blending.
+std::vector<uint32_t> straightAlpha(const FrameBuffer& image) {
+    std::vector<uint32_t> out(static_cast<size_t>(image.width()) *
+                              static_cast<size_t>(image.height()));
+    const uint32_t* row = image.words();
+    const size_t rowWords = static_cast<size_t>(image.stride()) / 4;
+    size_t at = 0;
+    for (int y = 0; y < image.height(); ++y, row += rowWords) {
+        for (int x = 0; x < image.width(); ++x) {
+            const uint32_t p = row[x];
+            const uint32_t a = p >> 24;
+            if (a == 0 || a == 255) {
+                out[at++] = a == 0 ? 0 : p;
+                continue;
+            }
+            auto channel = [&](int shift) {
+                return std::min<uint32_t>(255, (((p >> shift) & 0xFF) * 255 + a / 2) / a) << shift;
+            };
+            out[at++] = (a << 24) | channel(16) | channel(8) | channel(0);
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+SdlCompositor::SdlCompositor(SDL_Renderer* renderer) : m_renderer(renderer) {}
+
+SdlCompositor::~SdlCompositor() {
+    dropTextures();
+}
+
+void SdlCompositor::dropTextures() {
+    for (auto& [serial, t] : m_textures) {
+        SDL_DestroyTexture(t.texture);
+    }
+    m_textures.clear();
+    m_bytes = 0;
+}
+
+SDL_Texture* SdlCompositor::textureOf(const RasterPtr& raster) {
+    auto found = m_textures.find(raster->serial);
+    if (found != m_textures.end() && !found->second.raster.expired()) {
+        found->second.lastFrame = m_frame;
+        return found->second.texture;
+    }
+    const FrameBuffer& image = raster->image;
+    SDL_Texture* texture =
+        SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                          image.width(), image.height());
+    if (!texture) {
+        return nullptr;
+    }
+    if (!m_blendChecked) {
+        m_blendChecked = true;
+        m_premultiplied = SDL_SetTextureBlendMode(texture, premultipliedOver()) == 0;
+    }
+    int uploaded;
+    if (m_premultiplied) {
+        SDL_SetTextureBlendMode(texture, premultipliedOver());
+        uploaded = SDL_UpdateTexture(texture, nullptr, image.words(), image.stride());
+    } else {
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        const std::vector<uint32_t> straight = straightAlpha(image);
+        uploaded = SDL_UpdateTexture(texture, nullptr, straight.data(), image.width() * 4);
+    }
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    if (uploaded != 0) {
+        SDL_DestroyTexture(texture);
+        return nullptr;
+    }
+    if (found != m_textures.end()) {
+        SDL_DestroyTexture(found->second.texture);
+        m_bytes -= found->second.bytes;
+        m_textures.erase(found);
+    }
+    const size_t bytes = image.bytes();
+    m_textures.emplace(raster->serial, Texture{raster, texture, bytes, m_frame});
+    m_bytes += bytes;
+    return texture;
+}
+
+void SdlCompositor::dropUnused() {
+    for (auto it = m_textures.begin(); it != m_textures.end();) {
+        const Texture& t = it->second;
+        if (t.raster.expired() || t.lastFrame + kUnusedFrames < m_frame) {
+            SDL_DestroyTexture(t.texture);
+            m_bytes -= t.bytes;
+            it = m_textures.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+bool SdlCompositor::draw(const FramePlan& plan, int width, int height) {
+    ++m_frame;
+    const StageMapping& m = plan.mapping;
+    SDL_RenderSetClipRect(m_renderer, nullptr);
+    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
+    const SDL_Color bar = rgb(kBarColor);
+    SDL_SetRenderDrawColor(m_renderer, bar.r, bar.g, bar.b, 255);
+    const SDL_Rect whole{0, 0, width, height};
+    SDL_RenderFillRect(m_renderer, &whole);
+    const SDL_Rect stage{m.left, m.top, m.width, m.height};
+    if (!plan.stageCovered) {
+        const SDL_Color white = rgb(kStageColor);
+        SDL_SetRenderDrawColor(m_renderer, white.r, white.g, white.b, 255);
+        SDL_RenderFillRect(m_renderer, &stage);
+    }
+    SDL_RenderSetClipRect(m_renderer, &stage);
+    static const int kQuad[6] = {0, 1, 2, 1, 3, 2};
+    bool drawn = true;
+    for (const DrawItem& item : plan.items) {
+        SDL_Texture* texture = textureOf(item.raster);
+        if (!texture) {
+            drawn = false;
+            break;
+        }
+        const double w = item.raster->image.width(), h = item.raster->image.height();
+        const Matrix& r = item.r;
+        const auto level = static_cast<Uint8>(std::lround(std::clamp(item.alpha, 0.0, 1.0) * 255));
+        const SDL_Color tint = m_premultiplied ? SDL_Color{level, level, level, level}
+                                               : SDL_Color{255, 255, 255, level};
+        SDL_Vertex v[4];
+        const double corners[4][2] = {{0, 0}, {w, 0}, {0, h}, {w, h}};
+        for (int i = 0; i < 4; ++i) {
+            double x, y;
+            r.apply(corners[i][0], corners[i][1], x, y);
+            v[i].position = {static_cast<float>(x), static_cast<float>(y)};
+            v[i].color = tint;
+            v[i].tex_coord = {static_cast<float>(corners[i][0] / w),
+                              static_cast<float>(corners[i][1] / h)};
+        }
+        if (SDL_RenderGeometry(m_renderer, texture, v, 4, kQuad, 6) != 0) {
+            drawn = false;
+            break;
+        }
+    }
+    SDL_RenderSetClipRect(m_renderer, nullptr);
+    dropUnused();
+    return drawn;
+}
+
+}  // namespace reel

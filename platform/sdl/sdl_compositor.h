@@ -1,0 +1,57 @@
+#pragma once
+
+// Frames composited by SDL's renderer (on the GPU where it has one): each raster of the picture
+// cache is uploaded once as a texture and drawn as a textured quad through its matrix and with
+// its opacity, over the bars and the stage's background, clipped to the stage. Textures of
+// rasters that have gone, or that no frame drew for a while, are let go.
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+
+#include "runtime/render/renderer.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace reel {
+
+class SdlCompositor {
+  public:
+    // Not owning `renderer`.
+    explicit SdlCompositor(SDL_Renderer* renderer);
+    ~SdlCompositor();
+    SdlCompositor(const SdlCompositor&) = delete;
+    SdlCompositor& operator=(const SdlCompositor&) = delete;
+
+    // Draws `plan` into the renderer's target (not presented). False when the renderer cannot
+    // (textures or geometry refused): the caller draws in software instead.
+    bool draw(const FramePlan& plan, int width, int height);
+    // After the renderer lost its textures.
+    void dropTextures();
+
+    size_t textureBytes() const { return m_bytes; }
+    // Whether rasters are uploaded premultiplied (a custom blend mode), or converted to
+    // straight alpha for a renderer that takes only the standard one.
+    bool premultiplied() const { return m_premultiplied; }
+
+  private:
+    struct Texture {
+        std::weak_ptr<const Raster> raster;
+        SDL_Texture* texture = nullptr;
+        size_t bytes = 0;
+        uint64_t lastFrame = 0;
+    };
+
+    SDL_Texture* textureOf(const RasterPtr& raster);
+    void dropUnused();
+
+    SDL_Renderer* m_renderer;
+    std::unordered_map<uint64_t, Texture> m_textures;  // by Raster::serial
+    size_t m_bytes = 0;
+    uint64_t m_frame = 0;
+    bool m_premultiplied = true;
+    bool m_blendChecked = false;
+};
+
+}  // namespace reel

@@ -1,0 +1,163 @@
+// The window's compositor draws what the software renderer draws: the same stage of pictures
+// copied, scaled, turned, faded and tinted, over the bars, within a small tolerance. On SDL's
+// software renderer (always there: straight alpha) and, where one starts, on an accelerated
+// renderer of an offscreen window (premultiplied blending).
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/sdl/sdl_compositor.h"
+#include "tests/runtime/render_scene.h"
+
+namespace reel {
+namespace {
+
+constexpr int kWidth = 640, kHeight = 400;  // wider than the stage: bars left and right
+
+// A stage of the cases a frame holds.
+LoadedMoviePtr compositedMovie() {
+    test::MovieBuilder b;
+    int red = b.picture("red", {0, 0, 200, 150});
+    int disc = b.picture("disc", {0, 0, 160, 160});
+    int green = b.picture("green", {0, 0, 300, 120});
+    int root = b.clip("root", 1);
+    b.place(root, red, "copied", 1, 1, 40, 40);
+    Placement& turned = b.place(root, disc, "turned", 1, 1, 500, 150);
+    turned.keys[0].rotation = 30;
+    turned.keys[0].scaleX = turned.keys[0].scaleY = 1.4;
+    b.place(root, green, "faded", 1, 1, 200, 400).keys[0].alpha = 0.5;
+    b.place(root, red, "tinted", 1, 1, 700, 450).color = ColorTransform::tint(0x0000FF, 0.6);
+    return test::prepared(
+        b, root,
+        {{"red", test::filledRect(200, 150, "#e01010")},
+         {"disc", test::svg(160, 160,
+                            "<circle cx='80' cy='80' r='70' fill='#2050d0' fill-opacity='0.8'/>"
+                            "<rect x='10' y='70' width='140' height='20' fill='#ffcc00'/>")},
+         {"green",
+          test::svg(300, 120, "<ellipse cx='150' cy='60' rx='140' ry='50' fill='#10a040'/>")}});
+}
+
+// How far two frames of 0xAARRGGBB words differ: the share of pixels off by more than 24 in a
+// channel, and the mean difference per channel.
+struct Difference {
+    double farShare = 0;
+    double mean = 0;
+};
+Difference compare(const FrameBuffer& want, const std::vector<uint32_t>& got) {
+    Difference d;
+    size_t far = 0, total = 0;
+    double sum = 0;
+    const size_t rowWords = static_cast<size_t>(want.stride()) / 4;
+    for (int y = 0; y < want.height(); ++y) {
+        for (int x = 0; x < want.width(); ++x) {
+            const uint32_t a = want.words()[static_cast<size_t>(y) * rowWords + x];
+            const uint32_t b = got[static_cast<size_t>(y) * want.width() + x];
+            int worst = 0;
+            for (int shift : {0, 8, 16}) {
+                const int off = std::abs(static_cast<int>((a >> shift) & 0xFF) -
+                                         static_cast<int>((b >> shift) & 0xFF));
+                worst = std::max(worst, off);
+                sum += off;
+            }
+            far += worst > 24;
+            ++total;
+        }
+    }
+    d.farShare = static_cast<double>(far) / static_cast<double>(total);
+    d.mean = sum / (3.0 * static_cast<double>(total));
+    return d;
+}
+
+// The frame the compositor draws on `renderer`, read back.
+std::vector<uint32_t> composite(SDL_Renderer* renderer, Player& player, bool* premultiplied) {
+    PictureCache cache;
+    Renderer planner(cache);
+    SdlCompositor compositor(renderer);
+    FramePlan plan = planner.plan(player, kWidth, kHeight);
+    EXPECT_TRUE(compositor.draw(plan, kWidth, kHeight)) << SDL_GetError();
+    *premultiplied = compositor.premultiplied();
+    std::vector<uint32_t> pixels(static_cast<size_t>(kWidth) * kHeight);
+    EXPECT_EQ(SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
+                                   kWidth * 4),
+              0)
+        << SDL_GetError();
+    return pixels;
+}
+
+void expectClose(const FrameBuffer& software, const std::vector<uint32_t>& composited) {
+    const Difference d = compare(software, composited);
+    // Edges of turned and scaled pictures are filtered a little differently (about 0.6 % of
+    // the pixels); a picture misplaced, faded or tinted wrongly is several per cent.
+    EXPECT_LT(d.farShare, 0.015);
+    EXPECT_LT(d.mean, 1.0);
+}
+
+TEST(SdlCompositor, DrawsWhatTheSoftwareRendererDraws) {
+    Player player(test::quietOptions());
+    ASSERT_EQ(player.startMain(compositedMovie()), "");
+    PictureCache cache;
+    const FrameBuffer software = test::renderFrame(player, cache, kWidth, kHeight);
+
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(surface, nullptr);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_NE(renderer, nullptr);
+    bool premultiplied = true;
+    expectClose(software, composite(renderer, player, &premultiplied));
+    EXPECT_FALSE(premultiplied);  // SDL's software renderer takes only the standard blending
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+}
+
+// The tests run under SDL's dummy video driver; this one wants the offscreen one for as long.
+struct OffscreenVideo {
+    std::string before;
+    OffscreenVideo() {
+        const char* driver = std::getenv("SDL_VIDEODRIVER");
+        before = driver ? driver : "";
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    }
+    ~OffscreenVideo() {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        if (before.empty()) {
+            unsetenv("SDL_VIDEODRIVER");
+        } else {
+            setenv("SDL_VIDEODRIVER", before.c_str(), 1);
+        }
+    }
+};
+
+TEST(SdlCompositor, AcceleratedRendererDrawsTheSame) {
+    OffscreenVideo offscreen;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        GTEST_SKIP() << "no offscreen video: " << SDL_GetError();
+    }
+    SDL_Window* window = SDL_CreateWindow("compositor", 0, 0, kWidth, kHeight,
+                                          SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+    SDL_Renderer* renderer =
+        window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+    if (!renderer) {
+        if (window) {
+            SDL_DestroyWindow(window);
+        }
+        GTEST_SKIP() << "no accelerated renderer here: " << SDL_GetError();
+    }
+    Player player(test::quietOptions());
+    ASSERT_EQ(player.startMain(compositedMovie()), "");
+    PictureCache cache;
+    const FrameBuffer software = test::renderFrame(player, cache, kWidth, kHeight);
+    bool premultiplied = false;
+    expectClose(software, composite(renderer, player, &premultiplied));
+    EXPECT_TRUE(premultiplied);
+    SDL_DestroyRenderer(renderer);
+    SDL_DestroyWindow(window);
+}
+
+}  // namespace
+}  // namespace reel
