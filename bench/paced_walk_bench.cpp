@@ -262,12 +262,17 @@ void BM_PacedWalk(benchmark::State& state) {
         options.loadThreads = true;
         options.loadTicks = -1;  // a load arrives at the first tick after it is ready
         HeadlessApp app(options);
+        // As beside the window's loop.
+        reel::WorkerPool::loads().setBackground(true);
+        reel::WorkerPool::decodes().setBackground(true);
         Walk walk(app, width);
         if (!walk.run()) {
             state.SkipWithError(walk.failure.c_str());
             return;
         }
         reel::PictureCache::shared().setOutputScale(0);  // no window draws any more
+        reel::WorkerPool::loads().setBackground(false);
+        reel::WorkerPool::decodes().setBackground(false);
         all.insert(all.end(), walk.ticks.begin(), walk.ticks.end());
         cpu.insert(cpu.end(), walk.cpu.begin(), walk.cpu.end());
         start = std::max(start, walk.startMs);

@@ -54,7 +54,7 @@ inline LoadTiming timeLoad(const std::filesystem::path& path, const std::string&
     reel::PrepareResult prepared = reel::prepareMovie(read.movie, label);
     const auto t1 = std::chrono::steady_clock::now();
     if (!prepared.movie) {
-        return {0, prepared.error};
+        return {0, prepared.error()};
     }
     return {std::chrono::duration<double, std::milli>(t1 - t0).count(), {}};
 }

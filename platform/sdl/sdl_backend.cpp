@@ -6,6 +6,7 @@
 #include <chrono>
 
 #include "runtime/core/player.h"
+#include "runtime/core/worker_pool.h"
 #include "runtime/sound/mixer.h"
 
 namespace reel {
@@ -217,6 +218,9 @@ LoopEnd SdlBackend::run(Player& player) {
     if (m_runtime.quitRequested()) {
         return m_end;
     }
+    // Nothing waits for a load here: loads and sound decoding beside the loop yield to it.
+    WorkerPool::loads().setBackground(true);
+    WorkerPool::decodes().setBackground(true);
     auto next = Clock::now();
     while (true) {
         if (m_tickObserver) {

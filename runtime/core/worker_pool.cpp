@@ -19,10 +19,10 @@ bool WorkerPool::inBackground() {
     return t_background;
 }
 
-WorkerPool::WorkerPool(size_t threads, bool background) {
+WorkerPool::WorkerPool(size_t threads, bool background) : m_background(background) {
     threads = std::max<size_t>(1, threads);
     for (size_t i = 0; i < threads; ++i) {
-        m_threads.emplace_back([this, background] { run(background); });
+        m_threads.emplace_back([this] { run(); });
     }
 }
 
@@ -37,16 +37,8 @@ WorkerPool::~WorkerPool() {
     }
 }
 
-void WorkerPool::run(bool background) {
-    t_background = background;
-#if defined(__linux__)
-    if (background) {
-        // A thread's own nice value (Linux gives each thread one); failure only costs priority.
-        setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
-    }
-#else
-    (void)background;
-#endif
+void WorkerPool::run() {
+    bool applied = false;
     while (true) {
         std::function<void()> work;
         {
@@ -57,6 +49,15 @@ void WorkerPool::run(bool background) {
             }
             work = std::move(m_queue.front());
             m_queue.pop_front();
+        }
+        if (const bool background = m_background; background != applied) {
+            applied = background;
+            t_background = background;
+#if defined(__linux__)
+            // A thread's own nice value (Linux gives each thread one); failure only costs
+            // priority (going back up may take a privilege the process lacks).
+            setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), background ? 10 : 0);
+#endif
         }
         work();
     }
@@ -74,12 +75,12 @@ size_t WorkerPool::usableCores() {
 }
 
 WorkerPool& WorkerPool::loads() {
-    static WorkerPool pool(2, true);
+    static WorkerPool pool(2);
     return pool;
 }
 
 WorkerPool& WorkerPool::decodes() {
-    static WorkerPool pool(std::clamp<size_t>(usableCores(), 1, 4), true);
+    static WorkerPool pool(std::clamp<size_t>(usableCores(), 1, 4));
     return pool;
 }
 

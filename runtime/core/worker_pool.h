@@ -3,6 +3,7 @@
 // Long-lived worker threads for loads. Reusing a few threads, rather than starting one per load,
 // keeps the C allocator from growing a fresh arena for every load.
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -38,6 +39,9 @@ class WorkerPool {
     }
 
     size_t threadCount() const { return m_threads.size(); }
+    // Changes the priority of the pool's threads from their next job on (see the constructor):
+    // a window's loop lowers the loads beside it, where nothing waits for a load to finish.
+    void setBackground(bool background) { m_background = background; }
 
     // Whether the calling thread is a worker of a background pool.
     static bool inBackground();
@@ -53,12 +57,13 @@ class WorkerPool {
     static WorkerPool& pictures();
 
   private:
-    void run(bool background);
+    void run();
 
     std::mutex m_mutex;
     std::condition_variable m_wake;
     std::deque<std::function<void()>> m_queue;
     bool m_stopping = false;
+    std::atomic<bool> m_background{false};
     std::vector<std::thread> m_threads;
 };
 
