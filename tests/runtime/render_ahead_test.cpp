@@ -66,7 +66,7 @@ TEST(RenderAhead, LoadRasterisesTheFirstFramesAndPlayingLooksAhead) {
     // not the hidden page.
     EXPECT_EQ(cache.stats().rasterised - before, 3u);
 
-    Player player(test::quietOptions());
+    Player player(deterministicOptions());
     ASSERT_EQ(player.startMain(movie), "");
     Renderer renderer(cache);
     renderer.setWorkAhead(true);
@@ -158,7 +158,7 @@ TEST(RenderAhead, UnchangedFrameIsRecognised) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Player player(test::quietOptions());
+        Player player(deterministicOptions());
         ASSERT_EQ(player.startMain(aheadMovie()), "");
         PictureCache cache;
         Renderer renderer(cache);

@@ -98,7 +98,7 @@ void expectClose(const FrameBuffer& software, const std::vector<uint32_t>& compo
 }
 
 TEST(SdlCompositor, DrawsWhatTheSoftwareRendererDraws) {
-    Player player(test::quietOptions());
+    Player player(deterministicOptions());
     ASSERT_EQ(player.startMain(compositedMovie()), "");
     PictureCache cache;
     const FrameBuffer software = test::renderFrame(player, cache, kWidth, kHeight);
@@ -148,7 +148,7 @@ TEST(SdlCompositor, AcceleratedRendererDrawsTheSame) {
         }
         GTEST_SKIP() << "no accelerated renderer here: " << SDL_GetError();
     }
-    Player player(test::quietOptions());
+    Player player(deterministicOptions());
     ASSERT_EQ(player.startMain(compositedMovie()), "");
     PictureCache cache;
     const FrameBuffer software = test::renderFrame(player, cache, kWidth, kHeight);
