@@ -58,6 +58,7 @@ class Shell : public reel::Clip {
     void evaluateClick2();
     void completeF();
     void completeF2();
+    void stepLoadFailed();
     void openNewScene();
     void openNewScene2();
     void closeFunction();
@@ -79,6 +80,10 @@ class Shell : public reel::Clip {
 
     // The slot-1 and slot-2 scenes: the root timelines the two slots last delivered.
     const reel::ClipPtr& slotScene(int slot) const { return slot == 1 ? m_scene1 : m_scene2; }
+    // Whether `scene` is a scene root that a step has stopped: it holds still for good.
+    bool frozen(const reel::DisplayObject& scene) const;
+    // Whether a step's load is under way, the scenes on view deaf to taps meanwhile.
+    bool leavingScene() const { return !m_deafScenes.empty(); }
 
     // Topic menu state.
     std::vector<std::vector<std::string>> mySceneArray;  // scene lists, in button order
@@ -130,6 +135,8 @@ class Shell : public reel::Clip {
     void setArrowShown(const reel::Event& event, const char* arrowName, bool shown,
                        const char* traceLine);
     void stepAway();
+    void deafenScenesOnView();
+    void giveBackSceneBeingLeft();
 
     reel::AppRuntime& m_app;
     reel::ClipPtr m_scene1;
@@ -137,6 +144,12 @@ class Shell : public reel::Clip {
     // The scene on view that the shell listens to; none once the shell has stepped away from it
     // (it may still show, frozen, until the next scene is placed) or closed the topic.
     std::weak_ptr<reel::DisplayObject> m_heardScene;
+    // While a step's load is under way: the scene it leaves, and the scenes on view that take
+    // no taps until the next scene is placed (or the load fails and they are the child's again).
+    std::weak_ptr<reel::DisplayObject> m_sceneBeingLeft;
+    std::vector<std::weak_ptr<reel::DisplayObject>> m_deafScenes;
+    // The scene roots the steps have stopped.
+    std::vector<std::weak_ptr<reel::DisplayObject>> m_frozenScenes;
     uint64_t m_menuSetUps = 0;
 };
 

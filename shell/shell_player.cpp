@@ -44,7 +44,9 @@ void Shell::evaluateClick2() {
     p->stopAllSounds();
     const reel::LoadSlotPtr& slot = loaderSwitch ? _loader : _loader2;
     if (slot) {
-        slot->load(request(loaderSwitch ? _urlString : _urlString2), [this] { completeF2(); });
+        slot->load(
+            request(loaderSwitch ? _urlString : _urlString2), [this] { completeF2(); },
+            [this] { stepLoadFailed(); });
     }
 }
 
@@ -84,14 +86,66 @@ void Shell::completeF2() {
         other->removeAllChildren();
     }
     loaderSwitch = !slot1;
+    // The scenes left behind are gone, or stay frozen where the container is not emptied.
+    m_deafScenes.clear();
+    m_sceneBeingLeft.reset();
+}
+
+void Shell::stepLoadFailed() {
+    giveBackSceneBeingLeft();
+}
+
+void Shell::giveBackSceneBeingLeft() {
+    // No scene is coming: the one being left stays on view, frozen, and is the child's again, so
+    // that its own buttons and events work as before the step.
+    for (const auto& weak : m_deafScenes) {
+        if (reel::DisplayObjectPtr scene = weak.lock()) {
+            scene->setChildrenTakeTaps(true);
+        }
+    }
+    m_deafScenes.clear();
+    if (m_heardScene.expired()) {
+        m_heardScene = m_sceneBeingLeft;
+    }
+    m_sceneBeingLeft.reset();
+}
+
+void Shell::deafenScenesOnView() {
+    // Taps on a scene being left would play its clips and sounds under the frozen picture; the
+    // scene root takes them instead, and nothing handles them there. The arrows and the close
+    // button are the shell's own and still take theirs.
+    for (const char* name : {"target", "target2", "target_taske"}) {
+        reel::Container* box = containerNamed(name);
+        if (!box) {
+            continue;
+        }
+        for (const reel::DisplayObjectPtr& scene : box->children()) {
+            if (scene->childrenTakeTaps()) {
+                scene->setChildrenTakeTaps(false);
+                m_deafScenes.push_back(scene);
+            }
+        }
+    }
+}
+
+bool Shell::frozen(const reel::DisplayObject& scene) const {
+    for (const auto& weak : m_frozenScenes) {
+        if (weak.lock().get() == &scene) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void Shell::stopSlotScenes() {
-    if (m_scene1) {
-        m_scene1->stopAllClips();
-    }
-    if (m_scene2) {
-        m_scene2->stopAllClips();
+    std::erase_if(m_frozenScenes, [](const auto& weak) { return weak.expired(); });
+    for (const reel::ClipPtr& scene : {m_scene1, m_scene2}) {
+        if (scene) {
+            scene->stopAllClips();
+            if (!frozen(*scene)) {
+                m_frozenScenes.push_back(scene);
+            }
+        }
     }
 }
 
@@ -117,8 +171,12 @@ void Shell::closeFunction() {
 }
 
 void Shell::closeFunction2() {
+    if (reel::DisplayObjectPtr onView = m_heardScene.lock()) {
+        m_sceneBeingLeft = onView;
+    }
     stepAway();
     stopSlotScenes();
+    deafenScenesOnView();
     openNewScene2();
 }
 
@@ -138,6 +196,11 @@ void Shell::openNewScene2() {
     if (myUnderSceneArrayNum < 0 ||
         static_cast<size_t>(myUnderSceneArrayNum) >= myPlaceHolderArray.size()) {
         noScene();
+        // Unless an earlier step's load is still on its way, no scene comes.
+        const reel::LoadSlotPtr& slot = loaderSwitch ? _loader : _loader2;
+        if (!slot || !slot->loading()) {
+            giveBackSceneBeingLeft();
+        }
         return;
     }
     (loaderSwitch ? _urlString : _urlString2) =
@@ -242,6 +305,9 @@ void Shell::endClick() {
     // Closed scenes are let go: the menu holds nothing of the topic.
     m_scene1.reset();
     m_scene2.reset();
+    m_deafScenes.clear();
+    m_sceneBeingLeft.reset();
+    m_frozenScenes.clear();
     if (_hejIgen) {
         _hejIgen->play();
     }

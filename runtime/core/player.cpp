@@ -403,6 +403,15 @@ void Player::startLoad(LoadSlot& slot, const std::string& address) {
                        slot.m_generation, address, m_tickCount + wait, std::move(result)});
 }
 
+void Player::failLoad(LoadSlot& slot, const std::string& fault) {
+    trace("Load failed: " + fault);
+    auto onFail = slot.m_onFail;
+    if (onFail) {
+        onFail();
+        runScriptsIfIdle();
+    }
+}
+
 void Player::deliverLoads() {
     for (size_t i = 0; i < m_loads.size();) {
         PendingLoad& load = m_loads[i];
@@ -424,13 +433,13 @@ void Player::deliverLoads() {
         }
         slot->m_loading = false;
         if (!result.ok()) {
-            trace("Load failed: " + result.error());
+            failLoad(*slot, result.error());
             continue;
         }
         std::string fault;
         ClipPtr root = placeLoaded(result.movie, fault);
         if (!root) {
-            trace("Load failed: " + addressLabel(done.address) + ": " + fault);
+            failLoad(*slot, addressLabel(done.address) + ": " + fault);
             continue;
         }
         slot->m_content = root;

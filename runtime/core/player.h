@@ -160,6 +160,8 @@ class Player {
     void flushScripts();
     void advanceAll();
     void deliverLoads();
+    // A failed load: its one trace line, then the slot's failure handler.
+    void failLoad(LoadSlot& slot, const std::string& fault);
     void startLoad(LoadSlot& slot, const std::string& address);
     void startSound(const std::string& name, SoundDataPtr data, Clip* owner);
     void startFrameSound(Clip& clip, const std::string& soundClass);

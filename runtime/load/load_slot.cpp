@@ -4,8 +4,10 @@
 
 namespace reel {
 
-void LoadSlot::load(const std::string& address, std::function<void()> onComplete) {
+void LoadSlot::load(const std::string& address, std::function<void()> onComplete,
+                    std::function<void()> onFail) {
     m_onComplete = std::move(onComplete);
+    m_onFail = std::move(onFail);
     if (m_player) {
         m_player->startLoad(*this, address);
     }

@@ -18,8 +18,10 @@ class LoadSlot : public std::enable_shared_from_this<LoadSlot> {
 
     // Starts loading `address` (a path inside the app package; a query "?..." is ignored).
     // `onComplete` runs on the player's thread, inside a later tick, once content() holds the
-    // new movie's root timeline. A load that fails never completes; it writes one trace line.
-    void load(const std::string& address, std::function<void()> onComplete);
+    // new movie's root timeline. A load that fails never completes; it writes one trace line,
+    // then runs `onFail` (if given) on the player's thread, inside the tick that found the fault.
+    void load(const std::string& address, std::function<void()> onComplete,
+              std::function<void()> onFail = {});
 
     // Root timeline of the last movie this slot delivered, or null.
     std::shared_ptr<Clip> content() const { return m_content; }
@@ -32,6 +34,7 @@ class LoadSlot : public std::enable_shared_from_this<LoadSlot> {
     bool m_loading = false;
     std::shared_ptr<Clip> m_content;
     std::function<void()> m_onComplete;
+    std::function<void()> m_onFail;
 };
 
 using LoadSlotPtr = std::shared_ptr<LoadSlot>;

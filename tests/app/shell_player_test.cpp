@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
 #include <functional>
 
 #include "scenes/scene_events.h"
@@ -167,11 +171,11 @@ TEST(ShellPlayer, TheTwoArrowlessScenesGoIntoTargetTaske) {
     sp.tick(3);
     EXPECT_FALSE(sp.shown("rightBtn"));
     EXPECT_TRUE(sp.shown("leftBtn"));
-    // Its own right button: a second quick tap comes from a scene being left and asks nothing.
+    // Its own right button: a second quick tap finds the scene being left deaf to taps.
     reel::DisplayObject* own = sp.shell().slotScene(2)->childByName("rightBtn");
     ASSERT_NE(own, nullptr);
     ASSERT_TRUE(sp.tap(*own));
-    ASSERT_TRUE(sp.tap(*own));
+    EXPECT_FALSE(sp.tap(*own));
     EXPECT_EQ(sp.shell().myUnderSceneArrayNum, 4);
     EXPECT_EQ(sp.tracedCount("RIGHT"), 4u);
     sp.tick();
@@ -299,6 +303,108 @@ TEST(ShellPlayer, AStepBackLoadsTheEarlierSceneAfreshFromFrameOne) {
     EXPECT_NE(shell.slotScene(1), firstVisit);
     EXPECT_EQ(shell.slotScene(1)->currentFrame(), 1);
     EXPECT_EQ(shell.slotScene(1)->child<reel::Clip>("film")->currentFrame(), 1);
+}
+
+// The small package without one scene file, in a folder of its own.
+class PackageWithout {
+  public:
+    explicit PackageWithout(const std::string& scene)
+        : m_dir(std::filesystem::temp_directory_path() /
+                ("kidney_shell_without_" + scene + "_" + std::to_string(::getpid()))) {
+        std::filesystem::remove_all(m_dir);
+        std::filesystem::copy(test::smallPackageDir(), m_dir,
+                              std::filesystem::copy_options::recursive);
+        std::filesystem::remove(m_dir / sceneAddress(scene));
+    }
+    ~PackageWithout() {
+        std::error_code ec;
+        std::filesystem::remove_all(m_dir, ec);
+    }
+    const std::filesystem::path& dir() const { return m_dir; }
+
+  private:
+    std::filesystem::path m_dir;
+};
+
+TEST(ShellPlayer, TheSceneBeingLeftTakesNoTapsWhileTheStepLoads) {
+    ShellPlayer sp("x86_64", test::smallPackageDir(), 5);
+    sp.toMenu();
+    sp.openTopic(1);
+    sp.tick(8);
+    Shell& shell = sp.shell();
+    const reel::ClipPtr leaving = shell.slotScene(1);
+    reel::DisplayObject& film = *leaving->childByName("film");
+    ASSERT_TRUE(sp.tap(film));
+
+    ASSERT_TRUE(sp.tap("rightBtn"));
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(shell.leavingScene());
+        EXPECT_FALSE(sp.tap(film));
+        sp.tick();
+    }
+    // The arrows and the close button still take theirs: a second step re-aims the load.
+    ASSERT_TRUE(sp.tap("rightBtn"));
+    EXPECT_EQ(shell.myUnderSceneArrayNum, 2);
+    EXPECT_EQ(sp.onView(), Views{"target:nyrerne1"});
+    sp.tick(5);
+    EXPECT_EQ(sp.onView(), Views{"target2:nyrerne3"});
+    EXPECT_FALSE(shell.leavingScene());
+    EXPECT_TRUE(sp.tap(*shell.slotScene(2)->childByName("film")));
+    sp.tick(3);
+
+    // A close during a step's load ends the topic as ever.
+    ASSERT_TRUE(sp.tap("leftBtn"));
+    EXPECT_TRUE(shell.leavingScene());
+    ASSERT_TRUE(sp.tap("lukke"));
+    EXPECT_EQ(shell.currentFrame(), Shell::kMenuFrame);
+    EXPECT_FALSE(shell.leavingScene());
+    sp.tick(10);
+    EXPECT_TRUE(sp.onView().empty());
+}
+
+TEST(ShellPlayer, AfterAFailedStepTheFrozenSceneIsTheChildsAgain) {
+    PackageWithout package("nyrerne2");
+    ShellPlayer sp("x86_64", package.dir(), 3);
+    sp.toMenu();
+    sp.openTopic(1);
+    sp.tick(8);
+    Shell& shell = sp.shell();
+    const reel::ClipPtr onView = shell.slotScene(1);
+    reel::DisplayObject& film = *onView->childByName("film");
+
+    ASSERT_TRUE(sp.tap("rightBtn"));
+    EXPECT_FALSE(sp.tap(film));
+    sp.tick(4);
+    ASSERT_TRUE(std::any_of(sp.trace().begin(), sp.trace().end(), [](const std::string& line) {
+        return line.starts_with("Load failed: scenes/nyrerne2.reel");
+    }));
+    // Still on view and frozen, as the step left it, and it takes taps and is heard again.
+    EXPECT_EQ(sp.onView(), Views{"target:nyrerne1"});
+    EXPECT_TRUE(frozen(onView));
+    EXPECT_FALSE(shell.leavingScene());
+    EXPECT_TRUE(sp.tap(film));
+    sp.trace().clear();
+    onView->dispatchEvent(scene_events::kLeftArrowOn);
+    EXPECT_TRUE(sp.traced("LEFT SHOW!"));
+
+    // The child steps on past the missing scene.
+    ASSERT_TRUE(sp.tap("rightBtn"));
+    EXPECT_EQ(shell.myUnderSceneArrayNum, 2);
+    sp.tick(4);
+    EXPECT_EQ(sp.onView(), Views{"target2:nyrerne3"});
+}
+
+TEST(ShellPlayer, AStepOutOfTheListLeavesTheFrozenSceneTakingTaps) {
+    ShellPlayer sp;
+    sp.toMenu();
+    sp.openTopic(1);
+    sp.tick(3);
+    Shell& shell = sp.shell();
+    shell.endLeft();
+    EXPECT_TRUE(sp.traced("no scene"));
+    EXPECT_FALSE(shell.leavingScene());
+    EXPECT_TRUE(sp.tap(*shell.slotScene(1)->childByName("film")));
 }
 
 }  // namespace

@@ -178,8 +178,8 @@ inline const std::filesystem::path& smallPackageDir() {
 class ShellPlayer {
   public:
     explicit ShellPlayer(std::string architecture = "x86_64",
-                         std::filesystem::path package = smallPackageDir())
-        : m_session({std::move(package), std::move(architecture)}) {
+                         std::filesystem::path package = smallPackageDir(), int loadTicks = 1)
+        : m_session({std::move(package), std::move(architecture), loadTicks}) {
         m_session.setListener([this](const reel::HeadlessNote& note) {
             if (note.kind == reel::HeadlessNote::Trace) {
                 m_trace.push_back(note.text);

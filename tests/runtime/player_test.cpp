@@ -247,12 +247,31 @@ TEST_F(LoadTest, FailedLoadsWriteOneLineAndNeverComplete) {
         trace.clear();
         auto slot = player->newLoadSlot();
         bool completed = false;
-        slot->load(address, [&] { completed = true; });
+        size_t linesAtFailure = 0;
+        int failures = 0;
+        slot->load(
+            address, [&] { completed = true; },
+            [&] {
+                ++failures;
+                linesAtFailure = trace.size();
+            });
+        player->tick();
         player->tick();
         EXPECT_FALSE(completed);
         ASSERT_EQ(trace.size(), 1u);
         EXPECT_NE(trace[0].find("Load failed"), std::string::npos) << trace[0];
+        EXPECT_EQ(failures, 1);
+        EXPECT_EQ(linesAtFailure, 1u);
     }
+    // A replaced load fails unheard; only the one under way tells.
+    auto slot = player->newLoadSlot();
+    int failures = 0;
+    slot->load(
+        "scenes/missing.reel", [] {}, [&] { ++failures; });
+    slot->load(
+        "scenes/two.reel", [] {}, [&] { failures += 10; });
+    player->tick();
+    EXPECT_EQ(failures, 0);
 }
 
 // A file past the size limit is refused by its size alone: a sparse terabyte would take the
