@@ -154,9 +154,12 @@ void printSummary(const Options& o, const Session& session, const RunOutcome& ou
     std::printf("topics reached: %zu/%d (%s), scenes reached: %zu/%zu\n", k.topicsReached().size(),
                 kidney::kTopicCount, topics.empty() ? "none" : topics.c_str() + 1,
                 k.scenesReached().size(), kidney::sceneCatalogue().size());
-    std::printf("checks with a live hotspot engine: %llu, with a group A or B clip playing: %llu\n",
-                static_cast<unsigned long long>(k.hotspotChecks()),
-                static_cast<unsigned long long>(k.abPlayingChecks()));
+    std::printf(
+        "checks with a live hotspot engine: %llu, with a group A or B clip playing: %llu, "
+        "with none playing and the scene not frozen: %llu\n",
+        static_cast<unsigned long long>(k.hotspotChecks()),
+        static_cast<unsigned long long>(k.abPlayingChecks()),
+        static_cast<unsigned long long>(k.freeChecks()));
     (void)o;
 }
 

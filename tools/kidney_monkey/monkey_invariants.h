@@ -6,7 +6,8 @@
 //   arrives belongs to the open topic;
 // - on the scene player (frame 4) at least one container holds a scene;
 // - in a hotspot scene at most one group A or B clip plays, and every button is hidden while
-//   one does;
+//   one does; in one that no step has frozen, when none plays, every A and B button is shown,
+//   and every C, D or E button whose clip does not play;
 // - the no-scene notice shows only inside a topic;
 // - on an architecture other than "ARM" the app never quits.
 // A topic counts as open from its opening tap ("Scene Array lenght: ...", after "Chosen: "
@@ -125,6 +126,7 @@ class InvariantChecker {
     // Checks made while a hotspot engine was live, and while an A or B clip of one played.
     uint64_t hotspotChecks() const { return m_hotspotChecks; }
     uint64_t abPlayingChecks() const { return m_abPlayingChecks; }
+    uint64_t freeChecks() const { return m_freeChecks; }
 
   private:
     static constexpr const char* kChosen = "Chosen: ";
@@ -144,6 +146,7 @@ class InvariantChecker {
         size_t held = 0;
         std::string heldText;
         m_engines.clear();
+        m_frozen.clear();
         for (const char* name : kSceneContainers) {
             reel::Container* box = app.shellBox(name);
             if (!box) {
@@ -154,6 +157,8 @@ class InvariantChecker {
                 heldText += std::string(heldText.empty() ? "" : ", ") + name + " holds " +
                             sceneName(*scene);
                 findEngines(*scene, 3, m_engines);
+                const Shell* shell = app.shell();
+                m_frozen.resize(m_engines.size(), shell && shell->frozen(*scene));
             }
         }
         if (frame == Shell::kMenuFrame && held > 0) {
@@ -172,8 +177,8 @@ class InvariantChecker {
                                                           std::to_string(frame) +
                                                           " with no topic open"};
         }
-        for (HotspotMainClip* engine : m_engines) {
-            if (std::optional<Violation> v = checkEngine(*engine)) {
+        for (size_t i = 0; i < m_engines.size(); ++i) {
+            if (std::optional<Violation> v = checkEngine(*m_engines[i], m_frozen[i])) {
                 return v;
             }
         }
@@ -186,7 +191,7 @@ class InvariantChecker {
         return clip && clip->isPlaying() && clip->currentFrame() < clip->totalFrames();
     }
 
-    std::optional<Violation> checkEngine(HotspotMainClip& engine) {
+    std::optional<Violation> checkEngine(HotspotMainClip& engine, bool frozen) {
         if (!engine.mcInstantiated) {
             return std::nullopt;
         }
@@ -198,12 +203,13 @@ class InvariantChecker {
                 playingAB.push_back(engine.mcArr[k]->name());
             }
         }
-        if (playingAB.empty()) {
-            return std::nullopt;
-        }
-        ++m_abPlayingChecks;
         const reel::ClipPtr root = engine.movieRoot();
         const std::string scene = root ? sceneName(*root) : "?";
+        if (playingAB.empty()) {
+            // A frozen scene's clips stopped where they stood, their buttons as they were.
+            return frozen ? std::nullopt : checkFreeEngine(engine, scene);
+        }
+        ++m_abPlayingChecks;
         if (playingAB.size() > 1) {
             std::string names;
             for (const std::string& n : playingAB) {
@@ -225,6 +231,30 @@ class InvariantChecker {
         return std::nullopt;
     }
 
+    // No A or B clip plays: every A and B button is shown, and every other button whose clip
+    // does not play.
+    std::optional<Violation> checkFreeEngine(HotspotMainClip& engine, const std::string& scene) {
+        ++m_freeChecks;
+        size_t position = 0;
+        for (const auto* list : {&engine.aBtnArr, &engine.bBtnArr, &engine.cBtnArr, &engine.dBtnArr,
+                                 &engine.eBtnArr}) {
+            const bool groupAB = list == &engine.aBtnArr || list == &engine.bBtnArr;
+            for (const reel::DisplayObjectPtr& button : *list) {
+                const reel::Clip* clip =
+                    position < engine.mcArr.size() ? engine.mcArr[position].get() : nullptr;
+                ++position;
+                if (!button || button->visible() || (!groupAB && playing(clip))) {
+                    continue;
+                }
+                return Violation{"button-hidden-when-free",
+                                 scene + ": button " + button->name() +
+                                     " is hidden while no group A or B clip plays" +
+                                     (groupAB ? "" : " and its clip does not play")};
+            }
+        }
+        return std::nullopt;
+    }
+
     bool m_quitsOnLifecycle;
     bool m_open = false;
     std::string m_chosen;                   // the topic button tapped last
@@ -233,7 +263,9 @@ class InvariantChecker {
     std::set<std::string> m_scenes;
     uint64_t m_hotspotChecks = 0;
     uint64_t m_abPlayingChecks = 0;
+    uint64_t m_freeChecks = 0;
     std::vector<HotspotMainClip*> m_engines;
+    std::vector<bool> m_frozen;  // per engine: its scene is frozen
 };
 
 }  // namespace kidney::monkey
