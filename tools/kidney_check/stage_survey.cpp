@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/headless/headless_session.h"
 #include "runtime/core/loaded_movie.h"
 #include "runtime/core/player.h"
 #include "runtime/display/container.h"
@@ -26,30 +27,6 @@ std::string joined(const std::string& path, const std::string& name) {
         return path;
     }
     return path.empty() ? name : path + "." + name;
-}
-
-bool reaches(const reel::DisplayObject* hit, const reel::DisplayObject* object) {
-    for (const reel::DisplayObject* o = hit; o; o = o->parent()) {
-        if (o == object) {
-            return true;
-        }
-    }
-    return false;
-}
-
-// Whether a tap somewhere on `object` reaches it, on a grid over its bounds.
-bool tapReaches(reel::Player& player, const reel::DisplayObject& object, const reel::Rect& b) {
-    constexpr int kGrid = 12;
-    for (int j = 0; j < kGrid; ++j) {
-        for (int i = 0; i < kGrid; ++i) {
-            const double x = b.x + b.width * (i + 0.5) / kGrid;
-            const double y = b.y + b.height * (j + 0.5) / kGrid;
-            if (reaches(player.hitTarget(x, y), &object)) {
-                return true;
-            }
-        }
-    }
-    return false;
 }
 
 class Survey {
@@ -81,7 +58,7 @@ class Survey {
         if (o.tapHandlerCount() > 0 || button) {
             // A button's size is its hit area; anything else's is what it draws.
             const reel::Rect b = m.map(button ? button->symbol().hitArea : o.localBounds());
-            if (b.width > 0 && b.height > 0 && tapReaches(m_player, o, b)) {
+            if (b.width > 0 && b.height > 0 && reel::tapPoint(m_player, o)) {
                 out.targets.push_back({&o, b, path.empty() ? "root" : path, inScene});
             }
         }
