@@ -21,51 +21,14 @@ namespace reel {
 namespace {
 
 namespace fs = std::filesystem;
+using test::oggPage;
 using test::ZipEntry;
-
-uint32_t oggCrc(std::string_view bytes) {
-    uint32_t crc = 0;
-    for (const char byte : bytes) {
-        crc ^= static_cast<uint32_t>(static_cast<unsigned char>(byte)) << 24;
-        for (int bit = 0; bit < 8; ++bit) {
-            crc = (crc & 0x80000000u) != 0 ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
-        }
-    }
-    return crc;
-}
-
-// One Ogg page (the stream's first) holding one packet under 255 bytes.
-std::string oggPage(std::string_view packet) {
-    std::string page = "OggS";
-    page += '\0';
-    page += '\x02';
-    page += std::string(8, '\0');
-    page += std::string("\x01\x02\x03\x04", 4);
-    page += std::string(4, '\0');  // sequence
-    page += std::string(4, '\0');  // checksum
-    page += '\x01';
-    page += static_cast<char>(packet.size());
-    page += packet;
-    const uint32_t crc = oggCrc(page);
-    for (int i = 0; i < 4; ++i) {
-        page[22 + static_cast<size_t>(i)] = static_cast<char>((crc >> (8 * i)) & 0xFF);
-    }
-    return page;
-}
 
 std::string opusHeaders() {
     std::string head = "OpusHead";
     head += std::string("\x01\x01\x38\x01\x22\x56\0\0\0\0\0", 11);
-    std::string tags("OpusTags\x04\0\0\0reel\0\0\0\0", 20);
-    std::string second = oggPage(tags);
-    second[5] = '\0';
-    second[18] = '\x01';  // sequence 1
-    second.replace(22, 4, 4, '\0');
-    const uint32_t crc = oggCrc(second);
-    for (int i = 0; i < 4; ++i) {
-        second[22 + static_cast<size_t>(i)] = static_cast<char>((crc >> (8 * i)) & 0xFF);
-    }
-    return oggPage(head) + second;
+    const std::string tags("OpusTags\x04\0\0\0reel\0\0\0\0", 20);
+    return oggPage(head, 0) + oggPage(tags, 1);
 }
 
 std::string wavFile() {
@@ -134,10 +97,11 @@ std::vector<Refusal> refusals() {
          "sound 'lyd' (sounds/lyd.opus): damaged Opus stream"},
         {"Vorbis",
          ZipEntry::stored(kSound, oggPage(std::string("\x01vorbis\0\0\0\0\x01\x44\xAC\0\0", 16) +
-                                          std::string(14, '\0'))),
+                                              std::string(14, '\0'),
+                                          0)),
          true, "sound 'lyd' (sounds/lyd.opus): not an Opus stream"},
         {"Speex",
-         ZipEntry::stored(kSound, oggPage(std::string("Speex   1.2.1") + std::string(67, '\0'))),
+         ZipEntry::stored(kSound, oggPage(std::string("Speex   1.2.1") + std::string(67, '\0'), 0)),
          true, "sound 'lyd' (sounds/lyd.opus): not an Opus stream"},
         {"a link stored in the archive", link, false,
          "entry 'pictures/pic.svg': is a link; a movie holds plain files only"},

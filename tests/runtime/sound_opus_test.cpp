@@ -12,6 +12,8 @@ namespace reel {
 namespace {
 
 using test::haveTool;
+using test::oggCrc;
+using test::oggPage;
 using test::readFile;
 using test::ScratchDir;
 
@@ -178,39 +180,6 @@ TEST_F(OpusDecodeTest, DamagedFilesDecodeOrFailCleanly) {
         }
         expectClean(damaged);
     }
-}
-
-// Ogg pages built by hand, for headers that no encoder writes.
-uint32_t oggCrc(std::string_view bytes) {
-    uint32_t crc = 0;
-    for (const char byte : bytes) {
-        crc ^= static_cast<uint32_t>(static_cast<unsigned char>(byte)) << 24;
-        for (int bit = 0; bit < 8; ++bit) {
-            crc = (crc & 0x80000000u) != 0 ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
-        }
-    }
-    return crc;
-}
-
-std::string oggPage(std::string_view packet, uint32_t sequence) {
-    std::string page = "OggS";
-    page += '\0';                                      // version
-    page += static_cast<char>(sequence == 0 ? 2 : 0);  // first page of the stream
-    page += std::string(8, '\0');                      // granule position
-    page += std::string("\x01\x02\x03\x04", 4);        // serial number
-    for (int i = 0; i < 4; ++i) {
-        page += static_cast<char>((sequence >> (8 * i)) & 0xFF);
-    }
-    page += std::string(4, '\0');                        // checksum, filled in below
-    page += static_cast<char>(packet.size() / 255 + 1);  // packets under 64 kB only
-    page += std::string(packet.size() / 255, '\xFF');
-    page += static_cast<char>(packet.size() % 255);
-    page += packet;
-    const uint32_t crc = oggCrc(page);
-    for (int i = 0; i < 4; ++i) {
-        page[22 + static_cast<size_t>(i)] = static_cast<char>((crc >> (8 * i)) & 0xFF);
-    }
-    return page;
 }
 
 std::string withOutputGain(std::string bytes, int gainQ8) {
