@@ -103,14 +103,20 @@ def hotspot_clip(m: Movie, speech: Speech, spot: Spot, pic, bubble: tuple) -> Cl
     clip.place(label, x=0, y=h / 2 + 22)
     bub, bx, by = bubble
     clip.place(bub, frames=(3, max(3, min(talk_end, inner_len + 12))), x=bx, y=by)
+    attach_line(m, clip, spot, sound_class, inner_len)
+    return clip
+
+
+def attach_line(m: Movie, clip: Clip, spot, sound_class: str, inner_len: int) -> None:
+    """A hotspot clip's line sounds from its frame 2: in an inner clip `lyd` (which the engine
+    mutes when another hotspot plays) or, for a spot without one, on the clip itself."""
     if spot.inner_lyd:
         inner = m.clip(f"{spot.name}_lyd", inner_len)
         inner.sound(1, sound_class)
         inner.stop(inner_len)
-        clip.place(inner, name="lyd", frames=(2, n))
+        clip.place(inner, name="lyd", frames=(2, clip.frames))
     else:
         clip.sound(2, sound_class)
-    return clip
 
 
 def _old_bubble(spot: Spot, pic, y_on_stage: float) -> tuple:

@@ -20,6 +20,7 @@ from dataclasses import dataclass, field
 from . import art_places, art_ui
 from .art_things import THINGS
 from .common import finish_root, hit_button, place_glow, scene_movie
+from .hotspot_scenes import attach_line
 from .reel import Clip, Movie, key
 from .speech import NARRATOR, VOICES, Speech
 from .talker import add_face, face_of
@@ -304,13 +305,7 @@ def hotspot_clip(m: Movie, speech: Speech, spot: Spot, pic, y_on_stage: float,
     bub = art_ui.bubble(spot.line, 320, 24, tail="up" if bubble_up else "down")
     by = h / 2 + 44 if bubble_up else -h / 2 - 4
     clip.place(bub, frames=(3, min(n - 3, inner_len + 12)), x=0, y=by)
-    if spot.inner_lyd:
-        inner = m.clip(f"{spot.name}_lyd", inner_len)
-        inner.sound(1, sound_class)
-        inner.stop(inner_len)
-        clip.place(inner, name="lyd", frames=(2, n))
-    else:
-        clip.sound(2, sound_class)
+    attach_line(m, clip, spot, sound_class, inner_len)
     return clip
 
 
