@@ -212,6 +212,23 @@ RasterPtr PictureCache::raster(const std::shared_ptr<const LoadedMovie>& movie,
     return made;
 }
 
+RasterPtr PictureCache::find(const Picture& picture, double scaleX, double scaleY) {
+    const Rect& bounds = picture.symbol().bounds;
+    if (!(bounds.width > 0 && bounds.height > 0 && scaleX > 0 && scaleY > 0)) {
+        return nullptr;
+    }
+    std::lock_guard lock(m_mutex);
+    SvgDocumentPtr doc = documentLocked(picture.movie(), picture.symbol().asset);
+    if (!doc) {
+        return nullptr;
+    }
+    const RasterKey key = fitKey(doc->id(), bounds, scaleX, scaleY, m_limits.maxRasterPixels);
+    if (RasterPtr hit = m_residentRasters.find(key)) {
+        return hit;
+    }
+    return m_rasters.find(key);
+}
+
 RasterPtr PictureCache::tinted(const RasterPtr& base, const ColorTransform& ct) {
     if (!base || ct.isIdentity()) {
         return base;

@@ -112,6 +112,10 @@ class PictureCache {
     RasterPtr raster(const std::shared_ptr<const LoadedMovie>& movie, const Symbol& symbol,
                      double scaleX, double scaleY);
 
+    // The raster raster() would return now, if it is made already; null otherwise (nothing is
+    // made or waited for).
+    RasterPtr find(const Picture& picture, double scaleX, double scaleY);
+
     // The movie whose pictures stay cached apart from the rest (see PictureCacheLimits).
     void setResident(const std::shared_ptr<const LoadedMovie>& movie);
     // The scale of the output last drawn to, in output pixels per stage unit; 0 before any.

@@ -8,7 +8,9 @@
 #include <utility>
 #include <vector>
 
+#include "runtime/core/loaded_movie.h"
 #include "runtime/core/player.h"
+#include "runtime/core/worker_pool.h"
 #include "runtime/display/container.h"
 #include "runtime/display/display_object.h"
 #include "runtime/render/affine_blit.h"
@@ -38,6 +40,75 @@ bool overlaps(const Rect& r, const StageMapping& m) {
 }  // namespace
 
 Renderer::Renderer(PictureCache& cache) : m_cache(cache) {}
+
+Renderer::~Renderer() {
+    ++*m_resize;  // what is still queued is not made
+    waitForWorkAhead();
+}
+
+void Renderer::waitForWorkAhead() {
+    m_ahead.wait();
+    for (std::future<void>& job : m_remakes) {
+        job.wait();
+    }
+    m_remakes.clear();
+}
+
+Renderer::StandInKey Renderer::standInKey(const Raster& raster) {
+    return {raster.key.document, raster.key.width, raster.key.height};
+}
+
+void Renderer::beginScale() {
+    m_used.clear();
+    m_stats.standIns = 0;
+    if (!m_workAhead || m_mapping.scale == m_scale) {
+        return;
+    }
+    if (m_scale > 0) {
+        // Rasters of an unfinished resize stay stand-ins for pictures the last frame left out.
+        for (auto& [key, raster] : m_lastUsed) {
+            m_standIns.insert_or_assign(key, raster);
+        }
+        m_remaking.clear();
+        ++*m_resize;  // remakes for a scale now gone are not made
+    }
+    m_scale = m_mapping.scale;
+}
+
+void Renderer::endScale() {
+    m_standInsShown = m_stats.standIns > 0;
+    if (!m_standInsShown) {
+        m_standIns.clear();
+    }
+    m_lastUsed.swap(m_used);
+    std::erase_if(m_remakes, [](const std::future<void>& job) {
+        return job.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    });
+}
+
+RasterPtr Renderer::standIn(const ShownPicture& shown, double scaleX, double scaleY) {
+    if (RasterPtr ready = m_cache.find(*shown.picture, scaleX, scaleY)) {
+        return ready;
+    }
+    SvgDocumentPtr doc = m_cache.document(*shown.picture);
+    const Rect& bounds = shown.picture->symbol().bounds;
+    auto it = doc ? m_standIns.find({doc->id(), bounds.width, bounds.height}) : m_standIns.end();
+    if (it == m_standIns.end()) {
+        return nullptr;  // a picture new to the frame is rasterised as ever
+    }
+    const Symbol* symbol = &shown.picture->symbol();
+    if (m_remaking.emplace(symbol, scaleX, scaleY).second) {
+        m_remakes.push_back(WorkerPool::pictures().submit(
+            [cache = &m_cache, movie = shown.picture->movie(), symbol, scaleX, scaleY,
+             resize = m_resize, now = m_resize->load()] {
+                if (resize->load() == now) {
+                    cache->raster(movie, *symbol, scaleX, scaleY);
+                }
+            }));
+    }
+    ++m_stats.standIns;
+    return it->second;
+}
 
 void Renderer::beforeFrame(Player& player) {
     if (m_workAhead) {
@@ -71,6 +142,7 @@ FramePlan Renderer::plan(Player& player, int width, int height) {
     plan.mapping = m_mapping;
     m_cache.purge();
     m_cache.beginFrame();
+    beginScale();
     const StageMapping& m = m_mapping;
     Matrix base{m.scale, 0, 0, m.scale, static_cast<double>(m.left), static_cast<double>(m.top)};
     std::vector<ShownPicture> shown;
@@ -92,6 +164,7 @@ FramePlan Renderer::plan(Player& player, int width, int height) {
             ++m_stats.picturesDrawn;
         }
     }
+    endScale();
     afterFrame(player);
     ++m_frame;
     return plan;
@@ -116,6 +189,7 @@ void Renderer::render(const Container& stage, int stageWidth, int stageHeight, F
     m_mapping = StageMapping::fit(stageWidth, stageHeight, out.width(), out.height());
     m_cache.purge();
     m_cache.beginFrame();
+    beginScale();
 
     cairo_t* cr = cairo_create(out.surface());
     const StageMapping& m = m_mapping;
@@ -153,6 +227,7 @@ void Renderer::render(const Container& stage, int stageWidth, int stageHeight, F
     m_cr = nullptr;
     m_target = nullptr;
     cairo_destroy(cr);
+    endScale();
     std::erase_if(m_recentTurns,
                   [this](const auto& turn) { return turn.second + kRecentFrames < m_frame; });
     ++m_frame;
@@ -164,7 +239,8 @@ bool Renderer::unchanged(Player& player, const FrameBuffer& out) {
 
 bool Renderer::unchanged(Player& player, int width, int height) {
     const Container& stage = player.stage();
-    if (&stage != m_lastStage || width != m_lastWidth || height != m_lastHeight) {
+    if (m_standInsShown || &stage != m_lastStage || width != m_lastWidth ||
+        height != m_lastHeight) {
         return false;
     }
     const StageMapping m =
@@ -296,8 +372,14 @@ std::optional<Renderer::Placement> Renderer::place(const ShownPicture& shown) {
     if (sx < 1e-6 || sy < 1e-6) {
         return std::nullopt;
     }
-    RasterPtr raster = m_cache.raster(*shown.picture, unit * quantiseScale(sx / unit),
-                                      unit * quantiseScale(sy / unit));
+    const double scaleX = unit * quantiseScale(sx / unit), scaleY = unit * quantiseScale(sy / unit);
+    RasterPtr raster = m_standIns.empty() ? nullptr : standIn(shown, scaleX, scaleY);
+    if (!raster) {
+        raster = m_cache.raster(*shown.picture, scaleX, scaleY);
+    }
+    if (raster && m_workAhead) {
+        m_used.insert_or_assign(standInKey(*raster), raster);
+    }
     raster = m_cache.tinted(raster, pixels);
     if (!raster) {
         return std::nullopt;

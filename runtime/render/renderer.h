@@ -7,9 +7,14 @@
 // Pictures are drawn from rasters cached per picture and scale (see PictureCache), at the
 // output's real resolution, so they are sharp on any screen and never re-rasterised per tick.
 
+#include <atomic>
 #include <cstdint>
+#include <future>
 #include <map>
+#include <memory>
 #include <optional>
+#include <set>
+#include <tuple>
 #include <vector>
 
 #include "runtime/display/color_transform.h"
@@ -34,6 +39,7 @@ struct RenderStats {
     int picturesCulled = 0;   // outside the stage's rectangle
     int picturesCovered = 0;  // under an opaque picture that covers the whole stage
     int resampled = 0;        // drawn through a scale or turn rather than copied
+    int standIns = 0;         // drawn from a raster of the output size before (see setWorkAhead)
 };
 
 // One picture of a frame as a compositor draws it: its raster (tinted as shown), the matrix
@@ -59,11 +65,17 @@ class Renderer {
 
     // Where frames are shown one after another (a window): the shell's pictures stay cached
     // apart, loads rasterise a movie's first frames at this output's scale, and what the
-    // playing timelines will show is rasterised ahead on a worker (see RasterAhead). What is
-    // drawn is the same either way.
+    // playing timelines will show is rasterised ahead on a worker (see RasterAhead). When the
+    // output's scale changes (a window resized), the pictures are rasterised again on a worker
+    // and, until each is ready, drawn from the raster the frame before used, scaled: frames
+    // during a resize may be softer, every other frame is the same either way.
     void setWorkAhead(bool on) { m_workAhead = on; }
     // Until the work handed to workers so far is done (tests, benchmarks).
-    void waitForWorkAhead() { m_ahead.wait(); }
+    void waitForWorkAhead();
+
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+    ~Renderer();
 
     // The player's stage, fitted into `out` (see StageMapping).
     void render(Player& player, FrameBuffer& out);
@@ -127,6 +139,22 @@ class Renderer {
     cairo_t* m_cr = nullptr;  // while rendering, on m_target
     FrameBuffer* m_target = nullptr;
     bool m_stageFilled = false;
+    // A frame at m_mapping's scale begins: when the scale changed, the rasters the last frame
+    // used stand in for those of the new scale until a worker has made them.
+    void beginScale();
+    void endScale();
+    RasterPtr standIn(const ShownPicture& shown, double scaleX, double scaleY);
+    using StandInKey = std::tuple<uint64_t, double, double>;  // document, bounds' size
+    static StandInKey standInKey(const Raster& raster);
+    double m_scale = 0;                          // of the last frame drawn
+    std::map<StandInKey, RasterPtr> m_used;      // untinted rasters of the frame being drawn
+    std::map<StandInKey, RasterPtr> m_lastUsed;  // and of the frame before
+    std::map<StandInKey, RasterPtr> m_standIns;  // of an earlier scale, while a resize settles
+    std::set<std::tuple<const Symbol*, double, double>> m_remaking;
+    std::shared_ptr<std::atomic<uint64_t>> m_resize = std::make_shared<std::atomic<uint64_t>>(0);
+    std::vector<std::future<void>> m_remakes;
+    bool m_standInsShown = false;  // the last frame drew a stand-in
+
     void rememberShown(const Container& stage, const std::vector<ShownPicture>& shown, int width,
                        int height);
     void beforeFrame(Player& player);

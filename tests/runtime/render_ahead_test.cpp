@@ -1,6 +1,7 @@
 // Work done ahead of the frames: a load rasterises its first frames at the output's scale, the
 // playing timelines' next second goes to a worker, the resident movie's rasters outlive a full
-// cache, and a frame in which nothing changed is recognised. None of it changes a pixel.
+// cache, a resize draws the old rasters until the new ones are made, and a frame in which nothing
+// changed is recognised. None of it changes a pixel once the work is done.
 
 #include <gtest/gtest.h>
 
@@ -137,6 +138,34 @@ TEST(RenderAhead, WorkersAskingForOneRasterMakeItOnce) {
         EXPECT_EQ(asked[i].get(), first);
     }
     EXPECT_EQ(cache.stats().rasterised, 1u);
+}
+
+TEST(RenderAhead, ResizeDrawsTheOldRastersScaledUntilWorkersMakeTheNewOnes) {
+    for (const bool window : {true, false}) {
+        SCOPED_TRACE(window ? "a window" : "screenshots");
+        Player player(deterministicOptions());
+        ASSERT_EQ(player.startMain(aheadMovie()), "");
+        PictureCache cache;
+        Renderer renderer(cache);
+        renderer.setWorkAhead(window);
+        FrameBuffer small(1024, 768), large(2048, 1536);
+        renderer.render(player, small);
+        renderer.waitForWorkAhead();
+
+        renderer.render(player, large);
+        // "a" and "b" drawn from their 1024 rasters, made again on a worker; a screenshot
+        // rasterises them at once.
+        EXPECT_EQ(renderer.lastStats().standIns, window ? 2 : 0);
+        if (window) {
+            EXPECT_FALSE(renderer.unchanged(player, large)) << "stand-ins are drawn again";
+        }
+        renderer.waitForWorkAhead();
+        renderer.render(player, large);
+        EXPECT_EQ(renderer.lastStats().standIns, 0);
+        PictureCache fresh;
+        EXPECT_TRUE(samePixels(large, test::renderFrame(player, fresh, 2048, 1536)));
+        EXPECT_TRUE(renderer.unchanged(player, large));
+    }
 }
 
 TEST(RenderAhead, UnchangedFrameIsRecognised) {
