@@ -12,6 +12,10 @@
 // On a shared machine the wall-clock figures include time the loop waited for a core; the
 // same ticks in the loop thread's processor time (cpu_*) show its own work.
 //
+// PACED_WALK_WORST=N prints the N ticks of the most processor time to stderr with what the walk was
+// doing then (the scene, the step of the walk, the ticks since it began, whether a load was under
+// way or had just arrived), to tell arrivals, set-up frames and returns to the menu apart.
+//
 // Restricting cores: run the process under `taskset` (scripts/paced-walk.sh runs all cores,
 // 2 and 1); the worker pools size themselves from the process's CPU affinity, so a 2-core run
 // also gets a 2-core worker count. Skipped without a package.
@@ -20,6 +24,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <fstream>
 #include <string>
@@ -80,6 +86,15 @@ std::string sceneOnViewName(HeadlessApp& app) {
     return root ? kidney::monkey::sceneName(*root) : std::string();
 }
 
+// What the walk was doing at a tick.
+struct TickNote {
+    std::string doing;  // the step of the walk and its scene
+    int since = 0;      // ticks since that step began
+    bool loading = false;
+    bool arrived = false;  // a load finished at this tick
+    double ms = 0, cpuMs = 0;
+};
+
 class Walk {
   public:
     Walk(HeadlessApp& app, int width) : m_app(app), m_frame(width, width * 3 / 4) {
@@ -88,12 +103,14 @@ class Walk {
 
     std::vector<double> ticks;  // milliseconds of each tick's advance, scripts and draw
     std::vector<double> cpu;    // the same ticks in this thread's processor time
+    std::vector<TickNote> notes;
     double startMs = 0;
     size_t drawn = 0;  // ticks that drew
     std::string failure;
 
     bool run() {
         reel::PictureCache::shared().clear();
+        doing("start");
         const auto t0 = Clock::now();
         if (!m_app.start().empty()) {
             return fail("the shell did not start");
@@ -101,8 +118,9 @@ class Walk {
         m_renderer.render(m_app.player(), m_frame);
         startMs = msBetween(t0, Clock::now());
         m_next = Clock::now();
+        doing("title");
         if (!waitFor([&] { return m_app.shellFrame() == kidney::Shell::kTitleFrame; }) ||
-            !tapShell("start_btn") ||
+            (doing("to the menu"), !tapShell("start_btn")) ||
             !waitFor([&] { return m_app.shellFrame() == kidney::Shell::kMenuFrame; })) {
             return fail("no menu");
         }
@@ -120,8 +138,14 @@ class Walk {
         return false;
     }
 
+    void doing(std::string what) {
+        m_doing = std::move(what);
+        m_since = 0;
+    }
+
     // One tick and its drawing, timed; then, while paced, the wait for the next tick's time.
     void tick() {
+        const size_t loadsBefore = m_app.player().pendingLoads();
         const double c0 = threadCpuMs();
         const auto t0 = Clock::now();
         m_app.tick();
@@ -134,6 +158,8 @@ class Walk {
         cpu.push_back(threadCpuMs() - c0);
         benchmark::DoNotOptimize(m_frame.words());
         ticks.push_back(msBetween(t0, t1));
+        notes.push_back({m_doing, m_since++, loadsBefore > 0,
+                         m_app.player().pendingLoads() < loadsBefore, ticks.back(), cpu.back()});
         const bool paced = m_app.player().pendingLoads() > 0 || m_pacedTicks > 0;
         m_pacedTicks = std::max(0, m_pacedTicks - 1);
         m_next += kTickPeriod;
@@ -170,6 +196,7 @@ class Walk {
 
     bool walkTopic(int topic) {
         const char* button = kidney::topicCatalogue()[static_cast<size_t>(topic - 1)].button;
+        doing("open topic " + std::to_string(topic));
         if (!tapShell(button) || !tapShell(button)) {
             return fail("topic " + std::to_string(topic) + " did not open");
         }
@@ -179,12 +206,14 @@ class Walk {
             if (!waitFor([&] { return sceneOnViewName(m_app) == scene.name; })) {
                 return fail("scene " + std::string(scene.name) + " did not arrive");
             }
+            doing("arrival " + std::string(scene.name));
             event();
-            playScene();
+            playScene(std::string(scene.name));
             if (i + 1 < scenes.size() && !stepOn(scene)) {
                 return fail("no step on from " + std::string(scene.name));
             }
         }
+        doing("back to the menu from topic " + std::to_string(topic));
         if (!tapShell("lukke") ||
             !waitFor([&] { return m_app.shellFrame() == kidney::Shell::kMenuFrame; })) {
             return fail("topic " + std::to_string(topic) + " did not close");
@@ -194,22 +223,26 @@ class Walk {
     }
 
     // The introduction to the set-up frame and a tap on every hotspot; a film plays a while.
-    void playScene() {
+    void playScene(const std::string& name) {
         std::vector<kidney::HotspotMainClip*> engines;
         if (reel::Clip* root = sceneOnView(m_app)) {
             kidney::monkey::findEngines(*root, 3, engines);
         }
         if (engines.empty()) {
+            doing("film " + name);
             ticks_(kFilmTicks);
             return;
         }
         kidney::HotspotMainClip& engine = *engines.front();
         const int setUp = engine.config().setupFrame;
+        doing("introduction " + name);
         waitFor([&] { return engine.currentFrame() >= setUp || !engine.isPlaying(); });
+        doing("set-up " + name);
         for (auto* list : {&engine.aBtnArr, &engine.bBtnArr, &engine.cBtnArr, &engine.dBtnArr,
                            &engine.eBtnArr}) {
             for (const reel::DisplayObjectPtr& b : std::vector(*list)) {
                 if (b && HeadlessApp::shownOnStage(*b) && tap(*b)) {
+                    doing("tap " + b->name() + " in " + name);
                     ticks_(kTapTicks);
                 }
             }
@@ -217,6 +250,7 @@ class Walk {
     }
 
     bool stepOn(const kidney::SceneInfo& scene) {
+        doing("step on from " + std::string(scene.name));
         // The step is there once the scene allows it (a film hands over at its frame).
         auto stepButton = [&]() -> reel::DisplayObject* {
             reel::Clip* root = sceneOnView(m_app);
@@ -236,7 +270,25 @@ class Walk {
     reel::Renderer m_renderer;
     Clock::time_point m_next;
     int m_pacedTicks = 0;
+    std::string m_doing;
+    int m_since = 0;
 };
+
+// The `count` ticks of the most processor time, worst first, with what the walk was doing (on a
+// shared machine a tick's wall-clock time is mostly the wait for a core).
+void printWorst(const std::vector<TickNote>& notes, int width, size_t count) {
+    std::vector<TickNote> worst = notes;
+    count = std::min(count, worst.size());
+    std::partial_sort(worst.begin(), worst.begin() + static_cast<long>(count), worst.end(),
+                      [](const TickNote& a, const TickNote& b) { return a.cpuMs > b.cpuMs; });
+    std::fprintf(stderr, "worst ticks at width %d:\n", width);
+    for (size_t i = 0; i < count; ++i) {
+        const TickNote& n = worst[i];
+        std::fprintf(stderr, "  cpu %7.2f ms (wall %7.2f)  %s, tick %d%s%s\n", n.cpuMs, n.ms,
+                     n.doing.c_str(), n.since, n.loading ? ", loading" : "",
+                     n.arrived ? ", load arrived" : "");
+    }
+}
 
 double percentile(std::vector<double> v, double p) {
     if (v.empty()) {
@@ -275,6 +327,9 @@ void BM_PacedWalk(benchmark::State& state) {
         reel::WorkerPool::decodes().setBackground(false);
         all.insert(all.end(), walk.ticks.begin(), walk.ticks.end());
         cpu.insert(cpu.end(), walk.cpu.begin(), walk.cpu.end());
+        if (const char* worst = std::getenv("PACED_WALK_WORST")) {
+            printWorst(walk.notes, width, static_cast<size_t>(std::max(0, std::atoi(worst))));
+        }
         start = std::max(start, walk.startMs);
         drawn += walk.drawn;
     }

@@ -1,0 +1,42 @@
+// kidney-app as it starts, ended as soon as its first title frame has been shown: start-up
+// timed as a whole process, to hold against bare_window on the same display.
+//
+//   app_first_frame PACKAGE [--windowed WxH]
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <string>
+
+#include "app/kidney_app.h"
+#include "shell/shell.h"
+
+int main(int argc, char** argv) {
+    if (argc != 2 && argc != 4) {
+        std::fprintf(stderr, "usage: app_first_frame PACKAGE [--windowed WxH]\n");
+        return 2;
+    }
+    kidney::AppOptions options;
+    options.packageDir = argv[1];
+    if (argc == 4 && std::sscanf(argv[3], "%dx%d", &options.backend.window.width,
+                                 &options.backend.window.height) != 2) {
+        return 2;
+    }
+    kidney::KidneyApp app(std::move(options));
+    if (kidney::StartResult started = app.start();
+        started.fault != kidney::StartResult::Fault::None) {
+        std::fprintf(stderr, "app_first_frame: %s\n", started.message.c_str());
+        return 1;
+    }
+    // Before each tick: the frame of the tick before has been shown.
+    app.backend().setTickObserver([&app](uint64_t) {
+        reel::ClipPtr shell = app.player().mainRoot();
+        if (shell && shell->currentFrame() >= kidney::Shell::kTitleFrame) {
+            SDL_Event quit{};
+            quit.type = SDL_QUIT;
+            app.backend().inject(quit);
+        }
+    });
+    app.run();
+    return 0;
+}
