@@ -9,6 +9,8 @@ std::string AppRuntime::buildArchitecture() {
     return "x86_64";
 #elif defined(__i386__)
     return "x86";
+#elif defined(__wasm32__)
+    return "wasm32";
 #else
     return "unknown";
 #endif

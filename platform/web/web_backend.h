@@ -1,0 +1,78 @@
+#pragma once
+
+// The page's side of the app: runs a player's ticks as the page's animation frames come (see
+// TickPacer) or as a test asks for them, draws each changed frame at the canvas's size into
+// RGBA pixels the page puts on its canvas, maps taps from canvas pixels to the stage as the
+// window does, passes the page's visibility on as activation and deactivation, and gives the
+// mix to the page's audio graph (or runs it silently while there is none, so that sounds still
+// end in time).
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/web/tick_pacer.h"
+#include "platform/web/web_app_runtime.h"
+#include "runtime/render/frame_buffer.h"
+#include "runtime/render/renderer.h"
+
+namespace reel {
+
+class Player;
+
+// Milliseconds of the last animation frame's work.
+struct WebFrameTimes {
+    int ticks = 0;
+    double tickMs = 0;  // advance, for all its ticks
+    double drawMs = 0;  // render and convert; 0 when the frame was unchanged
+};
+
+class WebBackend {
+  public:
+    // Not owning `player` or `runtime`; both must outlive the backend.
+    WebBackend(Player& player, WebAppRuntime& runtime);
+
+    // The canvas's size in pixels (clamped to what a frame buffer takes).
+    void resize(int width, int height);
+    int width() const { return m_width; }
+    int height() const { return m_height; }
+
+    // An animation frame at `nowMs`: runs the ticks due and draws. True when new pixels are
+    // waiting in pixels().
+    bool animationFrame(double nowMs);
+    // Runs `ticks` ticks at once, whatever the time, and draws (a test's manual clock).
+    bool runTicks(int ticks);
+    // The last frame drawn: width() x height() RGBA pixels, rows packed.
+    const uint8_t* pixels() const { return reinterpret_cast<const uint8_t*>(m_rgba.data()); }
+    const WebFrameTimes& lastFrame() const { return m_times; }
+
+    // A tap at canvas pixel (x, y); taps on the bars around the stage go nowhere.
+    void tap(double x, double y);
+    void setActive(bool active);
+    bool active() const { return m_active; }
+
+    // Whether the page's audio graph pulls the mix now; while it does not, each tick runs its
+    // 1/24 s of the mix into nothing.
+    void setAudioPulls(bool pulls) { m_audioPulls = pulls; }
+    // The next `frames` frames of the mix, interleaved stereo; valid until the next call.
+    const float* mix(int frames);
+
+  private:
+    void tickOnce();
+    bool draw();
+
+    Player& m_player;
+    WebAppRuntime& m_runtime;
+    TickPacer m_pacer;
+    Renderer m_renderer;
+    FrameBuffer m_frame;
+    std::vector<uint32_t> m_rgba;
+    std::vector<float> m_mix;
+    WebFrameTimes m_times;
+    int m_width = 0;
+    int m_height = 0;
+    bool m_active = true;
+    bool m_audioPulls = false;
+    bool m_redraw = true;  // the canvas is to be drawn anew, changed or not
+};
+
+}  // namespace reel
