@@ -315,6 +315,12 @@
         Module._kidney_tap(x, y);
         feedAudio();  // a sound the tap started goes out without waiting for the next frame
     });
+    // Some browsers let sound start only as a touch ends.
+    canvas.addEventListener('pointerup', () => {
+        if (started && audio.context) {
+            startAudio();
+        }
+    });
     document.getElementById('ended').addEventListener('pointerdown', () => location.reload());
     canvas.addEventListener('contextmenu', (event) => event.preventDefault());
 

@@ -22,7 +22,7 @@ class TickPacer {
             m_next = nowMs;
         }
         int due = 0;
-        while (nowMs >= m_next && due < kMaxTicksPerFrame) {
+        while (nowMs + kEarlyMs >= m_next && due < kMaxTicksPerFrame) {
             ++due;
             m_next += kPeriodMs;
         }
@@ -37,6 +37,9 @@ class TickPacer {
 
   private:
     static constexpr int kStallPeriods = 6;
+    // A frame this much early still runs its tick: at a refresh rate of 24 Hz the frames' jitter
+    // would otherwise give none, then two.
+    static constexpr double kEarlyMs = 2;
     bool m_started = false;
     double m_next = 0;
 };

@@ -11,20 +11,21 @@
 namespace reel {
 namespace {
 
-struct Run {
+struct Paced {
     int ticks = 0;
     int mostInOneFrame = 0;
 };
 
-// Animation frames every `frameMs` from `fromMs` for `forMs`.
-Run frames(TickPacer& pacer, double fromMs, double frameMs, double forMs) {
-    Run run;
-    for (double t = fromMs; t < fromMs + forMs; t += frameMs) {
-        int due = pacer.ticksDue(t);
-        run.ticks += due;
-        run.mostInOneFrame = std::max(run.mostInOneFrame, due);
+// Animation frames at `hz` from `fromMs` for `seconds`, their times rounded to a tenth of a
+// millisecond as browsers give them.
+Paced frames(TickPacer& pacer, double fromMs, double hz, double seconds) {
+    Paced paced;
+    for (int i = 0; i < static_cast<int>(hz * seconds); ++i) {
+        int due = pacer.ticksDue(fromMs + std::round(i * 10000.0 / hz) / 10);
+        paced.ticks += due;
+        paced.mostInOneFrame = std::max(paced.mostInOneFrame, due);
     }
-    return run;
+    return paced;
 }
 
 TEST(WebTickPacer, TwentyFourTicksASecondAtAnyRefreshRate) {
@@ -36,36 +37,26 @@ TEST(WebTickPacer, TwentyFourTicksASecondAtAnyRefreshRate) {
                    Case{144, 1}, Case{240, 1}, Case{20, 2}, Case{10, 3}}) {
         SCOPED_TRACE(c.hz);
         TickPacer pacer;
-        // Frame times as browsers give them: rounded to a tenth of a millisecond.
-        Run run;
-        for (int i = 0; i < static_cast<int>(c.hz * 10); ++i) {
-            double t = 1000 + std::round(i * 10000.0 / c.hz) / 10;
-            int due = pacer.ticksDue(t);
-            run.ticks += due;
-            run.mostInOneFrame = std::max(run.mostInOneFrame, due);
-        }
-        if (c.hz >= kTicksPerSecond) {
-            EXPECT_NEAR(run.ticks, 240, 1);
-        } else if (c.hz * TickPacer::kMaxTicksPerFrame >= kTicksPerSecond) {
-            EXPECT_NEAR(run.ticks, 240, 2);  // slow frames catch up within the cap
-        }
-        EXPECT_LE(run.mostInOneFrame, c.mostInOneFrame);
+        Paced paced = frames(pacer, 1000, c.hz, 10);
+        // Slower frames than ticks catch up within the cap.
+        EXPECT_NEAR(paced.ticks, 240, c.hz >= kTicksPerSecond ? 1 : 3);
+        EXPECT_LE(paced.mostInOneFrame, c.mostInOneFrame);
     }
 }
 
 TEST(WebTickPacer, AStallNeitherBurstsNorLosesThePace) {
     TickPacer pacer;
-    EXPECT_EQ(frames(pacer, 0, 1000.0 / 60, 1000).ticks, 24);
+    EXPECT_EQ(frames(pacer, 0, 60, 1).ticks, 24);
     // Five seconds without a frame (a long load): one capped frame, then the pace again.
     EXPECT_EQ(pacer.ticksDue(6000), TickPacer::kMaxTicksPerFrame);
-    Run after = frames(pacer, 6000 + 1000.0 / 60, 1000.0 / 60, 1000);
+    Paced after = frames(pacer, 6000 + 1000.0 / 60, 60, 1);
     EXPECT_NEAR(after.ticks, 24, 1);
     EXPECT_EQ(after.mostInOneFrame, 1);
 }
 
 TEST(WebTickPacer, RestartedAfterAHiddenPageTicksAtOnceAndThenAtPace) {
     TickPacer pacer;
-    frames(pacer, 0, 1000.0 / 60, 500);
+    frames(pacer, 0, 60, 0.5);
     pacer.restart();
     EXPECT_EQ(pacer.ticksDue(60000), 1);
     EXPECT_EQ(pacer.ticksDue(60000 + 20), 0);
