@@ -46,11 +46,49 @@ bool allOpaque(const FrameBuffer& image) {
     return true;
 }
 
+// Whether a row's words [from, to) are all zero.
+bool blank(const uint32_t* row, int from, int to) {
+    return std::all_of(row + from, row + to, [](uint32_t w) { return w == 0; });
+}
+
 int rasterSide(double extent) {
     return std::clamp(static_cast<int>(std::ceil(extent - 1e-6)), 1, kMaxImageSide);
 }
 
 }  // namespace
+
+PixelBox inkedBox(const FrameBuffer& image) {
+    const uint32_t* words = image.words();
+    const size_t rowWords = static_cast<size_t>(image.stride()) / 4;
+    const int w = image.width(), h = image.height();
+    auto row = [&](int y) { return words + static_cast<size_t>(y) * rowWords; };
+    int top = 0, bottom = h;
+    while (top < h && blank(row(top), 0, w)) {
+        ++top;
+    }
+    if (top == h) {
+        return {};
+    }
+    while (blank(row(bottom - 1), 0, w)) {
+        --bottom;
+    }
+    // Columns only need looking at outside the extent found so far.
+    int left = w, right = 0;
+    for (int y = top; y < bottom; ++y) {
+        const uint32_t* r = row(y);
+        int x = 0;
+        while (x < left && r[x] == 0) {
+            ++x;
+        }
+        left = std::min(left, x);
+        int end = w;
+        while (end > right && r[end - 1] == 0) {
+            --end;
+        }
+        right = std::max(right, end);
+    }
+    return {left, top, std::max(0, right - left), bottom - top};
+}
 
 double quantiseScale(double scale) {
     if (!(scale > kMinScale)) {
@@ -141,6 +179,7 @@ Raster PictureCache::makeRaster(const SvgDocumentPtr& doc, const RasterKey& key,
     failed = !doc->render(cr, key.width, key.height).empty();
     cairo_destroy(cr);
     raster.opaque = allOpaque(raster.image);
+    raster.inked = inkedBox(raster.image);
     return raster;
 }
 
@@ -250,6 +289,7 @@ RasterPtr PictureCache::tinted(const RasterPtr& base, const ColorTransform& ct) 
     }
     applyColorTransform(made->image, ct);
     made->opaque = allOpaque(made->image);
+    made->inked = inkedBox(made->image);
     ++m_stats.tinted;
     m_tinted.insert(key, made, made->image.bytes(), base->source);
     return made;

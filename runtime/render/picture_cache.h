@@ -40,6 +40,17 @@ struct RasterKey {
     auto operator<=>(const RasterKey&) const = default;
 };
 
+// Pixels (x, y) of an image with x in [left, left + width) and y in [top, top + height).
+struct PixelBox {
+    int left = 0, top = 0, width = 0, height = 0;
+    bool empty() const { return width <= 0 || height <= 0; }
+    bool operator==(const PixelBox&) const = default;
+};
+
+// The smallest box that holds every pixel of `image` that is not zero (fully transparent
+// pixels are zero words): drawn over anything, the pixels outside it change nothing.
+PixelBox inkedBox(const FrameBuffer& image);
+
 // A picture drawn into its bounds: pixel (i, j) covers the picture point
 // (bounds.x + i / scaleX, bounds.y + j / scaleY).
 struct Raster {
@@ -47,6 +58,7 @@ struct Raster {
     FrameBuffer image;
     uint64_t serial = 0;                      // unique to this image, for caches derived from it
     bool opaque = false;                      // every pixel fully opaque
+    PixelBox inked;                           // inkedBox(image): empty when nothing shows
     std::weak_ptr<const SvgDocument> source;  // not owning: the movie owns its pictures
 };
 using RasterPtr = std::shared_ptr<const Raster>;

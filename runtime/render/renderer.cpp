@@ -160,6 +160,10 @@ FramePlan Renderer::plan(Player& player, int width, int height) {
             continue;
         }
         if (std::optional<Placement> placed = place(p)) {
+            if (placed->raster->inked.empty()) {
+                ++m_stats.picturesBlank;
+                continue;
+            }
             plan.items.push_back({std::move(placed->raster), placed->r, placed->alpha});
             ++m_stats.picturesDrawn;
         }
@@ -279,7 +283,8 @@ void Renderer::fillStage() {
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
 }
 
-void Renderer::blit(const FrameBuffer& image, int x, int y, double alpha, bool opaque) {
+void Renderer::blit(const FrameBuffer& image, int x, int y, double alpha, bool opaque,
+                    const PixelBox& inked) {
     const StageMapping& m = m_mapping;
     const bool coversStage = x <= m.left && y <= m.top && x + image.width() >= m.left + m.width &&
                              y + image.height() >= m.top + m.height;
@@ -295,8 +300,17 @@ void Renderer::blit(const FrameBuffer& image, int x, int y, double alpha, bool o
         cairo_rectangle(cr, x, y, image.width(), image.height());
         cairo_fill(cr);
         cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+        return;
+    }
+    // Blending costs what it covers: a picture's empty margins are left out.
+    cairo_rectangle(cr, x + inked.left, y + inked.top, inked.width, inked.height);
+    if (alpha >= 1) {
+        cairo_fill(cr);
     } else {
+        cairo_save(cr);
+        cairo_clip(cr);
         cairo_paint_with_alpha(cr, alpha);
+        cairo_restore(cr);
     }
 }
 
@@ -433,9 +447,14 @@ void Renderer::drawPicture(const ShownPicture& shown) {
     const RasterPtr& raster = placed->raster;
     const Matrix& r = placed->r;
     const double alpha = placed->alpha;
+    if (raster->inked.empty()) {
+        // Nothing shows (an invisible button's look): drawn any way, it changes no pixel.
+        ++m_stats.picturesBlank;
+        return;
+    }
     if (placed->copied) {
         blit(raster->image, static_cast<int>(std::lround(r.tx)),
-             static_cast<int>(std::lround(r.ty)), alpha, raster->opaque);
+             static_cast<int>(std::lround(r.ty)), alpha, raster->opaque, raster->inked);
     } else if (!placed->scaledOnly) {
         // Resampling through a turn or a mirror is slow; a picture that stays turned (or comes
         // back to a turn within a few frames) is resampled once into a cached image and copied
@@ -453,7 +472,8 @@ void Renderer::drawPicture(const ShownPicture& shown) {
         recent->second = m_frame;
         if (TurnedRasterPtr turned = m_cache.turned(raster, key, steady)) {
             blit(turned->image, static_cast<int>(fx) + turned->left,
-                 static_cast<int>(fy) + turned->top, alpha, false);
+                 static_cast<int>(fy) + turned->top, alpha, false,
+                 {0, 0, turned->image.width(), turned->image.height()});
         } else {
             ++m_stats.resampled;
             fillStage();

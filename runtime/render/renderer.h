@@ -40,6 +40,7 @@ struct RenderStats {
     int picturesCovered = 0;  // under an opaque picture that covers the whole stage
     int resampled = 0;        // drawn through a scale or turn rather than copied
     int standIns = 0;         // drawn from a raster of the output size before (see setWorkAhead)
+    int picturesBlank = 0;    // left out: fully transparent at the scale shown
 };
 
 // One picture of a frame as a compositor draws it: its raster (tinted as shown), the matrix
@@ -128,7 +129,9 @@ class Renderer {
     bool coversStage(const ShownPicture& shown);
     void drawPicture(const ShownPicture& shown);
     void fillStage();
-    void blit(const FrameBuffer& image, int x, int y, double alpha, bool opaque);
+    // `image` at whole pixels (x, y); only its `inked` box changes the output.
+    void blit(const FrameBuffer& image, int x, int y, double alpha, bool opaque,
+              const PixelBox& inked);
     void resample(const FrameBuffer& image, const Matrix& rasterToOutput, double alpha);
 
     PictureCache& m_cache;

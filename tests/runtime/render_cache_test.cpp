@@ -193,6 +193,30 @@ TEST(RenderCache, StaysWithinItsBudgetAndLetsMoviesGo) {
     EXPECT_EQ(LoadedMovie::liveCount(), liveBefore);
 }
 
+// The inked box holds every pixel that is not zero, and only those rows and columns.
+TEST(RenderCache, InkedBoxOfARaster) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int, int>> inked;  // pixels of an 8 x 6 image set non-zero
+        PixelBox want;
+    };
+    const std::vector<Case> cases = {
+        {"nothing", {}, {}},
+        {"one corner pixel", {{7, 5}}, {7, 5, 1, 1}},
+        {"pixels spread over rows and columns", {{3, 1}, {1, 4}, {5, 2}}, {1, 1, 5, 4}},
+        {"the whole image's corners", {{0, 0}, {7, 5}}, {0, 0, 8, 6}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FrameBuffer image(8, 6);
+        for (auto [x, y] : c.inked) {
+            // Colour without alpha is not nothing: drawn over anything it adds to it.
+            image.words()[y * image.stride() / 4 + x] = 0x00000001;
+        }
+        EXPECT_EQ(inkedBox(image), c.want);
+    }
+}
+
 // A movie built in code (not prepared) has its pictures parsed on first use, once.
 TEST(RenderCache, UnpreparedMoviesAreParsedOnce) {
     test::MovieBuilder b;

@@ -389,6 +389,54 @@ TEST(RenderStage, WhatAnOpaqueBackdropCoversIsNotDrawn) {
     }
 }
 
+// Only a picture's inked box is blended, and a picture with no ink is not drawn at all: the
+// edges of the ink come out as they would with the whole picture drawn.
+TEST(RenderStage, OnlyWhatAPictureInksIsDrawn) {
+    struct Case {
+        const char* what;
+        std::string topSvg;
+        double alpha;
+        Rgba ink;  // over blue
+    };
+    const std::string inked =
+        test::svg(100, 40, "<rect x='30' y='10' width='40' height='20' fill='#f00'/>");
+    const std::string blank = test::svg(100, 40, "<rect width='100' height='40' opacity='0'/>");
+    const Rgba blue{0, 0, 255, 255};
+    const std::vector<Case> cases = {
+        {"inked in its middle", inked, 1, kRed},
+        {"inked in its middle, half faded", inked, 0.5, {128, 0, 127, 255}},
+        {"nothing inked", blank, 1, blue},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Player player(deterministicOptions());
+        test::MovieBuilder b;
+        int under = b.picture("under", {0, 0, 100, 40});
+        int top = b.picture("top", {0, 0, 100, 40});
+        int root = b.clip("root", 1);
+        b.place(root, under, "under", 1, 1);
+        b.place(root, top, "top", 1, 1);
+        ASSERT_EQ(
+            player.startMain(test::prepared(
+                b, root, {{"under", test::filledRect(100, 40, "#0000ff")}, {"top", c.topSvg}})),
+            "");
+        player.mainRoot()->childByName("top")->setAlpha(c.alpha);
+        PictureCache cache;
+        Renderer renderer(cache);
+        for (int k : {1, 2}) {
+            FrameBuffer frame(1024 * k, 768 * k);
+            renderer.render(player, frame);
+            EXPECT_EQ(renderer.lastStats().picturesBlank, c.ink == blue ? 1 : 0) << k;
+            const std::vector<Probe> probes = {
+                {30 * k, 10 * k, c.ink},    {70 * k - 1, 30 * k - 1, c.ink},
+                {30 * k - 1, 10 * k, blue}, {70 * k, 30 * k - 1, blue},
+                {30 * k, 10 * k - 1, blue}, {70 * k - 1, 30 * k, blue},
+            };
+            expectProbes(frame, probes, 1);
+        }
+    }
+}
+
 // Pictures are rasterised at the output's resolution: on a screen twice the stage's size a
 // picture's edge is as sharp as at 1:1, not an enlarged blur.
 TEST(RenderStage, SharpAtTheOutputsResolution) {
