@@ -8,6 +8,131 @@
 
 namespace reel::manifest {
 
+bool BoundedDomBuilder::string(Json::string_t& value) {
+    const Position at = m_cursor.next();
+    m_cursor.skipString();
+    return count(at) && put(Json(value), at);
+}
+
+bool BoundedDomBuilder::start_object(std::size_t /*size*/) {
+    const Position at = m_cursor.next();
+    m_cursor.skip(1);
+    if (!enter(at)) {
+        return false;
+    }
+    m_open.push_back(put(Json(Json::value_t::object), at));
+    m_keys.emplace_back();
+    return true;
+}
+
+bool BoundedDomBuilder::key(Json::string_t& name) {
+    const Position at = m_cursor.next();
+    m_cursor.skipString();
+    if (!m_keys.back().insert(name).second) {
+        fail(at, "movie.json has the key " + inQuotes(name) + " twice in one object");
+        return false;
+    }
+    m_member = &(*m_open.back())[name];
+    m_memberKey = at;
+    return true;
+}
+
+bool BoundedDomBuilder::end_object() {
+    m_cursor.next();
+    m_cursor.skip(1);
+    --m_depth;
+    m_keys.pop_back();
+    m_open.pop_back();
+    return true;
+}
+
+bool BoundedDomBuilder::start_array(std::size_t /*size*/) {
+    const Position at = m_cursor.next();
+    m_cursor.skip(1);
+    if (!enter(at)) {
+        return false;
+    }
+    m_open.push_back(put(Json(Json::value_t::array), at));
+    return true;
+}
+
+bool BoundedDomBuilder::end_array() {
+    m_cursor.next();
+    m_cursor.skip(1);
+    --m_depth;
+    // The array is complete: its items stay where they are now.
+    const Json::array_t& items = m_open.back()->get_ref<const Json::array_t&>();
+    const size_t first = m_itemPositions.size() - items.size();
+    for (size_t i = 0; i < items.size(); ++i) {
+        m_positions.add(&items[i], m_itemPositions[first + i], {});
+    }
+    m_itemPositions.resize(first);
+    m_open.pop_back();
+    return true;
+}
+
+bool BoundedDomBuilder::parse_error(std::size_t position, const std::string& /*token*/,
+                                    const nlohmann::detail::exception& error) {
+    // "[json.exception.parse_error.101] parse error at line 1, column 2: ..." without the tag
+    // and the position, which leads the line as for every other fault.
+    std::string text = error.what();
+    size_t tagEnd = text.find("] ");
+    if (text.starts_with("[json.exception.") && tagEnd != std::string::npos) {
+        text.erase(0, tagEnd + 2);
+    }
+    size_t positionEnd = text.find(": ");
+    if (text.starts_with("parse error at line ") && positionEnd != std::string::npos) {
+        text.erase(0, positionEnd + 2);
+    }
+    // `position` counts the bytes read, the one that failed (or the end) included.
+    fail(positionOf(m_text, position > 0 ? position - 1 : 0),
+         "movie.json is not valid JSON: " + text);
+    return false;
+}
+
+bool BoundedDomBuilder::count(Position at) {
+    if (++m_values > limits::kJsonValues) {
+        fail(at, "movie.json holds more than " + std::to_string(limits::kJsonValues) + " values");
+        return false;
+    }
+    return true;
+}
+
+bool BoundedDomBuilder::enter(Position at) {
+    if (!count(at)) {
+        return false;
+    }
+    if (m_depth >= limits::kJsonDepth) {
+        fail(at, "movie.json nests arrays and objects deeper than " +
+                     std::to_string(limits::kJsonDepth) + " levels");
+        return false;
+    }
+    ++m_depth;
+    return true;
+}
+
+Json* BoundedDomBuilder::put(Json&& value, Position at) {
+    if (m_open.empty()) {
+        m_root = std::move(value);
+        m_positions.add(&m_root, at, {});
+        return &m_root;
+    }
+    Json& parent = *m_open.back();
+    if (parent.is_array()) {
+        Json::array_t& items = parent.get_ref<Json::array_t&>();
+        items.push_back(std::move(value));
+        m_itemPositions.push_back(at);
+        return &items.back();
+    }
+    *m_member = std::move(value);
+    m_positions.add(m_member, at, m_memberKey);
+    return m_member;
+}
+
+void BoundedDomBuilder::fail(Position at, std::string_view message) {
+    m_error = positionText(at) + ": " + std::string(message);
+}
+
 std::string formatNumber(double value) {
     char text[32];
     std::snprintf(text, sizeof text, "%g", value);
@@ -25,8 +150,8 @@ std::string describe(const Json& value) {
 }
 
 std::string join(std::string_view place, std::string_view more) {
-    if (place.empty()) {
-        return std::string(more);
+    if (place.empty() || more.empty()) {
+        return std::string(place.empty() ? more : place);
     }
     return std::string(place) + ": " + std::string(more);
 }
@@ -39,11 +164,15 @@ std::string symbolPlace(const Movie& movie, size_t index) {
     return "symbol " + std::to_string(index + 1);
 }
 
+std::string Checker::where(const Json& node, std::string_view place) const {
+    return join(positionText(m_positions.of(node)), place);
+}
+
 bool Checker::isObject(const Json& value, std::string_view place, std::string_view what) {
     if (value.is_object()) {
         return true;
     }
-    fault(place, std::string(what) + " must be an object, not " + describe(value));
+    fault(value, place, std::string(what) + " must be an object, not " + describe(value));
     return false;
 }
 
@@ -51,7 +180,8 @@ void Checker::checkKeys(const Json& object, std::initializer_list<std::string_vi
                         std::string_view place) {
     for (const auto& item : object.items()) {
         if (std::find(allowed.begin(), allowed.end(), item.key()) == allowed.end()) {
-            fault(place, "unknown key " + inQuotes(item.key()));
+            m_faults.add(join(positionText(m_positions.keyOf(item.value())), place),
+                         "unknown key " + inQuotes(item.key()));
         }
     }
 }
@@ -61,7 +191,7 @@ const Json* Checker::field(const Json& object, const char* key, std::string_view
     auto it = object.find(key);
     if (it == object.end()) {
         if (required) {
-            fault(place, inQuotes(key) + " is missing");
+            fault(object, place, inQuotes(key) + " is missing");
         }
         return nullptr;
     }
@@ -79,12 +209,13 @@ std::optional<int64_t> Checker::integer(const Json& value, std::string_view plac
     } else if (value.is_number_integer()) {
         result = value.get<int64_t>();
     } else {
-        fault(place, std::string(what) + " must be an integer, not " + describe(value));
+        fault(value, place, std::string(what) + " must be an integer, not " + describe(value));
         return std::nullopt;
     }
     if (!result || *result < low || *result > high) {
-        fault(place, std::string(what) + " is " + value.dump() + "; it must be from " +
-                         std::to_string(low) + " to " + std::to_string(high));
+        fault(value, place,
+              std::string(what) + " is " + value.dump() + "; it must be from " +
+                  std::to_string(low) + " to " + std::to_string(high));
         return std::nullopt;
     }
     return result;
@@ -93,13 +224,14 @@ std::optional<int64_t> Checker::integer(const Json& value, std::string_view plac
 std::optional<double> Checker::number(const Json& value, std::string_view place,
                                       std::string_view what, double low, double high) {
     if (!value.is_number()) {
-        fault(place, std::string(what) + " must be a number, not " + describe(value));
+        fault(value, place, std::string(what) + " must be a number, not " + describe(value));
         return std::nullopt;
     }
     auto v = value.get<double>();
     if (!std::isfinite(v) || v < low || v > high) {
-        fault(place, std::string(what) + " is " + value.dump() + "; it must be from " +
-                         formatNumber(low) + " to " + formatNumber(high));
+        fault(value, place,
+              std::string(what) + " is " + value.dump() + "; it must be from " + formatNumber(low) +
+                  " to " + formatNumber(high));
         return std::nullopt;
     }
     return v;
@@ -108,7 +240,7 @@ std::optional<double> Checker::number(const Json& value, std::string_view place,
 std::optional<bool> Checker::boolean(const Json& value, std::string_view place,
                                      std::string_view what) {
     if (!value.is_boolean()) {
-        fault(place, std::string(what) + " must be true or false, not " + describe(value));
+        fault(value, place, std::string(what) + " must be true or false, not " + describe(value));
         return std::nullopt;
     }
     return value.get<bool>();
@@ -117,7 +249,7 @@ std::optional<bool> Checker::boolean(const Json& value, std::string_view place,
 const std::string* Checker::string(const Json& value, std::string_view place,
                                    std::string_view what) {
     if (!value.is_string()) {
-        fault(place, std::string(what) + " must be a string, not " + describe(value));
+        fault(value, place, std::string(what) + " must be a string, not " + describe(value));
         return nullptr;
     }
     return &value.get_ref<const std::string&>();
@@ -130,9 +262,10 @@ std::optional<std::string> Checker::identifier(const Json& value, std::string_vi
         return std::nullopt;
     }
     if (!isIdentifier(*text)) {
-        fault(place, std::string(what) + " " + inQuotes(*text) +
-                         " is not an identifier (1 to 128 of A-Z a-z 0-9 _ -, not starting "
-                         "with a digit or '-')");
+        fault(value, place,
+              std::string(what) + " " + inQuotes(*text) +
+                  " is not an identifier (1 to 128 of A-Z a-z 0-9 _ -, not starting "
+                  "with a digit or '-')");
         return std::nullopt;
     }
     return *text;
@@ -149,7 +282,7 @@ std::optional<std::string> Checker::assetName(const Json& value, std::string_vie
         why = "does not end in " + std::string(ending);
     }
     if (!why.empty()) {
-        fault(place, "asset name " + inQuotes(*text) + " " + why);
+        fault(value, place, "asset name " + inQuotes(*text) + " " + why);
         return std::nullopt;
     }
     return *text;
@@ -158,12 +291,13 @@ std::optional<std::string> Checker::assetName(const Json& value, std::string_vie
 const Json* Checker::array(const Json& value, std::string_view place, std::string_view what,
                            size_t maxCount) {
     if (!value.is_array()) {
-        fault(place, std::string(what) + " must be an array, not " + describe(value));
+        fault(value, place, std::string(what) + " must be an array, not " + describe(value));
         return nullptr;
     }
     if (value.size() > maxCount) {
-        fault(place, std::string(what) + " has " + std::to_string(value.size()) +
-                         " items; at most " + std::to_string(maxCount) + " are allowed");
+        fault(value, place,
+              std::string(what) + " has " + std::to_string(value.size()) + " items; at most " +
+                  std::to_string(maxCount) + " are allowed");
         return nullptr;
     }
     return &value;
@@ -172,7 +306,8 @@ const Json* Checker::array(const Json& value, std::string_view place, std::strin
 std::optional<Rect> Checker::rect(const Json& value, std::string_view place,
                                   std::string_view what) {
     if (!value.is_array() || value.size() != 4) {
-        fault(place, std::string(what) + " must be [x, y, width, height], not " + describe(value));
+        fault(value, place,
+              std::string(what) + " must be [x, y, width, height], not " + describe(value));
         return std::nullopt;
     }
     auto x = number(value[0], place, std::string(what) + " x", -limits::kCoordinate,
@@ -185,8 +320,9 @@ std::optional<Rect> Checker::rect(const Json& value, std::string_view place,
         return std::nullopt;
     }
     if (*width <= 0 || *height <= 0) {
-        fault(place, std::string(what) + " is empty (" + formatNumber(*width) + " x " +
-                         formatNumber(*height) + ")");
+        fault(value, place,
+              std::string(what) + " is empty (" + formatNumber(*width) + " x " +
+                  formatNumber(*height) + ")");
         return std::nullopt;
     }
     return Rect{*x, *y, *width, *height};

@@ -13,98 +13,78 @@
 
 #include <nlohmann/json.hpp>
 
+#include "runtime/movie/manifest_positions.h"
 #include "runtime/movie/movie.h"
 #include "runtime/movie/movie_faults.h"
 #include "runtime/movie/movie_limits.h"
 
 namespace reel::manifest {
 
-using Json = nlohmann::json;
-
-// Builds the document like nlohmann's own parser, but refuses nesting past kJsonDepth and more
-// than kJsonValues values (a 16 MiB manifest of "[[[[..." or "{},{},..." would otherwise take
-// over half a gigabyte as nodes), and duplicate object keys (of which only one value would
-// silently be kept).
+// Builds the document as nlohmann's own DOM parser does, and records where each value stands
+// in the text (Positions). Refuses nesting past kJsonDepth and more than kJsonValues values (a
+// 16 MiB manifest of "[[[[..." or "{},{},..." would otherwise take over half a gigabyte as
+// nodes), and duplicate object keys (of which only one value would silently be kept). The
+// positions cost one entry per value, within the same bound.
 class BoundedDomBuilder {
   public:
-    explicit BoundedDomBuilder(Json& root) : m_dom(root, false) {}
+    BoundedDomBuilder(Json& root, std::string_view text)
+        : m_root(root), m_text(text), m_cursor(text) {}
 
-    bool null() { return count() && m_dom.null(); }
-    bool boolean(bool value) { return count() && m_dom.boolean(value); }
-    bool number_integer(Json::number_integer_t value) {
-        return count() && m_dom.number_integer(value);
+    bool null() { return scalar(nullptr, 4); }
+    bool boolean(bool value) { return scalar(value, value ? 4 : 5); }
+    bool number_integer(Json::number_integer_t value) { return number(value); }
+    bool number_unsigned(Json::number_unsigned_t value) { return number(value); }
+    bool number_float(Json::number_float_t value, const Json::string_t& /*text*/) {
+        return number(value);
     }
-    bool number_unsigned(Json::number_unsigned_t value) {
-        return count() && m_dom.number_unsigned(value);
-    }
-    bool number_float(Json::number_float_t value, const Json::string_t& text) {
-        return count() && m_dom.number_float(value, text);
-    }
-    bool string(Json::string_t& value) { return count() && m_dom.string(value); }
-    bool binary(Json::binary_t& value) { return count() && m_dom.binary(value); }
+    bool string(Json::string_t& value);
+    bool binary(Json::binary_t& value) { return scalar(std::move(value), 0); }
 
-    bool start_object(std::size_t size) {
-        if (!enter()) {
-            return false;
-        }
-        m_keys.emplace_back();
-        return m_dom.start_object(size);
-    }
-    bool key(Json::string_t& name) {
-        if (!m_keys.back().insert(name).second) {
-            m_error = "movie.json has the key " + inQuotes(name) + " twice in one object";
-            return false;
-        }
-        return m_dom.key(name);
-    }
-    bool end_object() {
-        --m_depth;
-        m_keys.pop_back();
-        return m_dom.end_object();
-    }
-    bool start_array(std::size_t size) { return enter() && m_dom.start_array(size); }
-    bool end_array() {
-        --m_depth;
-        return m_dom.end_array();
-    }
+    bool start_object(std::size_t size);
+    bool key(Json::string_t& name);
+    bool end_object();
+    bool start_array(std::size_t size);
+    bool end_array();
 
-    bool parse_error(std::size_t /*position*/, const std::string& /*token*/,
-                     const nlohmann::detail::exception& error) {
-        // "[json.exception.parse_error.101] parse error at line 1, ..." without the tag.
-        std::string text = error.what();
-        size_t tagEnd = text.find("] ");
-        if (text.starts_with("[json.exception.") && tagEnd != std::string::npos) {
-            text.erase(0, tagEnd + 2);
-        }
-        m_error = "movie.json is not valid JSON: " + text;
-        return false;
-    }
+    bool parse_error(std::size_t position, const std::string& token,
+                     const nlohmann::detail::exception& error);
 
+    // The fault that stopped the parse, with its position: empty when there was none.
     const std::string& error() const { return m_error; }
 
-  private:
-    bool count() {
-        if (++m_values > limits::kJsonValues) {
-            m_error =
-                "movie.json holds more than " + std::to_string(limits::kJsonValues) + " values";
-            return false;
-        }
-        return true;
-    }
-    bool enter() {
-        if (!count()) {
-            return false;
-        }
-        if (m_depth >= limits::kJsonDepth) {
-            m_error = "movie.json nests arrays and objects deeper than " +
-                      std::to_string(limits::kJsonDepth) + " levels";
-            return false;
-        }
-        ++m_depth;
-        return true;
-    }
+    // The positions of the document's values, complete once the parse has succeeded.
+    Positions& positions() { return m_positions; }
 
-    nlohmann::detail::json_sax_dom_parser<Json> m_dom;
+  private:
+    template <typename Value>
+    bool scalar(Value&& value, size_t bytes) {
+        const Position at = m_cursor.next();
+        m_cursor.skip(bytes);
+        return count(at) && put(Json(std::forward<Value>(value)), at);
+    }
+    template <typename Value>
+    bool number(Value value) {
+        const Position at = m_cursor.next();
+        m_cursor.skipNumber();
+        return count(at) && put(Json(value), at);
+    }
+    bool count(Position at);
+    bool enter(Position at);
+    // Adds `value` where the document is at (the root, the next item of an array, the member
+    // whose key came last) and returns it.
+    Json* put(Json&& value, Position at);
+    void fail(Position at, std::string_view message);
+
+    Json& m_root;
+    std::string_view m_text;
+    TokenCursor m_cursor;
+    Positions m_positions;
+    std::vector<Json*> m_open;  // the arrays and objects being filled, innermost last
+    Json* m_member = nullptr;   // the member of the innermost object whose key came last
+    Position m_memberKey;
+    // Positions of the items of the open arrays, in order: an item's address is final only
+    // once its array is complete.
+    std::vector<Position> m_itemPositions;
     std::vector<std::set<std::string>> m_keys;
     int m_depth = 0;
     size_t m_values = 0;
@@ -116,26 +96,34 @@ std::string formatNumber(double value);
 // How a value that has the wrong type is named in a message.
 std::string describe(const Json& value);
 
-// `more` after `place` and a colon, or alone when there is no place.
+// `more` after `place` and a colon, or either alone when the other is empty.
 std::string join(std::string_view place, std::string_view more);
 
 // How a symbol is named in a message: by its id, or by its position while the id is unknown.
 std::string symbolPlace(const Movie& movie, size_t index);
 
-// The checks shared by every part of the manifest: each getter reports its own fault and
-// returns nothing, so the callers read as a list of fields.
+// The checks shared by every part of the manifest: each getter reports its own fault, at the
+// position of the value it reads, and returns nothing, so the callers read as a list of fields.
 class Checker {
   public:
-    explicit Checker(Faults& faults) : m_faults(faults) {}
+    Checker(Faults& faults, const Positions& positions)
+        : m_faults(faults), m_positions(positions) {}
 
-    void fault(std::string_view place, std::string_view message) { m_faults.add(place, message); }
+    // "movie.json:LINE:COLUMN" of `node`, then `place`.
+    std::string where(const Json& node, std::string_view place) const;
+
+    // A fault about `node` (a value, or the object a member is missing from).
+    void fault(const Json& node, std::string_view place, std::string_view message) {
+        m_faults.add(where(node, place), message);
+    }
 
     bool isObject(const Json& value, std::string_view place, std::string_view what);
 
+    // Faults at the keys that are not `allowed`.
     void checkKeys(const Json& object, std::initializer_list<std::string_view> allowed,
                    std::string_view place);
 
-    // The value of `key`, or null when it is absent (a fault if `required`).
+    // The value of `key`, or null when it is absent (a fault at the object if `required`).
     const Json* field(const Json& object, const char* key, std::string_view place, bool required);
 
     std::optional<int64_t> integer(const Json& value, std::string_view place, std::string_view what,
@@ -164,6 +152,7 @@ class Checker {
 
   private:
     Faults& m_faults;
+    const Positions& m_positions;
 };
 
 }  // namespace reel::manifest

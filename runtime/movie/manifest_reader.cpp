@@ -18,10 +18,18 @@ using manifest::Json;
 
 class ManifestParser {
   public:
-    ManifestParser(Movie& movie, std::vector<AssetUse>& uses, Faults& faults)
-        : m_movie(movie), m_uses(uses), m_faults(faults), m_check(faults) {}
+    ManifestParser(Movie& movie, std::vector<AssetUse>& uses, Faults& faults,
+                   const manifest::Positions& positions)
+        : m_movie(movie),
+          m_uses(uses),
+          m_faults(faults),
+          m_positions(positions),
+          m_check(faults, positions) {}
 
     void parse(const Json& root);
+
+    // Where each symbol's object starts, by index, once parse has read the list.
+    const std::vector<ManifestPosition>& symbolPositions() const { return m_symbolPositions; }
 
   private:
     struct Run {
@@ -42,7 +50,8 @@ class ManifestParser {
     std::optional<Placement> parsePlacement(const Json& item, size_t index, bool inButton,
                                             std::optional<int> frames, const std::string& owner);
     bool parseKeys(const Json& list, Placement& placement, bool runKnown, const std::string& place);
-    void checkInstanceNames(const Symbol& symbol, const std::string& place);
+    void checkInstanceNames(const Symbol& symbol, const Json& items,
+                            const std::vector<size_t>& itemOf, const std::string& place);
     void parseActions(const Json& list, Symbol& symbol, std::optional<int> frames,
                       const std::string& place);
     void parseFrameSounds(const Json& list, Symbol& symbol, std::optional<int> frames,
@@ -57,7 +66,9 @@ class ManifestParser {
     Movie& m_movie;
     std::vector<AssetUse>& m_uses;
     Faults& m_faults;
+    const manifest::Positions& m_positions;
     Checker m_check;
+    std::vector<ManifestPosition> m_symbolPositions;
     std::unordered_map<std::string, int> m_symbolIndex;
     std::unordered_set<std::string> m_usedPaths;
     std::vector<bool> m_symbolValid;  // id and kind could be read
@@ -76,7 +87,7 @@ void ManifestParser::use(const std::string& path, const std::string& place) {
 void ManifestParser::parse(const Json& root) {
     const size_t faultsBefore = m_faults.count();
     if (!root.is_object()) {
-        m_check.fault("", "movie.json must hold a JSON object, not " + describe(root));
+        m_check.fault(root, "", "movie.json must hold a JSON object, not " + describe(root));
         return;
     }
     m_check.checkKeys(root, {"format", "name", "frameRate", "stage", "root", "sounds", "symbols"},
@@ -91,10 +102,11 @@ void ManifestParser::parse(const Json& root) {
         return;
     }
     if (*version != kMovieFormatVersion) {
-        m_check.fault("", "format " + std::to_string(*version) +
-                              " is not supported (this reader "
-                              "reads format " +
-                              std::to_string(kMovieFormatVersion) + ")");
+        m_check.fault(*format, "",
+                      "format " + std::to_string(*version) +
+                          " is not supported (this reader "
+                          "reads format " +
+                          std::to_string(kMovieFormatVersion) + ")");
         return;
     }
     m_movie.formatVersion = kMovieFormatVersion;
@@ -125,7 +137,7 @@ void ManifestParser::parse(const Json& root) {
     }
     // The walk needs every placement resolved, which holds when the manifest had no fault.
     if (m_faults.count() == faultsBefore) {
-        checkNesting(m_movie, m_faults);
+        checkNesting(m_movie, m_faults, &m_symbolPositions);
     }
 }
 
@@ -158,8 +170,9 @@ void ManifestParser::parseLibrary(const Json& sounds) {
             continue;
         }
         std::optional<std::string> soundClass;
-        if (const Json* value = m_check.field(item, "class", place, true)) {
-            soundClass = m_check.identifier(*value, place, "'class'");
+        const Json* classValue = m_check.field(item, "class", place, true);
+        if (classValue) {
+            soundClass = m_check.identifier(*classValue, place, "'class'");
         }
         if (soundClass) {
             place = "sound " + inQuotes(*soundClass);
@@ -173,7 +186,7 @@ void ManifestParser::parseLibrary(const Json& sounds) {
             continue;
         }
         if (!m_movie.soundLibrary.emplace(*soundClass, *asset).second) {
-            m_check.fault(place, "the sound class is defined twice");
+            m_check.fault(*classValue, place, "the sound class is defined twice");
         }
         use(*asset, place);
     }
@@ -187,9 +200,11 @@ bool ManifestParser::parseSymbols(const Json& symbols) {
     // First every id and kind, so that placements can refer to symbols listed after them.
     m_movie.symbols.resize(list->size());
     m_symbolValid.assign(list->size(), false);
+    m_symbolPositions.resize(list->size());
     for (size_t i = 0; i < list->size() && !m_faults.full(); ++i) {
         const Json& item = (*list)[i];
         Symbol& symbol = m_movie.symbols[i];
+        m_symbolPositions[i] = m_positions.of(item);
         if (!m_check.isObject(item, symbolPlace(i), "a symbol")) {
             continue;
         }
@@ -198,7 +213,7 @@ bool ManifestParser::parseSymbols(const Json& symbols) {
                 if (m_symbolIndex.emplace(*value, static_cast<int>(i)).second) {
                     symbol.id = *value;
                 } else {
-                    m_check.fault(symbolPlace(i),
+                    m_check.fault(*id, symbolPlace(i),
                                   "the id " + inQuotes(*value) + " is used by symbol " +
                                       std::to_string(m_symbolIndex[*value] + 1) + " already");
                 }
@@ -216,7 +231,7 @@ bool ManifestParser::parseSymbols(const Json& symbols) {
         } else if (*name == "button") {
             symbol.kind = SymbolKind::Button;
         } else {
-            m_check.fault(symbolPlace(i),
+            m_check.fault(*kind, symbolPlace(i),
                           "'kind' is " + inQuotes(*name) + "; it must be picture, clip or button");
             continue;
         }
@@ -305,14 +320,16 @@ void ManifestParser::parsePlacements(const Json& list, Symbol& symbol, std::opti
     if (!items) {
         return;
     }
+    std::vector<size_t> itemOf;  // the item each placement was read from
     for (size_t i = 0; i < items->size() && !m_faults.full(); ++i) {
         auto placement =
             parsePlacement((*items)[i], i, symbol.kind == SymbolKind::Button, frames, place);
         if (placement) {
             symbol.placements.push_back(std::move(*placement));
+            itemOf.push_back(i);
         }
     }
-    checkInstanceNames(symbol, place);
+    checkInstanceNames(symbol, *items, itemOf, place);
 }
 
 std::optional<Placement> ManifestParser::parsePlacement(const Json& item, size_t index,
@@ -340,7 +357,7 @@ std::optional<Placement> ManifestParser::parsePlacement(const Json& item, size_t
             }
             auto found = m_symbolIndex.find(*id);
             if (found == m_symbolIndex.end()) {
-                m_check.fault(place,
+                m_check.fault(*symbol, place,
                               "places " + inQuotes(*id) + ", which is not a symbol of the movie");
                 ok = false;
             } else {
@@ -361,10 +378,10 @@ std::optional<Placement> ManifestParser::parsePlacement(const Json& item, size_t
     placement.lastFrame = frames.value_or(1);
     if (const Json* run = m_check.field(item, "frames", place, false)) {
         if (inButton) {
-            m_check.fault(place, "a button's placements have no 'frames'");
+            m_check.fault(*run, place, "a button's placements have no 'frames'");
             ok = false;
         } else if (!run->is_array() || run->size() != 2) {
-            m_check.fault(place, "'frames' must be [first, last], not " + describe(*run));
+            m_check.fault(*run, place, "'frames' must be [first, last], not " + describe(*run));
             ok = runKnown = false;
         } else {
             auto first = m_check.integer((*run)[0], place, "the first frame", 1, limits::kFrames);
@@ -372,16 +389,18 @@ std::optional<Placement> ManifestParser::parsePlacement(const Json& item, size_t
             if (!first || !last) {
                 ok = runKnown = false;
             } else if (*first > *last) {
-                m_check.fault(place, "frames " + std::to_string(*first) + ".." +
-                                         std::to_string(*last) + " run backwards");
+                m_check.fault(*run, place,
+                              "frames " + std::to_string(*first) + ".." + std::to_string(*last) +
+                                  " run backwards");
                 ok = runKnown = false;
             } else {
                 placement.firstFrame = static_cast<int>(*first);
                 placement.lastFrame = static_cast<int>(*last);
                 if (frames && *last > *frames) {
-                    m_check.fault(place, "frames " + std::to_string(*first) + ".." +
-                                             std::to_string(*last) + " exceed the clip's " +
-                                             std::to_string(*frames) + " frames");
+                    m_check.fault(*run, place,
+                                  "frames " + std::to_string(*first) + ".." +
+                                      std::to_string(*last) + " exceed the clip's " +
+                                      std::to_string(*frames) + " frames");
                     ok = runKnown = false;
                 }
             }
@@ -405,7 +424,7 @@ std::optional<Placement> ManifestParser::parsePlacement(const Json& item, size_t
     }
     if (const Json* value = m_check.field(item, "color", place, false)) {
         if (!value->is_array() || value->size() != 8) {
-            m_check.fault(place,
+            m_check.fault(*value, place,
                           "'color' must be 8 numbers (red, green, blue, alpha "
                           "multipliers, then offsets), not " +
                               describe(*value));
@@ -447,8 +466,11 @@ bool ManifestParser::parseKeys(const Json& list, Placement& placement, bool runK
             item, {"frame", "x", "y", "scaleX", "scaleY", "rotation", "alpha", "tween"}, keyPlace);
         Keyframe key;
         key.frame = placement.firstFrame;
-        if (const Json* value = m_check.field(item, "frame", keyPlace, false)) {
-            auto frame = m_check.integer(*value, keyPlace, "'frame'", 1, limits::kFrames);
+        const Json* frameValue = m_check.field(item, "frame", keyPlace, false);
+        // A key without a frame is at the start of the run: its faults are the key's own.
+        const Json& frameAt = frameValue ? *frameValue : item;
+        if (frameValue) {
+            auto frame = m_check.integer(*frameValue, keyPlace, "'frame'", 1, limits::kFrames);
             if (!frame) {
                 ok = false;
                 continue;
@@ -456,16 +478,18 @@ bool ManifestParser::parseKeys(const Json& list, Placement& placement, bool runK
             key.frame = static_cast<int>(*frame);
         }
         if (runKnown && (key.frame < placement.firstFrame || key.frame > placement.lastFrame)) {
-            m_check.fault(keyPlace, "frame " + std::to_string(key.frame) + " is outside the run " +
-                                        std::to_string(placement.firstFrame) + ".." +
-                                        std::to_string(placement.lastFrame));
+            m_check.fault(frameAt, keyPlace,
+                          "frame " + std::to_string(key.frame) + " is outside the run " +
+                              std::to_string(placement.firstFrame) + ".." +
+                              std::to_string(placement.lastFrame));
             ok = false;
         }
         if (!placement.keys.empty() && key.frame <= placement.keys.back().frame) {
-            m_check.fault(keyPlace, "frame " + std::to_string(key.frame) +
-                                        " does not come after the key before (frame " +
-                                        std::to_string(placement.keys.back().frame) +
-                                        "); keys must be sorted by frame");
+            m_check.fault(frameAt, keyPlace,
+                          "frame " + std::to_string(key.frame) +
+                              " does not come after the key before (frame " +
+                              std::to_string(placement.keys.back().frame) +
+                              "); keys must be sorted by frame");
             ok = false;
         }
         struct Field {
@@ -497,7 +521,9 @@ bool ManifestParser::parseKeys(const Json& list, Placement& placement, bool runK
     return ok;
 }
 
-void ManifestParser::checkInstanceNames(const Symbol& symbol, const std::string& place) {
+void ManifestParser::checkInstanceNames(const Symbol& symbol, const Json& items,
+                                        const std::vector<size_t>& itemOf,
+                                        const std::string& place) {
     struct Use {
         const std::string* name;
         int first;
@@ -508,7 +534,7 @@ void ManifestParser::checkInstanceNames(const Symbol& symbol, const std::string&
     for (size_t i = 0; i < symbol.placements.size(); ++i) {
         const Placement& p = symbol.placements[i];
         if (!p.name.empty()) {
-            named.push_back({&p.name, p.firstFrame, p.lastFrame, i});
+            named.push_back({&p.name, p.firstFrame, p.lastFrame, itemOf[i]});
         }
     }
     std::sort(named.begin(), named.end(), [](const Use& a, const Use& b) {
@@ -520,10 +546,10 @@ void ManifestParser::checkInstanceNames(const Symbol& symbol, const std::string&
         const Use& before = named[i - 1];
         const Use& here = named[i];
         if (*before.name == *here.name && here.first <= before.last) {
-            m_check.fault(place, "placements " + std::to_string(before.index + 1) + " and " +
-                                     std::to_string(here.index + 1) + " both name " +
-                                     inQuotes(*here.name) + " on frame " +
-                                     std::to_string(here.first));
+            m_check.fault(items[here.index], place,
+                          "placements " + std::to_string(before.index + 1) + " and " +
+                              std::to_string(here.index + 1) + " both name " +
+                              inQuotes(*here.name) + " on frame " + std::to_string(here.first));
         }
         if (*before.name == *here.name && before.last > here.last) {
             named[i].last = before.last;
@@ -539,8 +565,9 @@ std::optional<int> ManifestParser::frameNumber(const Json& value, std::optional<
         return std::nullopt;
     }
     if (frames && *frame > *frames) {
-        m_check.fault(place, std::string(what) + " " + std::to_string(*frame) +
-                                 " exceeds the clip's " + std::to_string(*frames) + " frames");
+        m_check.fault(value, place,
+                      std::string(what) + " " + std::to_string(*frame) + " exceeds the clip's " +
+                          std::to_string(*frames) + " frames");
         return std::nullopt;
     }
     return static_cast<int>(*frame);
@@ -564,12 +591,14 @@ void ManifestParser::parseActions(const Json& list, Symbol& symbol, std::optiona
         m_check.checkKeys(item, {"frame", "do", "to"}, actionPlace);
         FrameAction action;
         std::optional<int> frame;
-        if (const Json* value = m_check.field(item, "frame", actionPlace, true)) {
-            frame = frameNumber(*value, frames, actionPlace, "frame");
+        const Json* frameValue = m_check.field(item, "frame", actionPlace, true);
+        if (frameValue) {
+            frame = frameNumber(*frameValue, frames, actionPlace, "frame");
         }
         const std::string* kind = nullptr;
-        if (const Json* value = m_check.field(item, "do", actionPlace, true)) {
-            kind = m_check.string(*value, actionPlace, "'do'");
+        const Json* kindValue = m_check.field(item, "do", actionPlace, true);
+        if (kindValue) {
+            kind = m_check.string(*kindValue, actionPlace, "'do'");
         }
         if (!frame || !kind) {
             continue;
@@ -587,13 +616,14 @@ void ManifestParser::parseActions(const Json& list, Symbol& symbol, std::optiona
             action.kind = FrameActionKind::GotoAndPlay;
             needsTarget = true;
         } else {
-            m_check.fault(actionPlace, "'do' is " + inQuotes(*kind) +
-                                           "; it must be stop, play, gotoAndStop or gotoAndPlay");
+            m_check.fault(*kindValue, actionPlace,
+                          "'do' is " + inQuotes(*kind) +
+                              "; it must be stop, play, gotoAndStop or gotoAndPlay");
             continue;
         }
         const Json* to = m_check.field(item, "to", actionPlace, needsTarget);
         if (to && !needsTarget) {
-            m_check.fault(actionPlace, "'to' belongs only to gotoAndStop and gotoAndPlay");
+            m_check.fault(*to, actionPlace, "'to' belongs only to gotoAndStop and gotoAndPlay");
             continue;
         }
         if (needsTarget) {
@@ -605,9 +635,10 @@ void ManifestParser::parseActions(const Json& list, Symbol& symbol, std::optiona
         }
         auto [it, fresh] = byFrame.emplace(action.frame, i);
         if (!fresh) {
-            m_check.fault(actionPlace, "frame " + std::to_string(action.frame) +
-                                           " has an action already (action " +
-                                           std::to_string(it->second + 1) + ")");
+            m_check.fault(*frameValue, actionPlace,
+                          "frame " + std::to_string(action.frame) +
+                              " has an action already (action " + std::to_string(it->second + 1) +
+                              ")");
             continue;
         }
         symbol.actions.push_back(action);
@@ -634,12 +665,14 @@ void ManifestParser::parseFrameSounds(const Json& list, Symbol& symbol, std::opt
             frame = frameNumber(*value, frames, soundPlace, "frame");
         }
         std::optional<std::string> soundClass;
-        if (const Json* value = m_check.field(item, "class", soundPlace, true)) {
-            soundClass = m_check.identifier(*value, soundPlace, "'class'");
+        const Json* classValue = m_check.field(item, "class", soundPlace, true);
+        if (classValue) {
+            soundClass = m_check.identifier(*classValue, soundPlace, "'class'");
         }
         if (soundClass && !m_movie.soundLibrary.contains(*soundClass)) {
-            m_check.fault(soundPlace, "sound class " + inQuotes(*soundClass) +
-                                          " is not in the movie's sound library");
+            m_check.fault(
+                *classValue, soundPlace,
+                "sound class " + inQuotes(*soundClass) + " is not in the movie's sound library");
             continue;
         }
         if (frame && soundClass) {
@@ -655,12 +688,13 @@ void ManifestParser::parseRoot(const Json& rootId) {
     }
     auto found = m_symbolIndex.find(*id);
     if (found == m_symbolIndex.end()) {
-        m_check.fault("", "'root' is " + inQuotes(*id) + ", which is not a symbol of the movie");
+        m_check.fault(rootId, "",
+                      "'root' is " + inQuotes(*id) + ", which is not a symbol of the movie");
         return;
     }
     const Symbol& symbol = m_movie.symbols[static_cast<size_t>(found->second)];
     if (symbol.kind != SymbolKind::Clip) {
-        m_check.fault("", "'root' is " + inQuotes(*id) + ", which is not a clip");
+        m_check.fault(rootId, "", "'root' is " + inQuotes(*id) + ", which is not a clip");
         return;
     }
     m_movie.rootSymbol = found->second;
@@ -668,17 +702,21 @@ void ManifestParser::parseRoot(const Json& rootId) {
 
 }  // namespace
 
-void parseManifest(std::string_view text, Movie& movie, std::vector<AssetUse>& uses,
-                   Faults& faults) {
+void parseManifest(std::string_view text, Movie& movie, std::vector<AssetUse>& uses, Faults& faults,
+                   std::vector<ManifestPosition>* symbolPositions) {
     try {
         Json root;
-        manifest::BoundedDomBuilder builder(root);
+        manifest::BoundedDomBuilder builder(root, text);
         if (!Json::sax_parse(text.begin(), text.end(), &builder)) {
             faults.add("",
                        builder.error().empty() ? "movie.json is not valid JSON" : builder.error());
             return;
         }
-        ManifestParser(movie, uses, faults).parse(root);
+        ManifestParser parser(movie, uses, faults, builder.positions());
+        parser.parse(root);
+        if (symbolPositions) {
+            *symbolPositions = parser.symbolPositions();
+        }
     } catch (const std::exception& error) {
         // The checks above test every type before reading it; this is the last guard.
         faults.add("", std::string("movie.json cannot be read: ") + error.what());

@@ -150,7 +150,8 @@ std::vector<SymbolCost> symbolCosts(const Movie& movie) {
     return costs;
 }
 
-void checkMovieBudget(const Movie& movie, Faults& faults) {
+void checkMovieBudget(const Movie& movie, Faults& faults,
+                      const std::vector<ManifestPosition>* symbolPositions) {
     const std::vector<SymbolCost> costs = symbolCosts(movie);
     // In children-first order, the first symbol past a limit is the one that passes it (its
     // children stay within), which is the one to name.
@@ -158,7 +159,8 @@ void checkMovieBudget(const Movie& movie, Faults& faults) {
         const SymbolCost& cost = costs[static_cast<size_t>(index)];
         if (cost.objects > limits::kObjects) {
             faults.add(
-                symbolPlace(movie, static_cast<size_t>(index)),
+                atSymbol(symbolPositions, static_cast<size_t>(index),
+                         symbolPlace(movie, static_cast<size_t>(index))),
                 "makes " +
                     (cost.objects >= kSaturated ? std::string("more than ") : std::string()) +
                     std::to_string(cost.objects) +
@@ -171,7 +173,8 @@ void checkMovieBudget(const Movie& movie, Faults& faults) {
         const SymbolCost& cost = costs[static_cast<size_t>(index)];
         if (cost.rasterBytes > limits::kFrameRasterBytes) {
             faults.add(
-                symbolPlace(movie, static_cast<size_t>(index)),
+                atSymbol(symbolPositions, static_cast<size_t>(index),
+                         symbolPlace(movie, static_cast<size_t>(index))),
                 "one frame shows " +
                     (cost.rasterBytes >= kSaturated ? std::string("more than ") : std::string()) +
                     mib(cost.rasterBytes) + " of pictures, past the limit of " +

@@ -9,6 +9,7 @@
 
 #include "runtime/movie/movie.h"
 #include "runtime/movie/movie_faults.h"
+#include "runtime/movie/movie_manifest.h"
 
 namespace reel {
 
@@ -21,7 +22,9 @@ struct SymbolCost {
 // cycles (as the manifest reader leaves it).
 std::vector<SymbolCost> symbolCosts(const Movie& movie);
 
-// Adds a fault for the first symbol past a limit of movie_limits.h.
-void checkMovieBudget(const Movie& movie, Faults& faults);
+// Adds a fault for the first symbol past a limit of movie_limits.h, led by the symbol's
+// position in movie.json when `symbolPositions` (as parseManifest gives them) are known.
+void checkMovieBudget(const Movie& movie, Faults& faults,
+                      const std::vector<ManifestPosition>* symbolPositions = nullptr);
 
 }  // namespace reel

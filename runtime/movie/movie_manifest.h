@@ -3,6 +3,7 @@
 // movie.json: parsing with full validation, the nesting check, and writing. The only public
 // header of the manifest code, which is the only place that knows JSON.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +12,13 @@
 #include "runtime/movie/movie_faults.h"
 
 namespace reel {
+
+// Where a value stands in movie.json: 1-based line and column, the column counted in bytes (as
+// the JSON parser's own positions are). Line 0: not known.
+struct ManifestPosition {
+    uint32_t line = 0;
+    uint32_t column = 0;
+};
 
 // An asset the manifest refers to, and where (for messages).
 struct AssetUse {
@@ -21,14 +29,23 @@ struct AssetUse {
 // Parses and validates `text`. When no fault is added, `movie` holds everything but the asset
 // bytes and `uses` lists every asset referenced (each path once); with faults, `movie` is
 // unspecified but `uses` still lists the references that could be read, so that their
-// presence can be checked too.
-void parseManifest(std::string_view text, Movie& movie, std::vector<AssetUse>& uses,
-                   Faults& faults);
+// presence can be checked too. A fault about a value of the text starts with its position,
+// "movie.json:LINE:COLUMN: ". `symbolPositions`, when given, receives where each symbol's
+// object starts, by index, for the checks that judge the movie later.
+void parseManifest(std::string_view text, Movie& movie, std::vector<AssetUse>& uses, Faults& faults,
+                   std::vector<ManifestPosition>* symbolPositions = nullptr);
 
 // Adds a fault for every symbol that contains itself and for placements nested deeper than
 // limits::kNestingDepth. parseManifest runs it on every movie it reads; a movie built in code
 // can run it before it is played or written. Placements that name no symbol are skipped.
-void checkNesting(const Movie& movie, Faults& faults);
+// `symbolPositions`, as parseManifest gives them, lead the faults about each symbol.
+void checkNesting(const Movie& movie, Faults& faults,
+                  const std::vector<ManifestPosition>* symbolPositions = nullptr);
+
+// How a fault about symbol `index` is placed: "movie.json:LINE:COLUMN: " from `symbolPositions`
+// when they are given, then `place`.
+std::string atSymbol(const std::vector<ManifestPosition>* symbolPositions, size_t index,
+                     std::string_view place);
 
 // The manifest of `movie`, which parseManifest reads back as the same movie when `movie` is
 // valid. Never throws for a movie that is not valid; the result then fails to parse.

@@ -29,9 +29,18 @@ std::string chain(const Movie& movie, const std::vector<int>& symbols) {
 
 }  // namespace
 
+std::string atSymbol(const std::vector<ManifestPosition>* symbolPositions, size_t index,
+                     std::string_view place) {
+    if (!symbolPositions || index >= symbolPositions->size()) {
+        return std::string(place);
+    }
+    return manifest::join(manifest::positionText((*symbolPositions)[index]), place);
+}
+
 // Every placement is an edge from the symbol that places to the symbol placed. A walk with its
 // own stack (no recursion, whatever the file) finds the cycles and the height of every symbol.
-void checkNesting(const Movie& movie, Faults& faults) {
+void checkNesting(const Movie& movie, Faults& faults,
+                  const std::vector<ManifestPosition>* symbolPositions) {
     const size_t count = movie.symbols.size();
     enum : uint8_t { kNew, kOnStack, kDone };
     std::vector<uint8_t> state(count, kNew);
@@ -70,7 +79,7 @@ void checkNesting(const Movie& movie, Faults& faults) {
                         loop.push_back(stack[i].symbol);
                     }
                     loop.push_back(child);
-                    faults.add(manifest::symbolPlace(movie, c),
+                    faults.add(atSymbol(symbolPositions, c, manifest::symbolPlace(movie, c)),
                                "contains itself: " + chain(movie, loop));
                 } else if (state[c] == kNew) {
                     state[c] = kOnStack;
@@ -108,7 +117,8 @@ void checkNesting(const Movie& movie, Faults& faults) {
             }
         }
     }
-    faults.add(manifest::symbolPlace(movie, static_cast<size_t>(path.front())),
+    const auto top = static_cast<size_t>(path.front());
+    faults.add(atSymbol(symbolPositions, top, manifest::symbolPlace(movie, top)),
                "placements nest " + std::to_string(*deepest) + " symbols deep, past the limit of " +
                    std::to_string(limits::kNestingDepth) + ": " + chain(movie, path));
 }

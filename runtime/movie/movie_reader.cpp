@@ -56,12 +56,13 @@ ReadResult readEntries(EntrySource& source, Faults& faults, uint64_t fileBytes) 
 
     Movie movie;
     std::vector<AssetUse> uses;
+    std::vector<ManifestPosition> symbolPositions;
     const size_t faultsBefore = faults.count();
-    parseManifest(manifest.bytes, movie, uses, faults);
+    parseManifest(manifest.bytes, movie, uses, faults, &symbolPositions);
     manifest.bytes = std::string();
     // What it would cost to play is judged on the structure alone, before any asset is read.
     if (faults.count() == faultsBefore) {
-        checkMovieBudget(movie, faults);
+        checkMovieBudget(movie, faults, &symbolPositions);
     }
 
     for (const AssetUse& use : uses) {

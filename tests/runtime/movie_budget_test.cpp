@@ -52,11 +52,13 @@ TEST(MovieBudget, CountsObjectsThroughNestingAndNamesTheSymbolThatPassesTheLimit
     } cases[] = {
         {4, ""},  // 11,111 objects
         {5,
-         "nest.reel: symbol 'level1': makes 111111 objects through its placements, past the "
+         "nest.reel: movie.json:610:3: symbol 'level1': makes 111111 objects through its "
+         "placements, past the "
          "limit of 100000"},
         // 10^9 objects: named where the count first passes the limit.
         {9,
-         "nest.reel: symbol 'level5': makes 111111 objects through its placements, past the "
+         "nest.reel: movie.json:610:3: symbol 'level5': makes 111111 objects through its "
+         "placements, past the "
          "limit of 100000"},
     };
     for (const auto& c : cases) {
@@ -81,7 +83,8 @@ TEST(MovieBudget, CountsThePictureRastersOneFrameShows) {
         return *b.build(root)->def;
     };
     EXPECT_EQ(readMovie(archive(movie(false, false)), "frames.reel").error(),
-              "frames.reel: symbol 'root': one frame shows 1024 MiB of pictures, past the limit of "
+              "frames.reel: movie.json:11:3: symbol 'root': one frame shows 1024 MiB of pictures, "
+              "past the limit of "
               "256 MiB");
     EXPECT_TRUE(readMovie(archive(movie(true, false)), "frames.reel").ok());
     EXPECT_TRUE(readMovie(archive(movie(false, true)), "frames.reel").ok());

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -272,7 +273,8 @@ std::string manyValues(size_t count) {
 TEST(MovieReader, RefusesBadJson) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"", "movie.json is not valid JSON"},
-        {"{", "movie.json is not valid JSON: parse error at line 1, column 2"},
+        {"{",
+         "movie.json:1:2: movie.json is not valid JSON: syntax error while parsing object key"},
         {R"({"format": 1} trailing)", "movie.json is not valid JSON"},
         {"[1, 2]", "movie.json must hold a JSON object, not an array"},
         {R"({"format": 1, "format": 1})", "has the key 'format' twice"},
@@ -287,6 +289,87 @@ TEST(MovieReader, RefusesBadJson) {
     }
 }
 
+// `marked` without its '@', and where the '@' stood: "movie.json:LINE:COLUMN", in bytes.
+std::pair<std::string, std::string> unmark(std::string marked) {
+    const size_t at = marked.find('@');
+    const size_t lineStart =
+        marked.rfind('\n', at) == std::string::npos ? 0 : marked.rfind('\n', at) + 1;
+    const auto line = std::count(marked.begin(), marked.begin() + static_cast<long>(at), '\n') + 1;
+    marked.erase(at, 1);
+    return {marked,
+            "movie.json:" + std::to_string(line) + ":" + std::to_string(at - lineStart + 1)};
+}
+
+std::string withSymbols(const std::string& symbols) {
+    Manifest m;
+    m.symbols = symbols;
+    return m.text();
+}
+
+// Each fault starts at the value it is about ('@' marks it), or at the object a member is
+// missing from, or at the key it names; columns count bytes, as the parser's own do.
+TEST(MovieReader, PutsEachManifestFaultAtTheLineAndColumnOfItsValue) {
+    std::string depth = R"({"a": )" + std::string(15, '[') + "@[" + std::string(16, ']') + "}";
+    const struct {
+        const char* title;
+        std::string marked;
+        std::string expected;
+    } cases[] = {
+        {"a key after escapes and letters of two bytes",
+         withSymbols(R"({"id": "bg", "kind": "picture", "asset": "pictures/bg.svg",
+            "bounds": [0, 0, 1, 1], "note": "bl\u00e5 \"x\" \\ )"
+                     "bl\xc3\xa5"
+                     R"(", @"tint": 1},
+            {"id": "root", "kind": "clip", "frames": 1})"),
+         "symbol 'bg': unknown key 'tint'"},
+        {"a member missing",
+         withSymbols(
+             R"({"id": "root", "kind": "clip", "frames": 1}, @{"id": "film", "kind": "clip"})"),
+         "symbol 'film': 'frames' is missing"},
+        {"an item of an array on a later line",
+         withSymbols(R"({"id": "bg", "kind": "picture", "asset": "pictures/bg.svg", "bounds": [0, 0,
+             @-5, 100]}, {"id": "root", "kind": "clip", "frames": 1})"),
+         "symbol 'bg': 'bounds' width is -5"},
+        {"an item that is not an object",
+         withSymbols(rootClip(R"("placements": [{"symbol": "bg"}, @7, {"symbol": "bg"}])")),
+         "symbol 'root': placement 2: a placement must be an object, not 7"},
+        {"a value after a number and a literal",
+         withSymbols(rootClip(R"("placements": [{"symbol": "bg",
+             "keys": [{"x": -1.5e+2, "tween": null, "y": @true}]}])")),
+         "symbol 'root': placement 1 (symbol 'bg'): key 1: 'y' must be a number, not a boolean"},
+        {"a reference to nothing",
+         withSymbols(rootClip(R"("placements": [{"symbol": "bg"}, {"symbol": @"nope"}])")),
+         "symbol 'root': placement 2 (symbol 'nope'): places 'nope', which is not a symbol"},
+        {"a name used twice at once",
+         withSymbols(rootClip(R"("placements": [{"symbol": "bg", "name": "a", "frames": [1, 5]},
+             {"symbol": "nope"}, @{"symbol": "bg", "name": "a", "frames": [5, 9]}])")),
+         "symbol 'root': placements 1 and 3 both name 'a' on frame 5"},
+        {"a symbol that contains itself", withSymbols(kPicture + R"(,
+            @{"id": "root", "kind": "clip", "frames": 1, "placements": [{"symbol": "root"}]})"),
+         "symbol 'root': contains itself: root > root"},
+        {"the root",
+         "{" + std::string(R"("format": 1, "name": "test", "root": @"nope",
+             "symbols": [)") +
+             kPicture + "]}",
+         "'root' is 'nope', which is not a symbol of the movie"},
+        {"a key twice", R"({"format": 1, @"format": 1})",
+         "movie.json has the key 'format' twice in one object"},
+        {"too deep", depth, "movie.json nests arrays and objects deeper than 16 levels"},
+        {"a syntax error", "{\"format\": 1,\n  @}",
+         "movie.json is not valid JSON: syntax error while parsing object key - unexpected '}'"},
+        {"a line break in a string", "{\"name\": \"a@\n\"}",
+         "movie.json is not valid JSON: syntax error while parsing value - invalid string: "
+         "control character U+000A (LF) must be escaped"},
+        {"after a byte order mark", "\xEF\xBB\xBF@[1, 2]",
+         "movie.json must hold a JSON object, not an array"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        const auto [text, at] = unmark(c.marked);
+        expectFault(readZip(entriesFor(text)), at + ": " + c.expected);
+    }
+}
+
 TEST(MovieReader, ReportsEveryFaultOnItsOwnLineNamingTheMovie) {
     // The file label differs from the movie's name, so both are named.
     Manifest m;
@@ -297,13 +380,14 @@ TEST(MovieReader, ReportsEveryFaultOnItsOwnLineNamingTheMovie) {
         {"id": "root", "kind": "clip", "frames": "x", "sounds": [{"frame": 1, "class": "Nej"}]})";
     ReadResult r = readZip(entriesFor(m.text()), "scenes/hdialyse1.reel");
     ASSERT_FALSE(r.ok());
-    EXPECT_EQ(allErrors(r),
-              "scenes/hdialyse1.reel (movie 'test'): symbol 'film': placement 3 ('lyd'): frames "
-              "1..900 exceed the clip's 880 frames\n"
-              "scenes/hdialyse1.reel (movie 'test'): symbol 'root': 'frames' must be an integer, "
-              "not 'x'\n"
-              "scenes/hdialyse1.reel (movie 'test'): symbol 'root': sound 1: sound class 'Nej' is "
-              "not in the movie's sound library\n");
+    EXPECT_EQ(
+        allErrors(r),
+        "scenes/hdialyse1.reel (movie 'test'): movie.json:5:24: symbol 'film': placement 3 "
+        "('lyd'): frames 1..900 exceed the clip's 880 frames\n"
+        "scenes/hdialyse1.reel (movie 'test'): movie.json:7:50: symbol 'root': 'frames' must "
+        "be an integer, not 'x'\n"
+        "scenes/hdialyse1.reel (movie 'test'): movie.json:7:88: symbol 'root': sound 1: sound "
+        "class 'Nej' is not in the movie's sound library\n");
 }
 
 TEST(MovieReader, KeepsAHugeReportBounded) {
@@ -380,8 +464,8 @@ TEST(MovieReader, TooManySymbolsIsOneFault) {
         many.symbols += ", {\"id\": \"s" + std::to_string(i) + "\", \"kind\": \"clip\"}";
     }
     const ReadResult r = readZip(entriesFor(many.text()));
-    EXPECT_EQ(r.errors, std::vector<std::string>{"test.reel: 'symbols' has 20042 items; at most "
-                                                 "20000 are allowed"});
+    EXPECT_EQ(r.errors, std::vector<std::string>{"test.reel: movie.json:3:78: 'symbols' has 20042 "
+                                                 "items; at most 20000 are allowed"});
 }
 
 TEST(MovieReader, ReadsZip64ArchivesAndSaysWhatIsWrongWithOthersOnce) {
@@ -580,6 +664,10 @@ TEST(MovieReader, FolderFaultsNameTheFolder) {
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder / "pictures");
     expectFault(readMovieFolder(folder), "movie.json is missing", folder.string());
+    // The manifest's faults name the file to edit: the folder's movie.json, line and column.
+    const auto [text, at] = unmark("{\"format\": 1,\n \"name\": @7}");
+    std::ofstream(folder / "movie.json") << text;
+    expectFault(readMovieFolder(folder), at + ": 'name' must be a string, not 7", folder.string());
     std::ofstream(folder / "movie.json") << Manifest{}.text();
     std::filesystem::create_directories(folder / "sounds" / "hej.opus");
     ReadResult r = readMovieFolder(folder);
