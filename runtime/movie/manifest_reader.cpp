@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "runtime/movie/manifest_json.h"
+#include "runtime/movie/movie_budget.h"
 #include "runtime/movie/movie_names.h"
 
 namespace reel {
@@ -27,9 +28,6 @@ class ManifestParser {
           m_check(faults, positions) {}
 
     void parse(const Json& root);
-
-    // Where each symbol's object starts, by index, once parse has read the list.
-    const std::vector<ManifestPosition>& symbolPositions() const { return m_symbolPositions; }
 
   private:
     struct Run {
@@ -68,7 +66,7 @@ class ManifestParser {
     Faults& m_faults;
     const manifest::Positions& m_positions;
     Checker m_check;
-    std::vector<ManifestPosition> m_symbolPositions;
+    const Json* m_symbols = nullptr;  // the list, once it could be read
     std::unordered_map<std::string, int> m_symbolIndex;
     std::unordered_set<std::string> m_usedPaths;
     std::vector<bool> m_symbolValid;  // id and kind could be read
@@ -135,9 +133,17 @@ void ManifestParser::parse(const Json& root) {
     if (const Json* rootId = m_check.field(root, "root", "", true); rootId && symbolsRead) {
         parseRoot(*rootId);
     }
-    // The walk needs every placement resolved, which holds when the manifest had no fault.
+    // The walks need every placement resolved, which holds when the manifest had no fault; the
+    // cost is judged only without cycles.
+    const SymbolPosition where = [this](size_t index) {
+        return m_symbols && index < m_symbols->size() ? m_positions.of((*m_symbols)[index])
+                                                      : ManifestPosition{};
+    };
     if (m_faults.count() == faultsBefore) {
-        checkNesting(m_movie, m_faults, &m_symbolPositions);
+        checkNesting(m_movie, m_faults, where);
+    }
+    if (m_faults.count() == faultsBefore) {
+        checkMovieBudget(m_movie, m_faults, where);
     }
 }
 
@@ -200,11 +206,10 @@ bool ManifestParser::parseSymbols(const Json& symbols) {
     // First every id and kind, so that placements can refer to symbols listed after them.
     m_movie.symbols.resize(list->size());
     m_symbolValid.assign(list->size(), false);
-    m_symbolPositions.resize(list->size());
+    m_symbols = list;
     for (size_t i = 0; i < list->size() && !m_faults.full(); ++i) {
         const Json& item = (*list)[i];
         Symbol& symbol = m_movie.symbols[i];
-        m_symbolPositions[i] = m_positions.of(item);
         if (!m_check.isObject(item, symbolPlace(i), "a symbol")) {
             continue;
         }
@@ -702,8 +707,8 @@ void ManifestParser::parseRoot(const Json& rootId) {
 
 }  // namespace
 
-void parseManifest(std::string_view text, Movie& movie, std::vector<AssetUse>& uses, Faults& faults,
-                   std::vector<ManifestPosition>* symbolPositions) {
+void parseManifest(std::string_view text, Movie& movie, std::vector<AssetUse>& uses,
+                   Faults& faults) {
     try {
         Json root;
         manifest::BoundedDomBuilder builder(root, text);
@@ -712,11 +717,7 @@ void parseManifest(std::string_view text, Movie& movie, std::vector<AssetUse>& u
                        builder.error().empty() ? "movie.json is not valid JSON" : builder.error());
             return;
         }
-        ManifestParser parser(movie, uses, faults, builder.positions());
-        parser.parse(root);
-        if (symbolPositions) {
-            *symbolPositions = parser.symbolPositions();
-        }
+        ManifestParser(movie, uses, faults, builder.positions()).parse(root);
     } catch (const std::exception& error) {
         // The checks above test every type before reading it; this is the last guard.
         faults.add("", std::string("movie.json cannot be read: ") + error.what());

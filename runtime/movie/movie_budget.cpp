@@ -150,8 +150,7 @@ std::vector<SymbolCost> symbolCosts(const Movie& movie) {
     return costs;
 }
 
-void checkMovieBudget(const Movie& movie, Faults& faults,
-                      const std::vector<ManifestPosition>* symbolPositions) {
+void checkMovieBudget(const Movie& movie, Faults& faults, const SymbolPosition& where) {
     const std::vector<SymbolCost> costs = symbolCosts(movie);
     // In children-first order, the first symbol past a limit is the one that passes it (its
     // children stay within), which is the one to name.
@@ -159,7 +158,7 @@ void checkMovieBudget(const Movie& movie, Faults& faults,
         const SymbolCost& cost = costs[static_cast<size_t>(index)];
         if (cost.objects > limits::kObjects) {
             faults.add(
-                atSymbol(symbolPositions, static_cast<size_t>(index),
+                atSymbol(where, static_cast<size_t>(index),
                          symbolPlace(movie, static_cast<size_t>(index))),
                 "makes " +
                     (cost.objects >= kSaturated ? std::string("more than ") : std::string()) +
@@ -173,7 +172,7 @@ void checkMovieBudget(const Movie& movie, Faults& faults,
         const SymbolCost& cost = costs[static_cast<size_t>(index)];
         if (cost.rasterBytes > limits::kFrameRasterBytes) {
             faults.add(
-                atSymbol(symbolPositions, static_cast<size_t>(index),
+                atSymbol(where, static_cast<size_t>(index),
                          symbolPlace(movie, static_cast<size_t>(index))),
                 "one frame shows " +
                     (cost.rasterBytes >= kSaturated ? std::string("more than ") : std::string()) +

@@ -23,8 +23,7 @@ struct SymbolCost {
 std::vector<SymbolCost> symbolCosts(const Movie& movie);
 
 // Adds a fault for the first symbol past a limit of movie_limits.h, led by the symbol's
-// position in movie.json when `symbolPositions` (as parseManifest gives them) are known.
-void checkMovieBudget(const Movie& movie, Faults& faults,
-                      const std::vector<ManifestPosition>* symbolPositions = nullptr);
+// position in movie.json when `where` is given (parseManifest runs it so).
+void checkMovieBudget(const Movie& movie, Faults& faults, const SymbolPosition& where = {});
 
 }  // namespace reel

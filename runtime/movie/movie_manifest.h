@@ -4,6 +4,7 @@
 // header of the manifest code, which is the only place that knows JSON.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,23 +30,25 @@ struct AssetUse {
 // Parses and validates `text`. When no fault is added, `movie` holds everything but the asset
 // bytes and `uses` lists every asset referenced (each path once); with faults, `movie` is
 // unspecified but `uses` still lists the references that could be read, so that their
-// presence can be checked too. A fault about a value of the text starts with its position,
-// "movie.json:LINE:COLUMN: ". `symbolPositions`, when given, receives where each symbol's
-// object starts, by index, for the checks that judge the movie later.
-void parseManifest(std::string_view text, Movie& movie, std::vector<AssetUse>& uses, Faults& faults,
-                   std::vector<ManifestPosition>* symbolPositions = nullptr);
+// presence can be checked too. A movie without faults is then judged by checkNesting and
+// checkMovieBudget. A fault about a value of the text starts with its position,
+// "movie.json:LINE:COLUMN: ".
+void parseManifest(std::string_view text, Movie& movie, std::vector<AssetUse>& uses,
+                   Faults& faults);
+
+// Where the object of symbol `index` starts in movie.json. Asked only for a fault, so that a
+// movie without faults never looks a position up.
+using SymbolPosition = std::function<ManifestPosition(size_t index)>;
 
 // Adds a fault for every symbol that contains itself and for placements nested deeper than
 // limits::kNestingDepth. parseManifest runs it on every movie it reads; a movie built in code
 // can run it before it is played or written. Placements that name no symbol are skipped.
-// `symbolPositions`, as parseManifest gives them, lead the faults about each symbol.
-void checkNesting(const Movie& movie, Faults& faults,
-                  const std::vector<ManifestPosition>* symbolPositions = nullptr);
+// `where`, when given, leads the faults about each symbol with its position.
+void checkNesting(const Movie& movie, Faults& faults, const SymbolPosition& where = {});
 
-// How a fault about symbol `index` is placed: "movie.json:LINE:COLUMN: " from `symbolPositions`
-// when they are given, then `place`.
-std::string atSymbol(const std::vector<ManifestPosition>* symbolPositions, size_t index,
-                     std::string_view place);
+// How a fault about symbol `index` is placed: "movie.json:LINE:COLUMN: " from `where`, when it
+// is given, then `place`.
+std::string atSymbol(const SymbolPosition& where, size_t index, std::string_view place);
 
 // The manifest of `movie`, which parseManifest reads back as the same movie when `movie` is
 // valid. Never throws for a movie that is not valid; the result then fails to parse.

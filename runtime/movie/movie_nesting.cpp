@@ -29,18 +29,16 @@ std::string chain(const Movie& movie, const std::vector<int>& symbols) {
 
 }  // namespace
 
-std::string atSymbol(const std::vector<ManifestPosition>* symbolPositions, size_t index,
-                     std::string_view place) {
-    if (!symbolPositions || index >= symbolPositions->size()) {
+std::string atSymbol(const SymbolPosition& where, size_t index, std::string_view place) {
+    if (!where) {
         return std::string(place);
     }
-    return manifest::join(manifest::positionText((*symbolPositions)[index]), place);
+    return manifest::join(manifest::positionText(where(index)), place);
 }
 
 // Every placement is an edge from the symbol that places to the symbol placed. A walk with its
 // own stack (no recursion, whatever the file) finds the cycles and the height of every symbol.
-void checkNesting(const Movie& movie, Faults& faults,
-                  const std::vector<ManifestPosition>* symbolPositions) {
+void checkNesting(const Movie& movie, Faults& faults, const SymbolPosition& where) {
     const size_t count = movie.symbols.size();
     enum : uint8_t { kNew, kOnStack, kDone };
     std::vector<uint8_t> state(count, kNew);
@@ -79,7 +77,7 @@ void checkNesting(const Movie& movie, Faults& faults,
                         loop.push_back(stack[i].symbol);
                     }
                     loop.push_back(child);
-                    faults.add(atSymbol(symbolPositions, c, manifest::symbolPlace(movie, c)),
+                    faults.add(atSymbol(where, c, manifest::symbolPlace(movie, c)),
                                "contains itself: " + chain(movie, loop));
                 } else if (state[c] == kNew) {
                     state[c] = kOnStack;
@@ -118,7 +116,7 @@ void checkNesting(const Movie& movie, Faults& faults,
         }
     }
     const auto top = static_cast<size_t>(path.front());
-    faults.add(atSymbol(symbolPositions, top, manifest::symbolPlace(movie, top)),
+    faults.add(atSymbol(where, top, manifest::symbolPlace(movie, top)),
                "placements nest " + std::to_string(*deepest) + " symbols deep, past the limit of " +
                    std::to_string(limits::kNestingDepth) + ": " + chain(movie, path));
 }

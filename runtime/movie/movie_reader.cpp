@@ -5,7 +5,6 @@
 #include <system_error>
 
 #include "runtime/movie/movie_archive.h"
-#include "runtime/movie/movie_budget.h"
 #include "runtime/movie/movie_faults.h"
 #include "runtime/movie/movie_limits.h"
 #include "runtime/movie/movie_manifest.h"
@@ -56,14 +55,9 @@ ReadResult readEntries(EntrySource& source, Faults& faults, uint64_t fileBytes) 
 
     Movie movie;
     std::vector<AssetUse> uses;
-    std::vector<ManifestPosition> symbolPositions;
-    const size_t faultsBefore = faults.count();
-    parseManifest(manifest.bytes, movie, uses, faults, &symbolPositions);
+    // What it would cost to play is judged with the manifest, before any asset is read.
+    parseManifest(manifest.bytes, movie, uses, faults);
     manifest.bytes = std::string();
-    // What it would cost to play is judged on the structure alone, before any asset is read.
-    if (faults.count() == faultsBefore) {
-        checkMovieBudget(movie, faults, &symbolPositions);
-    }
 
     for (const AssetUse& use : uses) {
         if (faults.full()) {
