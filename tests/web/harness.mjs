@@ -44,7 +44,11 @@ export async function openApp(browser, server, {query = '', serviceWorker = fals
     const context = await browser.createBrowserContext();
     const page = await context.newPage();
     const app = new AppPage(context, page);
-    if (!serviceWorker) await page.setBypassServiceWorker(true);
+    if (!serviceWorker) {
+        // Not even registered: its install would fetch the whole package beside the test.
+        query = query ? `${query}&nosw=1` : 'nosw=1';
+        await page.setBypassServiceWorker(true);
+    }
     await page.setViewport({width: stage.width, height: stage.height, deviceScaleFactor: scale});
     await page.goto(`${server.origin}/index.html${query ? `?${query}` : ''}`);
     return app;

@@ -60,27 +60,41 @@ describe('the live page', () => {
         assert.deepEqual(app.errors, []);
     });
 
-    it('plays the mix through the audio graph, not silent', async () => {
-        // The close plays "Hej_igen"; the menu plays its own narration when tapped again.
+    it('plays the mix through the audio graph, not silent', async (t) => {
+        // Back on the menu, a topic's first tap plays its name.
+        await app.tapAt(...at.topic(4));
+        await app.waitForLine(/^Chosen: btn4$/);
         const heard = await app.page.evaluate(async () => {
             const audio = window.kidney.audio;
-            const analyser = audio.context.createAnalyser();
-            analyser.fftSize = 2048;
-            audio.node.connect(analyser);
-            const samples = new Float32Array(analyser.fftSize);
-            let loudest = 0;
-            for (let i = 0; i < 40; ++i) {
-                await new Promise((r) => setTimeout(r, 25));
-                analyser.getFloatTimeDomainData(samples);
-                for (const s of samples) loudest = Math.max(loudest, Math.abs(s));
+            const fed = audio.framesFed;
+            let loudest = null;
+            if (audio.node) {
+                const analyser = audio.context.createAnalyser();
+                analyser.fftSize = 2048;
+                audio.node.connect(analyser);
+                const samples = new Float32Array(analyser.fftSize);
+                loudest = 0;
+                for (let i = 0; i < 40; ++i) {
+                    await new Promise((r) => setTimeout(r, 25));
+                    analyser.getFloatTimeDomainData(samples);
+                    for (const s of samples) loudest = Math.max(loudest, Math.abs(s));
+                }
+                audio.node.disconnect(analyser);
+            } else {
+                await new Promise((r) => setTimeout(r, 1000));
             }
-            audio.node.disconnect(analyser);
-            return {state: audio.context.state, kind: audio.kind, peak: audio.peak, loudest};
+            return {state: audio.context.state, kind: audio.kind, peak: audio.peak, loudest,
+                    pulled: audio.framesFed - fed};
         });
+        t.diagnostic(JSON.stringify(heard));
         assert.equal(heard.state, 'running');
         assert.ok(heard.kind === 'worklet' || heard.kind === 'script', heard.kind);
         assert.ok(heard.peak > 0.01, `largest sample fed: ${heard.peak}`);
-        assert.ok(heard.loudest > 0.001, `largest sample out of the graph: ${heard.loudest}`);
+        // The graph keeps asking for the mix (about 48,000 frames a second).
+        assert.ok(heard.pulled > 20000, `frames pulled in a second: ${heard.pulled}`);
+        if (heard.loudest !== null) {
+            assert.ok(heard.loudest > 0.001, `largest sample out of the graph: ${heard.loudest}`);
+        }
     });
 
     it('deactivates when hidden and activates when shown again', async () => {
@@ -130,7 +144,7 @@ describe('the page draws as the native runner does', () => {
         const native = await kidneyRun(['--events'], runnerScript(steps, shotDir));
         const app = await openApp(browser, server, {query: 'clock=manual&events=1'});
         t.after(() => app.close());
-        await app.waitForEvent('ready');
+        await app.waitForEvent('started');
         const browserDir = path.join(paths.out, 'browser');
         await fs.mkdir(browserDir, {recursive: true});
         const differences = {};
