@@ -74,7 +74,11 @@ try {
         await app.tapAt(...at.topic(k));
         const count = Number((await app.waitForLine(/^Scene Array lenght: /)).split(': ')[1]);
         for (let scene = 1; scene <= count; ++scene) {
-            await app.loadsSettled(60000);
+            await app.loadsReady(60000);
+            // Ticked until it arrives: those ticks count too, as natively.
+            for (let w = 0; w < 400 && await app.page.evaluate(() => window.kidney.loadsPending() > 0); ++w) {
+                await timed(1);
+            }
             await timed(48);
             if (scene < count) await app.tapAt(...at.right);
         }

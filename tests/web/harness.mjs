@@ -43,7 +43,7 @@ export async function startServer() {
 export async function openApp(browser, server, {query = '', serviceWorker = false, scale = 1} = {}) {
     const context = await browser.createBrowserContext();
     const page = await context.newPage();
-    const app = new AppPage(context, page);
+    const app = new AppPage(context, page, server);
     if (!serviceWorker) {
         // Not even registered: its install would fetch the whole package beside the test.
         query = query ? `${query}&nosw=1` : 'nosw=1';
@@ -55,8 +55,9 @@ export async function openApp(browser, server, {query = '', serviceWorker = fals
 }
 
 export class AppPage {
-    constructor(context, page) {
+    constructor(context, page, server) {
         this.context = context;
+        this.server = server;
         this.page = page;
         this.lines = [];  // console.log lines: the app's trace
         this.errors = [];
@@ -121,10 +122,16 @@ export class AppPage {
         return this.page.evaluate((k) => window.kidney.tick(k), n);
     }
 
-    // Resolves once no load is under way (its file fetched and ready to be delivered).
-    async loadsSettled(timeout = 20000) {
-        await this.page.waitForFunction(() => window.kidney.loadsPending() === 0,
-                                        {timeout, polling: 10});
+    // Resolves once the loads under way are ready to be delivered at the next tick: by the
+    // page's own count where it has one, else once the server has answered them and a moment
+    // more has passed for their decoding.
+    async loadsReady(timeout = 20000) {
+        const own = await this.page.evaluate(() => typeof window.kidney.loadsReady === 'function');
+        if (own) {
+            await this.page.waitForFunction(() => window.kidney.loadsReady(), {timeout, polling: 10});
+            return;
+        }
+        await this.server.quiet(300, timeout);
     }
 
     async screenshot() {
@@ -149,7 +156,7 @@ export async function walkPage(app, steps, onShot) {
     for (const [kind, ...a] of steps) {
         if (kind === 'tick') await app.tick(a[0]);
         else if (kind === 'tap') await app.tapAt(a[0], a[1]);
-        else if (kind === 'loaded') await app.loadsSettled();
+        else if (kind === 'loaded') await app.loadsReady();
         else if (kind === 'shot') await onShot(a[0], await app.screenshot());
     }
 }

@@ -35,6 +35,8 @@ export class TestServer {
         this.notFound = new Set();
         this.offline = false;
         this.log = [];  // {path, status, bytes}: bytes as sent on the wire
+        this.inFlight = 0;
+        this.lastAnswered = 0;
         this.sockets = new Set();
         this.server = http.createServer((req, res) => this.answer(req, res));
         this.server.on('connection', (socket) => {
@@ -70,6 +72,15 @@ export class TestServer {
         this.notFound = new Set(paths);
     }
 
+    // Resolves once no request has been under way for `quietMs`.
+    async quiet(quietMs = 150, timeout = 20000) {
+        const started = Date.now();
+        while (this.inFlight > 0 || Date.now() - this.lastAnswered < quietMs) {
+            if (Date.now() - started > timeout) throw new Error('the server never went quiet');
+            await new Promise((r) => setTimeout(r, 10));
+        }
+    }
+
     async answer(req, res) {
         if (this.offline) {
             req.socket.destroy();
@@ -81,8 +92,11 @@ export class TestServer {
         const file = path.resolve(this.siteDir, rel);
         const entry = {path: rel, status: 200, bytes: 0};
         this.log.push(entry);
-        res.on('finish', () => {
+        ++this.inFlight;
+        res.on('close', () => {
             entry.bytes = req.socket.bytesWritten - (entry.socketStart ?? 0);
+            --this.inFlight;
+            this.lastAnswered = Date.now();
         });
         entry.socketStart = req.socket.bytesWritten;
         const refuse = (status) => {
