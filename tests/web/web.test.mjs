@@ -234,9 +234,10 @@ describe('the runner in the page', () => {
                 const expected = (await fs.readFile(path.join(root, dir, name.replace(/\.txt$/, '.expected')),
                                                     'utf8')).split('\n');
                 if (expected.at(-1) === '') expected.pop();
-                const lines = await app.page.evaluate(
+                const run = await app.page.evaluate(
                     (argv, text) => window.kidney.module.runScript(argv, text), [...extra, ...flags], script);
-                assert.deepEqual(lines, expected, `${dir}/${name}`);
+                assert.equal(run.code, 0, `${dir}/${name}: exit status`);
+                assert.deepEqual(run.lines, expected, `${dir}/${name}`);
                 ++replayed;
             }
         }
