@@ -61,8 +61,10 @@ export class AppPage {
         this.page = page;
         this.lines = [];  // console.log lines: the app's trace
         this.errors = [];
+        this.messages = [];  // every console message, for the failures' reports
         page.on('console', (m) => {
             if (m.type() === 'log') this.lines.push(m.text());
+            this.messages.push(`${m.type()}: ${m.text()}`);
         });
         page.on('pageerror', (e) => this.errors.push(String(e)));
     }
@@ -77,7 +79,10 @@ export class AppPage {
             (n) => window.kidney?.events?.includes(n) || window.kidney?.events?.includes('start-failed'),
             {timeout, polling: 50}, name);
         const events = await this.events();
-        if (!events.includes(name)) throw new Error(`the page said ${events.join(', ')}`);
+        if (!events.includes(name)) {
+            throw new Error(`the page said ${events.join(', ')}:\n${this.messages.slice(-20).join('\n')}` +
+                            `${this.errors.join('\n')}`);
+        }
     }
 
     events() {
