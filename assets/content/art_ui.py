@@ -216,8 +216,10 @@ def snore(letters: str, key: str) -> object:
 
 
 def full_rect(key: str, fill: str, opacity: float = 1.0, content: str = "",
-              color: str = "#ffffff") -> object:
-    body = rect(0, 0, STAGE_W, STAGE_H, fill=fill, width=0, opacity=opacity)
+              color: str = "#ffffff", drawn: str = "") -> object:
+    """A sheet over the whole stage; `drawn` is still art in stage coordinates drawn on it (on
+    an opaque sheet it costs nothing more: the sheet is copied, not blended)."""
+    body = rect(0, 0, STAGE_W, STAGE_H, fill=fill, width=0, opacity=opacity) + drawn
     if content:
         body += text(STAGE_W / 2, STAGE_H / 2 + 14, content, 40, color)
     return art(key, STAGE_W, STAGE_H, body, anchor="topleft")
@@ -292,9 +294,14 @@ def backdrop(theme: str) -> object:
     return art(f"backdrop_{theme}", W, H, "".join(s), anchor="topleft")
 
 
+def dot_shape(cx: float, cy: float, color: str, size: int = 60) -> str:
+    """The round dot of `colour_dot`, centred on (cx, cy)."""
+    return circle(cx, cy, size / 2 - 4, fill=color, width=5)
+
+
 def colour_dot(color: str, size: int = 60) -> object:
     return art(f"dot_{color.strip('#')}_{size}", size, size,
-               circle(size / 2, size / 2, size / 2 - 4, fill=color, width=5))
+               dot_shape(size / 2, size / 2, color, size))
 
 
 

@@ -259,9 +259,33 @@ DETAILS = {
 }
 
 
-def outline(name: str, scale: float = 1.0) -> object:
+def outline(name: str, scale: float = 1.0) -> list:
     """The outline of one region (and its details), in the same coordinates; its lines keep
-    their width at any scale."""
+    their width at any scale. One picture, or for a plain frame (FRAMES) the strips along its
+    edges: a picture costs what its box holds, and the middle of a frame holds nothing."""
+    w, h, drawn, origin = _outline_drawn(name, scale)
+    key = _key(f"farve_{name}_streg", scale)
+    if name not in FRAMES:
+        return [art(key, w, h, drawn, origin=origin)]
+    # Each strip lies on the whole picture's pixel grid (whole stage units from its corner),
+    # so that its pixels are the whole picture's own; FRAME_STRIP page units inside the
+    # outer edge hold the line.
+    n = math.ceil(FRAME_STRIP * scale)
+    bottom, right = math.floor(h - n), math.floor(w - n)
+    strips = [("top", 0, 0, w, n), ("bottom", 0, bottom, w, h - bottom),
+              ("left", 0, n, n, bottom - n), ("right", right, n, w - right, bottom - n)]
+    return [art(f"{key}_{side}", sw, sh, f'<g transform="translate({-ox},{-oy})">{drawn}</g>',
+                origin=(origin[0] - ox, origin[1] - oy))
+            for side, ox, oy, sw, sh in strips]
+
+
+# Regions drawn as a plain rectangle, large enough that their outlines go in strips, and how
+# far in from the outline's box a strip reaches (the box's margin, half the line and more).
+FRAMES = ("vaeg1", "vaeg2", "gulv")
+FRAME_STRIP = 10
+
+
+def _outline_drawn(name: str, scale: float) -> tuple:
     shapes = SHAPES[name]
     boxes = [_bbox(s) for s in shapes]
     x0 = math.floor(min(b[0] for b in boxes)) - 4
@@ -273,5 +297,4 @@ def outline(name: str, scale: float = 1.0) -> object:
     if name == "skaerm2":
         y1 = 344
     body = "".join(_svg(s, fill="none", width=4 / scale) for s in shapes) + DETAILS.get(name, "")
-    w, h, drawn, origin = _drawn_at(scale, x0, y0, x1, y1, body)
-    return art(_key(f"farve_{name}_streg", scale), w, h, drawn, origin=origin)
+    return _drawn_at(scale, x0, y0, x1, y1, body)

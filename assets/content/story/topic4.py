@@ -119,6 +119,12 @@ SWATCH_X0, SWATCH_Y0 = 700, 172  # centre of the first swatch; four columns, six
 COLOURING_SAYS = "Nu kan du male billedet fra renografien. Vælg en farve, og tryk så på tegningen."
 
 
+def swatch_places() -> list:
+    """The centres of the swatches, four columns and six rows."""
+    return [(SWATCH_X0 + (i % 4) * SWATCH_PITCH, SWATCH_Y0 + (i // 4) * SWATCH_PITCH)
+            for i in range(len(SWATCHES))]
+
+
 def speaking_clip(m: Movie, speech: Speech, name: str, text: str, voice=cast.NARRATOR,
                   first: int = 3) -> Clip:
     """A clip that says `text` once, from its frame `first`, and then holds still."""
@@ -132,7 +138,9 @@ def speaking_clip(m: Movie, speech: Speech, name: str, text: str, voice=cast.NAR
 def colouring(speech: Speech) -> Movie:
     m = scene_movie("renografi_farve")
     page = m.clip("farve", 1, "farve1_1")  # one frame: the page holds still on it
-    page.place(art_ui.full_rect("paper", "#fffdf5"))
+    # The ring that edges each swatch never changes: it is drawn on the paper.
+    rings = "".join(art_ui.dot_shape(x, y, "#ffffff", SWATCH + 2) for x, y in swatch_places())
+    page.place(art_ui.full_rect("paper", "#fffdf5", drawn=rings))
 
     dx, dy = DRAWING_AT
     for name in STACKING:
@@ -146,13 +154,10 @@ def colouring(speech: Speech) -> Movie:
             pw, ph = max(w, SWATCH), max(h, SWATCH)
             obj.place(art_ui.hit_area(pw, ph), x=x + w / 2, y=y + h / 2)
         page.place(obj, name=name, x=dx, y=dy)
-        page.place(outline(name, DRAWING_SCALE), x=dx, y=dy, taps=False)
+        for piece in outline(name, DRAWING_SCALE):
+            page.place(piece, x=dx, y=dy, taps=False)
 
-    ring = art_ui.colour_dot("#ffffff", SWATCH + 2)
-    for i, colour in enumerate(SWATCHES, start=1):
-        col, row = (i - 1) % 4, (i - 1) // 4
-        x, y = SWATCH_X0 + col * SWATCH_PITCH, SWATCH_Y0 + row * SWATCH_PITCH
-        page.place(ring, x=x, y=y, taps=False)
+    for i, (colour, (x, y)) in enumerate(zip(SWATCHES, swatch_places()), start=1):
         swatch = m.clip(f"swatch_{i}", 1)
         swatch.place(art_ui.colour_dot("#ffffff", SWATCH))
         page.place(swatch, name=f"btn{i}", x=x, y=y, color=flat_color(colour))
@@ -214,8 +219,10 @@ def questions(speech: Speech) -> Movie:
 
     # The halo behind each card glows steadily, its opacity drawn into its pictures: a copied
     # picture costs a fraction of one painted with an opacity on every frame (four large ones).
+    # It reaches 40 units past the card, bright where it meets it; its middle is left out up to
+    # 12 units inside the card's edge, where the card's rounded corners still cover it.
     glow = m.clip("sp_glow", 36)
-    for piece in art_ui.card_halo(480, 360, CARD_W - 40, CARD_H - 40, opacity=0.85):
+    for piece in art_ui.card_halo(CARD_W + 80, CARD_H + 90, CARD_W - 24, CARD_H - 24):
         glow.place(piece, taps=False)
     for (name, cls, frames, end, question, answer), (x, y) in zip(QUESTIONS, CARD_PLACES):
         asked = speech.say(question, cast.KIRO)
