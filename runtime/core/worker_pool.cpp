@@ -21,6 +21,9 @@ bool WorkerPool::inBackground() {
 
 WorkerPool::WorkerPool(size_t threads, bool background) : m_background(background) {
     threads = std::max<size_t>(1, threads);
+#if defined(__EMSCRIPTEN__)
+    threads = 0;
+#endif
     for (size_t i = 0; i < threads; ++i) {
         m_threads.emplace_back([this] { run(); });
     }

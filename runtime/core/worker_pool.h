@@ -1,8 +1,11 @@
 #pragma once
 
 // Long-lived worker threads for loads. Reusing a few threads, rather than starting one per load,
-// keeps the C allocator from growing a fresh arena for every load.
+// keeps the C allocator from growing a fresh arena for every load. In the browser there are no
+// threads (any web server must do, without the headers shared memory needs): a job runs on the
+// calling thread as it is submitted, and the pool counts as one worker.
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
@@ -30,18 +33,26 @@ class WorkerPool {
         using Result = decltype(work());
         auto task = std::make_shared<std::packaged_task<Result()>>(std::move(work));
         std::future<Result> future = task->get_future();
+#if defined(__EMSCRIPTEN__)
+        (*task)();
+#else
         {
             std::lock_guard lock(m_mutex);
             m_queue.emplace_back([task] { (*task)(); });
         }
         m_wake.notify_one();
+#endif
         return future;
     }
 
-    size_t threadCount() const { return m_threads.size(); }
+    size_t threadCount() const {
+        return std::max<size_t>(1, m_threads.size());
+    }
     // Changes the priority of the pool's threads from their next job on (see the constructor):
     // a window's loop lowers the loads beside it, where nothing waits for a load to finish.
-    void setBackground(bool background) { m_background = background; }
+    void setBackground(bool background) {
+        m_background = background;
+    }
 
     // Whether the calling thread is a worker of a background pool.
     static bool inBackground();

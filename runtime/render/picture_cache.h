@@ -14,6 +14,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "runtime/display/color_transform.h"
@@ -160,7 +161,10 @@ class PictureCache {
     struct TintKey {
         RasterKey raster;
         std::array<double, 8> transform{};
-        auto operator<=>(const TintKey&) const = default;
+        // Spelled out: the browser build's standard library has no <=> for std::array.
+        bool operator<(const TintKey& other) const {
+            return std::tie(raster, transform) < std::tie(other.raster, other.transform);
+        }
     };
     struct Mask {
         int width = 0, height = 0;
