@@ -74,6 +74,15 @@ std::future<PrepareResult> startLoadJob(const std::filesystem::path& packageDir,
         }
         return loadMovieFile(path, label);
     };
+#if defined(__EMSCRIPTEN__)
+    if (threaded) {
+        auto promise = std::make_shared<std::promise<PrepareResult>>();
+        std::future<PrepareResult> result = promise->get_future();
+        prepareWebMovie(packageDir, address,
+                        [promise](PrepareResult r) { promise->set_value(std::move(r)); });
+        return result;
+    }
+#endif
     return threaded ? WorkerPool::loads().submit(job) : std::async(std::launch::deferred, job);
 }
 

@@ -5,6 +5,7 @@
 // delivers their results at its ticks.
 
 #include <filesystem>
+#include <functional>
 #include <future>
 #include <string>
 
@@ -26,8 +27,20 @@ std::filesystem::path resolveAddress(const std::filesystem::path& packageDir,
 PrepareResult loadMovieFile(const std::filesystem::path& path, const std::string& label);
 
 // The load of `address` in the package: on a loader thread when `threaded`, else run on the
-// caller's thread when its result is asked for (deterministic runs).
+// caller's thread when its result is asked for (deterministic runs). In the browser a threaded
+// load is a network load (see prepareWebMovie): its result may be ready only after the page
+// has run again, so the app's player delivers it when ready (loadTicks -1), never waits for it.
 std::future<PrepareResult> startLoadJob(const std::filesystem::path& packageDir,
                                         const std::string& address, bool threaded);
+
+#if defined(__EMSCRIPTEN__)
+// The movie file `address`, fetched over HTTP (with its query) into `packageDir` in the
+// module's file system unless it is there already, then prepared; `done` runs on the main
+// thread once every picture the movie holds is decoded: at once when the file is there and its
+// pictures are decoded already (as the runner in the page has them), else after this returns.
+// A refused fetch, a failed network or a damaged file gives a result with its fault line.
+void prepareWebMovie(const std::filesystem::path& packageDir, const std::string& address,
+                     std::function<void(PrepareResult)> done);
+#endif
 
 }  // namespace reel

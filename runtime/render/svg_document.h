@@ -3,7 +3,8 @@
 // One parsed SVG picture. Parsed once per movie (on the loader thread or on first use) and drawn
 // at any scale afterwards. Drawing is serialised by a lock: the parsed document is not safe to
 // use from two threads at once, and a movie's pictures may be drawn from whichever thread
-// renders.
+// renders. In the browser the picture is the browser's own (svg_document_web.cpp): decoded by
+// the page as its movie arrives, drawn synchronously once decoded.
 
 #include <cstdint>
 #include <memory>
@@ -45,9 +46,19 @@ class SvgDocument {
     // Empty on success, else what went wrong.
     std::string render(cairo_t* cr, double width, double height) const;
 
+#if defined(__EMSCRIPTEN__)
+    // Whether the browser has decoded the picture, and whether it could; a picture drawn
+    // before it is decoded draws nothing and says so.
+    bool decoded() const;
+    bool decodeFailed() const;
+    using Handle = int;  // the page's number for the picture (runtime/web/library_reel.js)
+#else
+    using Handle = RsvgHandle*;
+#endif
+
   private:
-    SvgDocument(RsvgHandle* handle, double width, double height);
-    RsvgHandle* m_handle;
+    SvgDocument(Handle handle, double width, double height);
+    Handle m_handle;
     double m_width;
     double m_height;
     uint64_t m_id;

@@ -1,0 +1,95 @@
+#!/usr/bin/env python3
+"""The app package for the web: web_package.py SRC_DIR DST_DIR.
+
+Copies the package SRC_DIR to DST_DIR with the text in pictures outlined (rsvg-convert -f svg
+turns each glyph into a path), so that a tablet draws the words as the desktop does whatever
+fonts it has. Each movie keeps its entries, their order and compression; a movie already
+written from the same source is left as it is. Writes DST_DIR/files.json: every file with its
+size and SHA-256, and a version made of them all (the service worker's cache name).
+"""
+
+import concurrent.futures
+import hashlib
+import json
+import os
+import shutil
+import subprocess
+import sys
+import zipfile
+
+
+def outlined(svg: bytes) -> bytes:
+    if b"<text" not in svg:
+        return svg
+    done = subprocess.run(["rsvg-convert", "-f", "svg"], input=svg, capture_output=True,
+                          check=False)
+    if done.returncode != 0 or not done.stdout:
+        raise RuntimeError(done.stderr.decode(errors="replace").strip() or "rsvg-convert failed")
+    return done.stdout
+
+
+def write_movie(src: str, dst: str, pool: concurrent.futures.Executor) -> None:
+    with zipfile.ZipFile(src) as movie:
+        entries = movie.infolist()
+        data = [movie.read(e) for e in entries]
+    jobs = [pool.submit(outlined, d) if e.filename.endswith(".svg") else None
+            for e, d in zip(entries, data)]
+    tmp = dst + ".tmp"
+    with zipfile.ZipFile(tmp, "w") as out:
+        for entry, original, job in zip(entries, data, jobs):
+            try:
+                body = job.result() if job else original
+            except RuntimeError as error:
+                raise SystemExit(f"web_package: {src}: {entry.filename}: {error}")
+            info = zipfile.ZipInfo(entry.filename, entry.date_time)
+            info.compress_type = entry.compress_type
+            info.external_attr = entry.external_attr
+            out.writestr(info, body)
+    os.replace(tmp, dst)
+
+
+def main() -> int:
+    if len(sys.argv) != 3:
+        print("usage: web_package.py SRC_DIR DST_DIR", file=sys.stderr)
+        return 2
+    src_dir, dst_dir = sys.argv[1], sys.argv[2]
+    if not os.path.isfile(os.path.join(src_dir, "shell.reel")):
+        print(f"web_package: no package in {src_dir}", file=sys.stderr)
+        return 1
+    script_time = os.path.getmtime(__file__)
+    files = []
+    with concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count() or 2) as pool:
+        for folder, dirs, names in os.walk(src_dir):
+            dirs.sort()
+            for name in sorted(names):
+                src = os.path.join(folder, name)
+                rel = os.path.relpath(src, src_dir)
+                dst = os.path.join(dst_dir, rel)
+                os.makedirs(os.path.dirname(dst), exist_ok=True)
+                fresh = (os.path.exists(dst) and
+                         os.path.getmtime(dst) >= max(os.path.getmtime(src), script_time))
+                if not fresh:
+                    if name.endswith(".reel"):
+                        write_movie(src, dst, pool)
+                    else:
+                        shutil.copyfile(src, dst)
+                with open(dst, "rb") as f:
+                    body = f.read()
+                files.append({"path": rel, "bytes": len(body),
+                              "sha256": hashlib.sha256(body).hexdigest()})
+    # What is no longer in the package goes.
+    wanted = {f["path"] for f in files} | {"files.json"}
+    for folder, _, names in os.walk(dst_dir):
+        for name in names:
+            path = os.path.join(folder, name)
+            if os.path.relpath(path, dst_dir) not in wanted:
+                os.remove(path)
+    version = hashlib.sha256("".join(f["path"] + f["sha256"] for f in files).encode()).hexdigest()
+    with open(os.path.join(dst_dir, "files.json"), "w") as f:
+        json.dump({"version": version[:16], "files": files}, f, indent=1)
+        f.write("\n")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
