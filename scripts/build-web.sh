@@ -26,26 +26,19 @@ if [ ! -f build-web/cmake/CMakeCache.txt ]; then
 fi
 cmake --build build-web/cmake -j"$jobs" >/dev/null
 
-# The site: the page (web/), the module, the package. Everything but the package (which is
-# brought up to date movie by movie) is written afresh.
+# The site: the module, the package, then the page's own files (web/assemble.sh: the page,
+# its icons, and the service worker named after the site's content). Everything but the
+# package (brought up to date movie by movie) is written afresh.
 mkdir -p "$site"
 find "$site" -mindepth 1 -maxdepth 1 ! -name package -exec rm -rf {} +
-if [ -d web ]; then
-    cp -r web/. "$site/"
-fi
 for f in kidney.js kidney.wasm; do
     if [ -f "build-web/cmake/$f" ]; then
         cp "build-web/cmake/$f" "$site/"
     fi
 done
 python3 scripts/web_package.py build/package "$site/package"
-
-# A new site replaces what a browser keeps of the old one: the service worker names its cache
-# after the site's content.
-if [ -f "$site/sw.js" ] && grep -q '@SITE_VERSION@' "$site/sw.js"; then
-    version=$(cd "$site" && find . -type f ! -name sw.js -print0 | sort -z |
-        xargs -0 sha256sum | sha256sum | cut -c1-16)
-    sed -i "s/@SITE_VERSION@/$version/g" "$site/sw.js"
+if [ -f web/assemble.sh ]; then
+    sh web/assemble.sh "$site" >/dev/null
 fi
 
 files=$(find "$site" -type f | wc -l)
