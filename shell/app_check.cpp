@@ -24,8 +24,10 @@ reel::MoviePtr readPackageMovie(const std::filesystem::path& package, const std:
         faults.push_back(movie + ": " + address + ": missing from the package");
         return nullptr;
     }
-    // Read, decoded and judged exactly as a load does, so that what passes here loads.
-    reel::PrepareResult load = reel::loadMovieFile(file, file.string());
+    // Read and judged exactly as a load does, every sound decoded to its end besides, so that
+    // what passes here loads and plays.
+    reel::PrepareResult load =
+        reel::loadMovieFile(file, file.string(), reel::SoundCheck::DecodeWhole);
     for (const std::string& error : load.errors) {
         faults.push_back(movie + ": " + error);
     }

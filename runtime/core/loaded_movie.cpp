@@ -16,6 +16,7 @@
 #include "runtime/render/raster_ahead.h"
 #include "runtime/render/svg_cost.h"
 #include "runtime/render/svg_document.h"
+#include "runtime/sound/opus_sound.h"
 
 namespace reel {
 
@@ -54,12 +55,15 @@ std::string mib(uint64_t bytes) {
     return std::to_string(bytes / limits::kMiB) + " MiB";
 }
 
-// One sound asset, decoded once for every class that names it.
+// One sound asset, checked once for every class that names it.
 struct SoundJob {
     const std::string* asset;
     const std::string* soundClass;  // the first class naming it, for messages
-    const std::string* bytes;
-    DecodeResult decoded;
+    std::shared_ptr<const std::string> bytes;
+    OpusCheck check;
+    std::shared_ptr<OpusSound> sound;
+    bool early = false;      // played in the movie's first frames: its head is decoded now
+    std::string wholeFault;  // SoundCheck::DecodeWhole: what decoding it all found
 
     std::string place() const { return "sound '" + *soundClass + "' (" + *asset + ")"; }
 };
@@ -81,16 +85,17 @@ struct Joined {
     }
 };
 
-// What the assets will cost, judged from their headers and text before any is decoded or
-// parsed: the sounds' decoded bytes, each asset once, and each picture's drawing cost.
-std::string assetBudgetFault(const Movie& def, const std::vector<SoundJob>& jobs) {
+// What the assets will cost, judged from their containers and text before any is decoded or
+// parsed: the sounds' decoded bytes, each asset once, and each picture's drawing cost. Each
+// sound's pages and packets are checked on the way, so that a damaged one is refused here.
+std::string assetBudgetFault(const Movie& def, std::vector<SoundJob>& jobs) {
     uint64_t soundBytes = 0;
-    for (const SoundJob& job : jobs) {
-        SoundProbe probe = probeOpus(*job.bytes);
-        if (!probe.error.empty()) {
-            return job.place() + ": " + probe.error;
+    for (SoundJob& job : jobs) {
+        job.check = checkOpus(*job.bytes);
+        if (!job.check.error.empty()) {
+            return job.place() + ": " + job.check.error;
         }
-        soundBytes += probe.decodedBytes();
+        soundBytes += job.check.decodedBytes();
         if (soundBytes > limits::kSoundBytes) {
             return soundBudgetFault(job);
         }
@@ -111,13 +116,35 @@ std::string assetBudgetFault(const Movie& def, const std::vector<SoundJob>& jobs
     return {};
 }
 
-PrepareResult prepare(MoviePtr def, const std::string& address) {
+// The sound classes that the timelines placed in the first `frames` frames start there: the
+// root's and, through its placements, those of the clips it shows then (each symbol once).
+void firstFrameSounds(const Movie& def, int symbol, int frames, std::set<int>& seen,
+                      std::set<std::string_view>& out) {
+    if (symbol < 0 || static_cast<size_t>(symbol) >= def.symbols.size() ||
+        !seen.insert(symbol).second) {
+        return;
+    }
+    const Symbol& s = def.symbols[static_cast<size_t>(symbol)];
+    for (const FrameSound& sound : s.sounds) {
+        if (sound.frame <= frames) {
+            out.insert(sound.soundClass);
+        }
+    }
+    for (const Placement& p : s.placements) {
+        if (p.firstFrame <= frames) {
+            firstFrameSounds(def, p.symbol, frames, seen, out);
+        }
+    }
+}
+
+PrepareResult prepare(MoviePtr def, const std::string& address, SoundCheck soundCheck) {
     auto movie = std::make_shared<LoadedMovie>();
     movie->def = def;
     movie->address = address;
-    // Sounds are decoded on a few threads at once, while this one parses the pictures: decoding
-    // is most of a scene's load time. Faults are reported in library order, whatever finishes
-    // first.
+    // Sounds are checked here and decoded as they play. Only the heads of those the first
+    // frames play are decoded now, on a few threads at once while this one parses the
+    // pictures; the others' heads follow in the background. Faults are reported in library
+    // order, whatever finishes first.
     std::vector<SoundJob> jobs;
     std::map<std::string_view, size_t> jobOfAsset;
     for (const auto& [soundClass, asset] : def->soundLibrary) {
@@ -126,23 +153,48 @@ PrepareResult prepare(MoviePtr def, const std::string& address) {
             return refused(address, "sound '" + soundClass + "': missing asset '" + asset + "'");
         }
         if (jobOfAsset.emplace(asset, jobs.size()).second) {
-            jobs.push_back({&asset, &soundClass, it->second.get(), {}});
+            jobs.push_back({&asset, &soundClass, it->second, {}, nullptr, false, {}});
         }
     }
     if (std::string fault = assetBudgetFault(*def, jobs); !fault.empty()) {
         return refused(address, fault);
     }
+    std::set<int> seen;
+    std::set<std::string_view> early;
+    firstFrameSounds(*def, def->rootSymbol, kFirstFrames, seen, early);
+    for (SoundJob& job : jobs) {
+        job.sound = std::make_shared<OpusSound>(job.bytes, job.check);
+    }
+    for (const std::string_view soundClass : early) {
+        if (auto it = def->soundLibrary.find(std::string(soundClass));
+            it != def->soundLibrary.end()) {
+            jobs[jobOfAsset.at(it->second)].early = true;
+        }
+    }
+    const bool whole = soundCheck == SoundCheck::DecodeWhole;
+    std::vector<size_t> decoding;
+    for (size_t i = 0; i < jobs.size(); ++i) {
+        if (whole || jobs[i].early) {
+            decoding.push_back(i);
+        }
+    }
     WorkerPool& pool = WorkerPool::decodes();
-    size_t workers = std::min(pool.threadCount(), jobs.size());
+    size_t workers = std::min(pool.threadCount(), decoding.size());
     std::vector<std::future<void>> running;
     Joined joined{running};
     for (size_t w = 0; w < workers; ++w) {
-        running.push_back(pool.submit([&jobs, w, workers] {
-            for (size_t i = w; i < jobs.size(); i += workers) {
+        running.push_back(pool.submit([&jobs, &decoding, w, workers, whole] {
+            for (size_t i = w; i < decoding.size(); i += workers) {
+                SoundJob& job = jobs[decoding[i]];
                 try {
-                    jobs[i].decoded = decodeOpus(*jobs[i].bytes);
+                    if (whole) {
+                        job.wholeFault = decodeOpus(*job.bytes).error;
+                    }
+                    if (job.early) {
+                        job.sound->decodeHead();
+                    }
                 } catch (const std::exception&) {
-                    jobs[i].decoded = {nullptr, "out of memory decoding the sound"};
+                    job.wholeFault = "out of memory decoding the sound";
                 }
             }
         }));
@@ -151,19 +203,20 @@ PrepareResult prepare(MoviePtr def, const std::string& address) {
         for (auto& r : running) {
             r.get();
         }
-        uint64_t decodedBytes = 0;
         for (const SoundJob& job : jobs) {
-            if (!job.decoded.sound) {
-                return job.place() + ": " + job.decoded.error;
-            }
-            // A stream may decode to more than its last page claims.
-            decodedBytes += job.decoded.sound->samples.size() * sizeof(int16_t);
-            if (decodedBytes > limits::kSoundBytes) {
-                return soundBudgetFault(job);
+            if (!job.wholeFault.empty()) {
+                return job.place() + ": " + job.wholeFault;
             }
         }
+        std::vector<SoundDataPtr> played(jobs.size());
+        for (size_t i = 0; i < jobs.size(); ++i) {
+            auto sound = std::make_shared<SoundData>();
+            sound->channels = jobs[i].sound->channels();
+            sound->opus = jobs[i].sound;
+            played[i] = std::move(sound);
+        }
         for (const auto& [soundClass, asset] : def->soundLibrary) {
-            movie->sounds[soundClass] = jobs[jobOfAsset.at(asset)].decoded.sound;
+            movie->sounds[soundClass] = played[jobOfAsset.at(asset)];
         }
         return {};
     };
@@ -191,6 +244,21 @@ PrepareResult prepare(MoviePtr def, const std::string& address) {
     if (std::string fault = soundsDone(); !fault.empty()) {
         return refused(address, fault);
     }
+    if (!whole) {
+        std::vector<OpusSoundPtr> later;
+        for (const SoundJob& job : jobs) {
+            if (!job.early) {
+                later.push_back(job.sound);
+            }
+        }
+        if (!later.empty()) {
+            pool.submit([later = std::move(later)] {
+                for (const OpusSoundPtr& sound : later) {
+                    sound->decodeHead();
+                }
+            });
+        }
+    }
     // Where a window draws, the pictures of the first frames are rasterised here, at its scale,
     // so that the frame the movie arrives in does not rasterise them all at once.
     PictureCache& cache = PictureCache::shared();
@@ -202,9 +270,9 @@ PrepareResult prepare(MoviePtr def, const std::string& address) {
 
 }  // namespace
 
-PrepareResult prepareMovie(MoviePtr def, std::string address) {
+PrepareResult prepareMovie(MoviePtr def, std::string address, SoundCheck soundCheck) {
     try {
-        return prepare(std::move(def), address);
+        return prepare(std::move(def), address, soundCheck);
     } catch (const std::bad_alloc&) {
         return refused(address, "out of memory preparing the movie");
     } catch (const std::exception& error) {

@@ -1,6 +1,6 @@
 #pragma once
 
-// A movie as the player uses it: its validated definition plus the assets decoded when it was
+// A movie as the player uses it: its validated definition plus the assets prepared when it was
 // loaded. Shared by every clip placed from it; let go when the last one goes.
 
 #include <map>
@@ -25,7 +25,7 @@ struct LoadedMovie {
 
     MoviePtr def;
     std::string address;                         // where it was read from, for messages
-    std::map<std::string, SoundDataPtr> sounds;  // sound class -> decoded sound
+    std::map<std::string, SoundDataPtr> sounds;  // sound class -> its sound, decoded as it plays
     // Picture asset -> its parsed SVG. Filled by prepareMovie; a movie built another way has
     // none, and the renderer parses its pictures on first use.
     std::map<std::string, std::shared_ptr<const SvgDocument>> pictures;
@@ -35,10 +35,16 @@ using LoadedMoviePtr = std::shared_ptr<const LoadedMovie>;
 
 using PrepareResult = MovieResult<LoadedMovie>;
 
-// Decodes and checks what a movie's assets need before the movie can be shown: its sounds
+// How far a load goes with sounds: Stream checks each file's pages and packets and decodes only
+// the first frames of the sounds that the movie's first frames play (the rest as they play);
+// DecodeWhole, for the checking tools, also decodes every sound to its end.
+enum class SoundCheck { Stream, DecodeWhole };
+
+// Checks and prepares what a movie's assets need before the movie can be shown: its sounds
 // (each asset once, whatever number of classes names it), its pictures; first their budget,
-// from their headers and text. Runs on a loader thread; touches nothing shared. Faults start
+// from their containers and text. Runs on a loader thread; touches nothing shared. Faults start
 // with `address`. Never throws: running out of memory is a fault like any other.
-PrepareResult prepareMovie(MoviePtr def, std::string address);
+PrepareResult prepareMovie(MoviePtr def, std::string address,
+                           SoundCheck soundCheck = SoundCheck::Stream);
 
 }  // namespace reel

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "runtime/core/worker_pool.h"
 #include "runtime/load/package_load.h"
 
 namespace reel {
@@ -12,6 +13,12 @@ Player::Player(PlayerOptions options)
     m_stage->m_isStage = true;
     m_stage->m_player = this;
     m_stage->setName("stage");
+    // Where an audio device pulls the mix, streams are decoded ahead of it by jobs; headless,
+    // each tick's mix decodes what it plays, so that every run sounds the same.
+    if (!m_options.mixPerTick) {
+        m_mixer.setDecodeJobs(
+            [](std::function<void()> job) { WorkerPool::decodes().submit(std::move(job)); });
+    }
 }
 
 Player::~Player() {
@@ -260,6 +267,7 @@ void Player::tick() {
     advanceAll();
     m_tickHandlers.call();
     refreshSounds();
+    m_mixer.feed();
     if (m_options.mixPerTick) {
         constexpr size_t frames = kMixRate / kTicksPerSecond;
         m_audioBuffer.resize(frames * 2);

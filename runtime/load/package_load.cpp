@@ -49,13 +49,14 @@ std::filesystem::path resolveAddress(const std::filesystem::path& packageDir,
     return full;
 }
 
-PrepareResult loadMovieFile(const std::filesystem::path& path, const std::string& label) {
+PrepareResult loadMovieFile(const std::filesystem::path& path, const std::string& label,
+                            SoundCheck soundCheck) {
     try {
         ReadResult read = readMovieFile(path, label);
         if (!read.ok()) {
             return {nullptr, std::move(read.errors)};
         }
-        return prepareMovie(read.movie, label);
+        return prepareMovie(read.movie, label, soundCheck);
     } catch (const std::bad_alloc&) {
         return {nullptr, {label + ": out of memory loading the movie"}};
     } catch (const std::exception& error) {

@@ -22,9 +22,11 @@ std::filesystem::path resolveAddress(const std::filesystem::path& packageDir,
                                      const std::string& address, std::string* error = nullptr);
 
 // Reads the movie file at `path` and prepares it; every fault line starts with `label`. What a
-// load does, budget, decoding and all: the checks call this too, so that they refuse exactly
-// what a load would. Never throws.
-PrepareResult loadMovieFile(const std::filesystem::path& path, const std::string& label);
+// load does, budget, checking and all: the checks call this too, so that they refuse what a
+// load would, and with SoundCheck::DecodeWhole also any sound that fails to decode to its end.
+// Never throws.
+PrepareResult loadMovieFile(const std::filesystem::path& path, const std::string& label,
+                            SoundCheck soundCheck = SoundCheck::Stream);
 
 // The load of `address` in the package: on a loader thread when `threaded`, else run on the
 // caller's thread when its result is asked for (deterministic runs). In the browser a threaded

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "runtime/sound/opus_sound.h"
+
 namespace reel {
 
 namespace {
@@ -41,24 +43,85 @@ void addFrames(float* out, const int16_t* src, size_t count, float gain) {
 
 }  // namespace
 
+void Mixer::setDecodeJobs(JobRunner run) {
+    std::scoped_lock lock(m_renderMutex, m_mutex);
+    m_runJob = std::move(run);
+    m_decodeInRender = !m_runJob;
+}
+
 VoiceId Mixer::start(SoundDataPtr sound, std::string name, double gain) {
     if (!sound || (sound->channels != 1 && sound->channels != 2)) {
         return 0;
     }
+    std::span<const int16_t> head = sound->samples;
+    SoundStreamPtr stream;
+    if (sound->opus) {
+        if (sound->opus->channels() != sound->channels) {
+            return 0;
+        }
+        // A head not decoded yet leaves the stream to start from the first frame.
+        head = sound->opus->head();
+        if (!sound->opus->headIsWhole()) {
+            stream = std::make_shared<SoundStream>(
+                sound->opus, head.size() / static_cast<size_t>(sound->channels));
+        }
+    }
     const float applied = mixGain(gain);
-    std::lock_guard lock(m_mutex);
-    m_retired.clear();
-    const VoiceId id = m_nextId++;
-    m_voices.push_back(Voice{.id = id,
-                             .name = std::move(name),
-                             .sound = std::move(sound),
-                             .position = 0,
-                             .gain = gain,
-                             .current = applied,
-                             .rampTarget = applied});
-    // render() parks every voice that ends here, so it must never need to grow this.
-    m_retired.reserve(m_voices.size());
+    VoiceId id = 0;
+    bool decodeNow = false;
+    {
+        std::lock_guard lock(m_mutex);
+        m_retired.clear();
+        id = m_nextId++;
+        decodeNow = stream && m_runJob && stream->claim();
+        m_voices.push_back(Voice{.id = id,
+                                 .name = std::move(name),
+                                 .sound = std::move(sound),
+                                 .head = head,
+                                 .stream = stream,
+                                 .position = 0,
+                                 .gain = gain,
+                                 .current = applied,
+                                 .rampTarget = applied});
+        // render() parks every voice that ends here, so it must never need to grow this.
+        m_retired.reserve(m_voices.size());
+    }
+    if (decodeNow) {
+        startDecoding({stream});
+    }
     return id;
+}
+
+void Mixer::feed() {
+    std::vector<SoundStreamPtr> low;
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_runJob) {
+            return;
+        }
+        for (const Voice& voice : m_voices) {
+            if (voice.stream && !voice.stopped && voice.stream->wantsFill() &&
+                voice.stream->claim()) {
+                low.push_back(voice.stream);
+            }
+        }
+    }
+    startDecoding(low);
+}
+
+// Outside m_mutex: a runner may run the job at once, on this thread.
+void Mixer::startDecoding(const std::vector<SoundStreamPtr>& streams) {
+    JobRunner run;
+    {
+        std::lock_guard lock(m_mutex);
+        run = m_runJob;
+    }
+    for (const SoundStreamPtr& stream : streams) {
+        run([stream] {
+            stream->fill();
+            stream->release();
+        });
+    }
 }
 
 void Mixer::stop(VoiceId id) {
@@ -139,6 +202,7 @@ void Mixer::render(float* out, size_t frames) {
     size_t count = 0;
     {
         std::lock_guard lock(m_mutex);
+        m_decodeInRender = !m_runJob;
         count = m_voices.size();
         if (m_slots.size() < count) {
             m_slots.resize(std::max({count, 2 * m_slots.size(), size_t{32}}));
@@ -152,8 +216,16 @@ void Mixer::render(float* out, size_t frames) {
                 voice.rampLeft = length;
                 voice.rampStep = (target - voice.current) / static_cast<float>(length);
             }
-            m_slots[i] = MixSlot{voice.sound.get(), voice.position, voice.current, voice.rampTarget,
-                                 voice.rampStep,    voice.rampLeft, voice.stopped, false};
+            m_slots[i] = MixSlot{.head = voice.head,
+                                 .stream = voice.stream.get(),
+                                 .channels = voice.sound->channels,
+                                 .position = voice.position,
+                                 .current = voice.current,
+                                 .rampTarget = voice.rampTarget,
+                                 .rampStep = voice.rampStep,
+                                 .rampLeft = voice.rampLeft,
+                                 .stopped = voice.stopped,
+                                 .ended = false};
         }
     }
 
@@ -213,18 +285,25 @@ void Mixer::limit(float* out, size_t frames) {
     m_limiterGain = gain;
 }
 
-void Mixer::mixVoice(MixSlot& slot, float* out, size_t frames) {
-    const SoundData& sound = *slot.sound;
-    const size_t total = sound.frames();
-    if (slot.position >= total || (slot.stopped && slot.position == 0)) {
-        // Run out, or stopped before it was ever heard.
-        slot.ended = true;
-        return;
+std::span<const int16_t> Mixer::piece(const MixSlot& slot, size_t frames) {
+    const auto channels = static_cast<size_t>(slot.channels);
+    const size_t headFrames = slot.head.size() / channels;
+    if (slot.position < headFrames) {
+        const size_t count = std::min(frames, headFrames - slot.position);
+        return slot.head.subspan(slot.position * channels, count * channels);
     }
-    const int channels = sound.channels;
-    const int16_t* src = sound.samples.data() + slot.position * static_cast<size_t>(channels);
-    const size_t count = std::min(frames, total - slot.position);
+    if (!slot.stream) {
+        return {};
+    }
+    std::span<const int16_t> decoded = slot.stream->readable(slot.position, frames);
+    if (decoded.empty() && m_decodeInRender) {
+        slot.stream->fill(frames);
+        decoded = slot.stream->readable(slot.position, frames);
+    }
+    return decoded;
+}
 
+bool Mixer::mixPiece(MixSlot& slot, float* out, const int16_t* src, size_t count) {
     // The ramp, frame by frame; then the rest at a constant gain.
     size_t done = 0;
     for (; done < count && slot.rampLeft > 0; ++done) {
@@ -232,25 +311,57 @@ void Mixer::mixVoice(MixSlot& slot, float* out, size_t frames) {
         if (--slot.rampLeft == 0) {
             slot.current = slot.rampTarget;
         }
-        if (channels == 2) {
+        if (slot.channels == 2) {
             addFrames<2>(out + 2 * done, src + 2 * done, 1, slot.current);
         } else {
             addFrames<1>(out + 2 * done, src + done, 1, slot.current);
         }
     }
     if (slot.stopped && slot.rampLeft == 0) {
-        slot.ended = true;  // faded out
-        return;
+        return false;  // faded out
     }
     if (slot.current != 0.0f && done < count) {
-        if (channels == 2) {
+        if (slot.channels == 2) {
             addFrames<2>(out + 2 * done, src + 2 * done, count - done, slot.current);
         } else {
             addFrames<1>(out + 2 * done, src + done, count - done, slot.current);
         }
     }
-    slot.position += count;
-    slot.ended = slot.position >= total;
+    return true;
+}
+
+void Mixer::mixVoice(MixSlot& slot, float* out, size_t frames) {
+    if (slot.stopped && slot.position == 0) {
+        slot.ended = true;  // stopped before it was ever heard
+        return;
+    }
+    // In pieces: the head, then the stream's window, which may wrap. A stream that has not
+    // decoded far enough yet leaves the voice waiting where it is.
+    size_t done = 0;
+    while (done < frames) {
+        const std::span<const int16_t> src = piece(slot, frames - done);
+        if (src.empty()) {
+            break;
+        }
+        const size_t count = src.size() / static_cast<size_t>(slot.channels);
+        if (!mixPiece(slot, out + 2 * done, src.data(), count)) {
+            slot.ended = true;
+            return;
+        }
+        slot.position += count;
+        done += count;
+        if (slot.stream) {
+            slot.stream->consumed(slot.position);
+        }
+    }
+    const size_t headFrames = slot.head.size() / static_cast<size_t>(slot.channels);
+    if (slot.position < headFrames) {
+        return;
+    }
+    if (slot.stream && m_decodeInRender) {
+        slot.stream->fill(1);  // so that a sound ending right here ends in this render
+    }
+    slot.ended = !slot.stream || slot.stream->endsAt(slot.position);
 }
 
 }  // namespace reel

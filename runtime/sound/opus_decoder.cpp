@@ -1,28 +1,26 @@
+#include <ogg/ogg.h>
+#include <opus/opus.h>
 #include <opus/opusfile.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
+#include "runtime/sound/opus_reader.h"
 #include "runtime/sound/sound_data.h"
 
 namespace reel {
 
 namespace {
 
-struct OpusFileCloser {
-    void operator()(OggOpusFile* file) const { op_free(file); }
-};
-using OpusFilePtr = std::unique_ptr<OggOpusFile, OpusFileCloser>;
-
 // 120 ms of stereo, the longest an Opus packet can hold.
 constexpr int kReadBufferValues = 5760 * 2;
+constexpr int kMaxPacketFrames = 5760;
 // A damaged stream may report a hole per page; more than this many is not worth playing.
 constexpr int kMaxHoles = 64;
-
-DecodeResult failure(std::string error) {
-    return {nullptr, std::move(error)};
-}
 
 std::string openError(int code) {
     switch (code) {
@@ -71,105 +69,244 @@ std::string tooLong(size_t maxFrames) {
     return text;
 }
 
-struct OpenedOpus {
-    OpusFilePtr file;
-    int channels = 1;
-    ogg_int64_t total = 0;  // frames the last page's timestamp claims; not trusted
-    std::string error;
-};
+const char* const kDamagedData = "damaged Opus data";
 
-// Opens the stream and reads its headers, without decoding any audio.
-OpenedOpus openOpus(std::string_view bytes, size_t maxFrames) {
-    OpenedOpus opened;
+}  // namespace
+
+void OpusReader::Closer::operator()(OggOpusFile* file) const {
+    op_free(file);
+}
+
+OpusReader::OpusReader(std::string_view bytes, size_t maxFrames) : m_maxFrames(maxFrames) {
     if (bytes.empty()) {
-        opened.error = "empty sound file";
-        return opened;
+        m_error = "empty sound file";
+        return;
     }
     int error = 0;
-    opened.file.reset(
+    m_file.reset(
         op_open_memory(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), &error));
-    if (!opened.file) {
-        opened.error = openError(error);
-        return opened;
+    if (!m_file) {
+        m_error = openError(error);
+        return;
     }
-    OggOpusFile* file = opened.file.get();
+    OggOpusFile* file = m_file.get();
     // Mono stays mono; anything else is read as stereo (libopusfile downmixes wider layouts).
     // A chained file is mono only if every link is.
     const int links = op_link_count(file);
     for (int link = 0; link < links; ++link) {
         if (op_channel_count(file, link) != 1) {
-            opened.channels = 2;
+            m_channels = 2;
         }
     }
     if (std::string fault = gainFault(file, links); !fault.empty()) {
-        opened.error = std::move(fault);
-        return opened;
+        m_error = std::move(fault);
+        return;
     }
-    // The length from the last page's timestamp; the decode is bounded regardless, since a
+    // The length from the last page's timestamp; reading is bounded regardless, since a
     // damaged file can claim any length.
-    opened.total = op_pcm_total(file, -1);
-    if (opened.total > 0 && static_cast<unsigned long long>(opened.total) > maxFrames) {
-        opened.error = tooLong(maxFrames);
+    m_claimed = op_pcm_total(file, -1);
+    if (m_claimed > 0 && static_cast<unsigned long long>(m_claimed) > maxFrames) {
+        m_error = tooLong(maxFrames);
     }
-    return opened;
 }
 
-}  // namespace
+OpusReader::~OpusReader() = default;
 
-SoundProbe probeOpus(std::string_view bytes, size_t maxFrames) {
-    OpenedOpus opened = openOpus(bytes, maxFrames);
-    SoundProbe probe;
-    probe.error = std::move(opened.error);
-    probe.channels = opened.channels;
-    probe.frames = opened.total > 0 ? static_cast<size_t>(opened.total) : 0;
-    return probe;
+long OpusReader::fail(std::string error) {
+    m_error = std::move(error);
+    m_file.reset();
+    return -1;
 }
 
-DecodeResult decodeOpus(std::string_view bytes, size_t maxFrames) {
-    OpenedOpus opened = openOpus(bytes, maxFrames);
-    if (!opened.error.empty()) {
-        return failure(std::move(opened.error));
+long OpusReader::read(int16_t* out, size_t maxFrames) {
+    if (!ok() || !m_file) {
+        return -1;
     }
-    OpusFilePtr file = std::move(opened.file);
-    const int channels = opened.channels;
-    const ogg_int64_t total = opened.total;
-
-    auto sound = std::make_shared<SoundData>();
-    sound->channels = channels;
-    if (total > 0) {
-        sound->samples.reserve(static_cast<size_t>(total) * static_cast<size_t>(channels));
+    const int frames = static_cast<int>(std::min<size_t>(maxFrames, INT_MAX / 2));
+    if (frames == 0) {
+        return 0;
     }
-    std::vector<opus_int16> buffer(kReadBufferValues);
-    int holes = 0;
     for (;;) {
-        const int read = channels == 1
-                             ? op_read(file.get(), buffer.data(), kReadBufferValues, nullptr)
-                             : op_read_stereo(file.get(), buffer.data(), kReadBufferValues);
+        const int read = m_channels == 1 ? op_read(m_file.get(), out, frames, nullptr)
+                                         : op_read_stereo(m_file.get(), out, frames * 2);
         if (read == 0) {
-            break;
+            return 0;
         }
         if (read == OP_HOLE) {
-            if (++holes > kMaxHoles) {
-                return failure("damaged Opus data");
+            if (++m_holes > kMaxHoles) {
+                return fail(kDamagedData);
             }
             continue;
         }
         if (read < 0) {
-            return failure("damaged Opus data");
+            return fail(kDamagedData);
         }
-        if (sound->frames() + static_cast<size_t>(read) > maxFrames) {
-            return failure(tooLong(maxFrames));
+        if (m_framesRead + static_cast<size_t>(read) > m_maxFrames) {
+            return fail(tooLong(m_maxFrames));
+        }
+        m_framesRead += static_cast<size_t>(read);
+        return read;
+    }
+}
+
+DecodeResult decodeOpus(std::string_view bytes, size_t maxFrames) {
+    OpusReader reader(bytes, maxFrames);
+    if (!reader.ok()) {
+        return {nullptr, reader.error()};
+    }
+    const int channels = reader.channels();
+    auto sound = std::make_shared<SoundData>();
+    sound->channels = channels;
+    if (reader.claimedFrames() > 0) {
+        sound->samples.reserve(static_cast<size_t>(reader.claimedFrames()) *
+                               static_cast<size_t>(channels));
+    }
+    std::vector<int16_t> buffer(kReadBufferValues);
+    for (;;) {
+        const long read = reader.read(buffer.data(), kReadBufferValues / channels);
+        if (read == 0) {
+            break;
+        }
+        if (read < 0) {
+            return {nullptr, reader.error()};
         }
         sound->samples.insert(sound->samples.end(), buffer.begin(),
                               buffer.begin() + read * channels);
     }
     if (sound->samples.empty()) {
-        return failure("Opus stream holds no audio");
+        return {nullptr, "Opus stream holds no audio"};
     }
     if (sound->samples.capacity() > sound->samples.size()) {
         sound->samples.shrink_to_fit();
     }
     return {std::move(sound), {}};
+}
+
+namespace {
+
+struct OggSync {
+    ogg_sync_state state;
+    OggSync() { ogg_sync_init(&state); }
+    ~OggSync() { ogg_sync_clear(&state); }
+};
+
+struct OggStream {
+    ogg_stream_state state;
+    bool open = false;
+    ~OggStream() { close(); }
+    void close() {
+        if (open) {
+            ogg_stream_clear(&state);
+            open = false;
+        }
+    }
+};
+
+bool startsWith(const ogg_page& page, std::string_view magic) {
+    return static_cast<size_t>(page.body_len) >= magic.size() &&
+           std::memcmp(page.body, magic.data(), magic.size()) == 0;
+}
+
+}  // namespace
+
+// Every page's checksum and sequence, every audio packet's framing, as the decoder will meet
+// them; the length from the packets' own durations. Packets whose first byte is no valid Opus
+// packet start are dropped by the decoder as well, so they are not counted.
+OpusCheck checkOpus(std::string_view bytes, size_t maxFrames) {
+    OpusCheck check;
+    int64_t claimed = 0;
+    {
+        OpusReader reader(bytes, maxFrames);
+        if (!reader.ok()) {
+            check.error = reader.error();
+            return check;
+        }
+        check.channels = reader.channels();
+        claimed = reader.claimedFrames();
+    }
+    OggSync sync;
+    char* buffer = ogg_sync_buffer(&sync.state, static_cast<long>(bytes.size()));
+    if (buffer == nullptr) {
+        check.error = "out of memory checking the sound";
+        return check;
+    }
+    std::memcpy(buffer, bytes.data(), bytes.size());
+    ogg_sync_wrote(&sync.state, static_cast<long>(bytes.size()));
+
+    OggStream stream;
+    int headerPackets = 0;
+    int holes = 0;
+    int64_t samples = 0;
+    int64_t preSkip = 0;
+    ogg_page page;
+    for (;;) {
+        const int got = ogg_sync_pageout(&sync.state, &page);
+        if (got == 0) {
+            break;
+        }
+        if (got < 0) {
+            continue;  // bytes skipped to the next page; a page lost shows as a hole below
+        }
+        if (ogg_page_bos(&page)) {
+            if (!startsWith(page, "OpusHead")) {
+                continue;  // another codec's stream beside ours
+            }
+            stream.close();
+            ogg_stream_init(&stream.state, ogg_page_serialno(&page));
+            stream.open = true;
+            headerPackets = 2;
+            if (page.body_len >= 12) {
+                preSkip += page.body[10] | (page.body[11] << 8);
+            }
+        } else if (!stream.open || ogg_page_serialno(&page) != stream.state.serialno) {
+            continue;
+        }
+        if (ogg_stream_pagein(&stream.state, &page) != 0) {
+            continue;
+        }
+        ogg_packet packet;
+        for (int out; (out = ogg_stream_packetout(&stream.state, &packet)) != 0;) {
+            if (out < 0) {
+                if (++holes > kMaxHoles) {
+                    check.error = kDamagedData;
+                    return check;
+                }
+                continue;
+            }
+            if (headerPackets > 0) {
+                --headerPackets;
+                continue;
+            }
+            const auto length = static_cast<opus_int32>(packet.bytes);
+            const int duration = opus_packet_get_nb_samples(packet.packet, length, kMixRate);
+            if (duration <= 0 || duration > kMaxPacketFrames) {
+                continue;
+            }
+            unsigned char toc = 0;
+            const unsigned char* frames[48];
+            opus_int16 sizes[48];
+            int payload = 0;
+            if (opus_packet_parse(packet.packet, length, &toc, frames, sizes, &payload) < 0) {
+                check.error = kDamagedData;
+                return check;
+            }
+            samples += duration;
+        }
+    }
+    int64_t frames = samples - preSkip;
+    // The last page trims the last packet to the stream's true end; a claim further off than
+    // a packet is not believed.
+    if (claimed > 0 && claimed < frames && frames - claimed <= kMaxPacketFrames) {
+        frames = claimed;
+    }
+    if (frames <= 0) {
+        check.error = "Opus stream holds no audio";
+    } else if (static_cast<uint64_t>(frames) > maxFrames) {
+        check.error = tooLong(maxFrames);
+    } else {
+        check.frames = static_cast<size_t>(frames);
+    }
+    return check;
 }
 
 }  // namespace reel

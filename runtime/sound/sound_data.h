@@ -1,6 +1,7 @@
 #pragma once
 
-// Decoded sound: 16-bit PCM at 48 kHz, interleaved channels.
+// Sounds as the mixer plays them: 16-bit PCM at 48 kHz, interleaved channels, either held whole
+// in memory or decoded from an Opus file as they play.
 
 #include <cstdint>
 #include <memory>
@@ -12,9 +13,14 @@ namespace reel {
 
 inline constexpr int kMixRate = 48000;
 
+class OpusSound;
+
 struct SoundData {
     int channels = 1;  // 1 or 2
+    // The whole sound, where `opus` is null.
     std::vector<int16_t> samples;
+    // A sound decoded as it plays (see opus_sound.h); `samples` is then empty.
+    std::shared_ptr<OpusSound> opus;
 
     size_t frames() const {
         return channels > 0 ? samples.size() / static_cast<size_t>(channels) : 0;
@@ -31,20 +37,20 @@ struct DecodeResult {
 // The longest sound decoded: ten minutes.
 inline constexpr size_t kMaxSoundFrames = 48000u * 60u * 10u;
 
-// Decodes an Ogg Opus file held in memory. Bounded: refuses more than `maxFrames` frames, and
-// a header output gain past +/-24 dB.
+// Decodes an Ogg Opus file held in memory, whole. Bounded: refuses more than `maxFrames`
+// frames, and a header output gain past +/-24 dB.
 DecodeResult decodeOpus(std::string_view bytes, size_t maxFrames = kMaxSoundFrames);
 
-// What decoding would make, read from the headers and the last page alone (no audio is
-// decoded): the channels decoded (1 or 2) and the length the stream claims. `error` holds what
-// decodeOpus would refuse from the headers already.
-struct SoundProbe {
+// What playing the file will meet, found without decoding any audio: its headers as decodeOpus
+// reads them, every page's checksum and sequence and every packet's framing. `frames` is the
+// length its packets add up to; `error` what would refuse it (a one-line fault).
+struct OpusCheck {
     int channels = 1;
     size_t frames = 0;
     std::string error;
 
     size_t decodedBytes() const { return frames * static_cast<size_t>(channels) * sizeof(int16_t); }
 };
-SoundProbe probeOpus(std::string_view bytes, size_t maxFrames = kMaxSoundFrames);
+OpusCheck checkOpus(std::string_view bytes, size_t maxFrames = kMaxSoundFrames);
 
 }  // namespace reel

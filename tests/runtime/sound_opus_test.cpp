@@ -114,7 +114,7 @@ TEST_F(OpusDecodeTest, RefusesSoundsLongerThanTheBound) {
 std::string withOutputGain(std::string bytes, int gainQ8);
 
 // A header gain up to 24 dB either way is applied as the stream asks; past that the header is
-// damaged or hostile and the sound is refused, as the probe before decoding refuses it too.
+// damaged or hostile and the sound is refused, as the check at load refuses it too.
 TEST_F(OpusDecodeTest, RefusesHeaderGainsPastTwentyFourDecibels) {
     const std::string plain = encode(1);
     const DecodeResult reference = decodeOpus(plain);
@@ -137,7 +137,7 @@ TEST_F(OpusDecodeTest, RefusesHeaderGainsPastTwentyFourDecibels) {
         const std::string bytes = withOutputGain(plain, c.gainQ8);
         const DecodeResult result = decodeOpus(bytes);
         EXPECT_EQ(result.error, c.error);
-        EXPECT_EQ(probeOpus(bytes).error, c.error);
+        EXPECT_EQ(checkOpus(bytes).error, c.error);
         if (*c.error == '\0') {
             ASSERT_TRUE(result.sound);
             EXPECT_EQ(peak(*result.sound) > peak(*reference.sound), c.gainQ8 > 0);
@@ -152,8 +152,12 @@ TEST_F(OpusDecodeTest, DamagedFilesDecodeOrFailCleanly) {
     const DecodeResult full = decodeOpus(bytes);
     ASSERT_TRUE(full.sound) << full.error;
     const size_t fullFrames = full.sound->frames();
+    EXPECT_NEAR(static_cast<double>(checkOpus(bytes).frames), static_cast<double>(fullFrames),
+                5760);
+    // What decoding refuses, the check at load (which decodes nothing) refuses already.
     const auto expectClean = [&](const std::string& damaged) {
         DecodeResult result = decodeOpus(damaged);
+        const OpusCheck check = checkOpus(damaged);
         if (result.sound) {
             EXPECT_EQ(result.error, "");
             EXPECT_EQ(result.sound->channels, 1);
@@ -161,7 +165,9 @@ TEST_F(OpusDecodeTest, DamagedFilesDecodeOrFailCleanly) {
         } else {
             EXPECT_NE(result.error, "");
             EXPECT_EQ(result.error.find('\n'), std::string::npos);
+            EXPECT_NE(check.error, "") << "decoding refuses: " << result.error;
         }
+        EXPECT_EQ(check.error.find('\n'), std::string::npos);
         return result;
     };
     size_t partial = 0;
@@ -200,6 +206,53 @@ std::string withOutputGain(std::string bytes, int gainQ8) {
         bytes[22 + static_cast<size_t>(i)] = static_cast<char>((crc >> (8 * i)) & 0xFF);
     }
     return bytes;
+}
+
+// The first audio packet (on the third page) with its framing broken: its TOC byte asks for
+// equal frames that its length cannot hold. The page's checksum is mended, so the container is
+// sound and only the packet is damaged.
+std::string withBrokenPacket(std::string bytes) {
+    size_t page = 0;
+    for (int i = 0; i < 2; ++i) {
+        page = bytes.find("OggS", page + 1);
+    }
+    EXPECT_NE(page, std::string::npos);
+    const size_t segments = static_cast<unsigned char>(bytes[page + 26]);
+    size_t length = 0, bodyLength = 0, i = 0;
+    for (; i < segments && static_cast<unsigned char>(bytes[page + 27 + i]) == 255; ++i) {
+        length += 255;
+    }
+    length += static_cast<unsigned char>(bytes[page + 27 + i]);
+    for (size_t j = 0; j < segments; ++j) {
+        bodyLength += static_cast<unsigned char>(bytes[page + 27 + j]);
+    }
+    const size_t packet = page + 27 + segments;
+    char& toc = bytes[packet];
+    if ((length - 1) % 2 == 1) {
+        toc = static_cast<char>((toc & ~3) | 1);  // two frames of equal size
+    } else {
+        toc = static_cast<char>((toc & ~3) | 3);  // M frames of equal size, no padding
+        size_t frames = 2;
+        while ((length - 2) % frames == 0) {
+            ++frames;
+        }
+        bytes[packet + 1] = static_cast<char>(frames);
+    }
+    std::string whole = bytes.substr(page, 27 + segments + bodyLength);
+    whole.replace(22, 4, 4, '\0');
+    const uint32_t crc = oggCrc(whole);
+    for (int k = 0; k < 4; ++k) {
+        bytes[page + 22 + static_cast<size_t>(k)] = static_cast<char>((crc >> (8 * k)) & 0xFF);
+    }
+    return bytes;
+}
+
+// A packet whose framing is broken makes the decoder fail: the check at load finds it without
+// decoding.
+TEST_F(OpusDecodeTest, CheckFindsAPacketTheDecoderRefuses) {
+    const std::string bytes = withBrokenPacket(encode(1));
+    EXPECT_EQ(decodeOpus(bytes).error, "damaged Opus data");
+    EXPECT_EQ(checkOpus(bytes).error, "damaged Opus data");
 }
 
 std::string opusHead(uint8_t version, uint8_t channels) {

@@ -55,8 +55,9 @@ int runCheck(const Args& args) {
     }
     int status = 0;
     for (const std::string& file : args) {
-        // What a load does, budget, decoding and all: a movie that passes here loads.
-        PrepareResult load = loadMovieFile(file, file);
+        // What a load does, budget and all, and every sound decoded to its end: a movie that
+        // passes here loads and plays.
+        PrepareResult load = loadMovieFile(file, file, SoundCheck::DecodeWhole);
         if (load.ok()) {
             std::printf("%s: ok\n", file.c_str());
         } else {
