@@ -252,7 +252,7 @@ PrepareResult prepare(MoviePtr def, const std::string& address, SoundCheck sound
             }
         }
         if (!later.empty()) {
-            pool.submit([later = std::move(later)] {
+            WorkerPool::soundHeads().submit([later = std::move(later)] {
                 for (const OpusSoundPtr& sound : later) {
                     sound->decodeHead();
                 }

@@ -87,6 +87,11 @@ WorkerPool& WorkerPool::decodes() {
     return pool;
 }
 
+WorkerPool& WorkerPool::soundHeads() {
+    static WorkerPool pool(1, true);
+    return pool;
+}
+
 WorkerPool& WorkerPool::pictures() {
     static WorkerPool pool(usableCores() >= 4 ? 2 : 1, true);
     return pool;

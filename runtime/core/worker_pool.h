@@ -66,6 +66,9 @@ class WorkerPool {
     static WorkerPool& decodes();
     // Rasterises pictures ahead of the frames that show them.
     static WorkerPool& pictures();
+    // Decodes the heads of a loaded movie's sounds ahead of their first play: one thread at
+    // background priority, since nothing waits for it.
+    static WorkerPool& soundHeads();
 
   private:
     void run();

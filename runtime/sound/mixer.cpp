@@ -202,7 +202,6 @@ void Mixer::render(float* out, size_t frames) {
     size_t count = 0;
     {
         std::lock_guard lock(m_mutex);
-        m_decodeInRender = !m_runJob;
         count = m_voices.size();
         if (m_slots.size() < count) {
             m_slots.resize(std::max({count, 2 * m_slots.size(), size_t{32}}));

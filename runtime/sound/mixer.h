@@ -108,7 +108,7 @@ class Mixer {
     std::vector<Voice> m_retired;
 
     std::mutex m_renderMutex;      // serialises render() calls; guards m_slots, m_limiterGain
-    bool m_decodeInRender = true;  // render()'s copy, taken under both locks
+    bool m_decodeInRender = true;  // no m_runJob; set under both locks
     std::vector<MixSlot> m_slots;
     float m_limiterGain = 1;
 };

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include "runtime/core/worker_pool.h"
 
 #include "runtime/sound/mixer.h"
 #include "runtime/sound/opus_sound.h"
@@ -60,7 +65,7 @@ Playback play(const SoundDataPtr& sound, size_t frames, Jobs jobs) {
     } else if (jobs == Jobs::NextTick) {
         mixer.setDecodeJobs([&queued](std::function<void()> job) { queued.push_back(job); });
     }
-    const VoiceId id = mixer.start(sound, "lyd", 0.8);
+    const VoiceId id = mixer.start(sound, "lyd", 0.5);
     EXPECT_NE(id, 0u);
     Playback run;
     std::vector<float> out(frames * 2);
@@ -108,6 +113,54 @@ TEST(SoundStream, SoundsExactlyAsTheWholeDecode) {
         ASSERT_EQ(actual.sounding, expected.sounding);
         ASSERT_EQ(actual.mix, expected.mix);
     }
+}
+
+// The frames of a mix that are not silent, in order.
+std::vector<float> heard(const std::vector<float>& mix) {
+    std::vector<float> out;
+    for (size_t i = 0; i + 1 < mix.size(); i += 2) {
+        if (mix[i] != 0.0f || mix[i + 1] != 0.0f) {
+            out.insert(out.end(), {mix[i], mix[i + 1]});
+        }
+    }
+    return out;
+}
+
+// Jobs on a worker fill the window while a device thread mixes far faster than real time, so
+// the voice keeps waiting on its decoder: it waits (silence), but loses or repeats no frame.
+TEST(SoundStream, WaitsForItsDecoderWithoutLosingAFrame) {
+    if (!haveTool("espeak-ng") || !haveTool("opusenc")) {
+        GTEST_SKIP() << "needs espeak-ng and opusenc";
+    }
+    ScratchDir dir;
+    const std::string bytes = narration(dir);
+    const DecodeResult whole = decodeOpus(bytes);
+    ASSERT_TRUE(whole.sound) << whole.error;
+    // At half gain the limiter never acts, so every frame comes out as the sound has it.
+    const Playback expected = play(whole.sound, 2000, Jobs::None);
+
+    WorkerPool pool(1);
+    Mixer mixer;
+    mixer.setDecodeJobs([&pool](std::function<void()> job) { pool.submit(std::move(job)); });
+    const VoiceId id = mixer.start(streamed(bytes, false), "lyd", 0.5);
+    std::vector<float> mix;
+    std::atomic<bool> done{false};
+    std::thread device([&] {
+        std::vector<float> out(2 * 480);
+        while (!done.load()) {
+            mixer.render(out.data(), 480);
+            mix.insert(mix.end(), out.begin(), out.end());
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+    });
+    for (int i = 0; i < 20000 && mixer.isSounding(id); ++i) {
+        mixer.feed();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    done = true;
+    device.join();
+    EXPECT_FALSE(mixer.isSounding(id));
+    EXPECT_EQ(heard(mix), heard(expected.mix));
 }
 
 // A short sound fits its head whole: nothing is left to stream, and it ends where it ends.
