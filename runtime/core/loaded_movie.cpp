@@ -245,7 +245,8 @@ PrepareResult prepare(MoviePtr def, const std::string& address, SoundCheck sound
         return refused(address, fault);
     }
     if (!whole) {
-        std::vector<OpusSoundPtr> later;
+        // The other heads, in the background; those of a movie let go meanwhile are not.
+        std::vector<std::weak_ptr<OpusSound>> later;
         for (const SoundJob& job : jobs) {
             if (!job.early) {
                 later.push_back(job.sound);
@@ -253,8 +254,10 @@ PrepareResult prepare(MoviePtr def, const std::string& address, SoundCheck sound
         }
         if (!later.empty()) {
             WorkerPool::soundHeads().submit([later = std::move(later)] {
-                for (const OpusSoundPtr& sound : later) {
-                    sound->decodeHead();
+                for (const std::weak_ptr<OpusSound>& weak : later) {
+                    if (const OpusSoundPtr sound = weak.lock()) {
+                        sound->decodeHead();
+                    }
                 }
             });
         }
