@@ -2,13 +2,13 @@
 # What the browser build needs: Debian's emscripten, chromium, node and npm (with the native
 # build's own packages, scripts/deps.sh app), and static WebAssembly builds of the libraries the
 # runtime links, made from Debian's source packages into build-web/deps (WEB_DEPS overrides).
-# Each library is built once: a stamp names the source it was built from. Quiet unless a step
+# Built once: a stamp names the sources and the recipe (cmake/web-deps). Quiet unless a step
 # fails (then the tail of its log). As root it runs apt-get itself, else through sudo.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 deps=${WEB_DEPS:-$root/build-web/deps}
 src=$root/build-web/src
-jobs=${WEB_DEPS_JOBS:-4}
+jobs=${WEB_DEPS_JOBS:-$(nproc)}
 export NODE_PATH=/usr/share/nodejs  # where Debian's node modules are (emscripten's acorn)
 
 as_root=()
@@ -78,112 +78,56 @@ fetch() {
     echo "$tarball"
 }
 
-autotools_flags=(--host=wasm32-unknown-linux "--prefix=$deps" --disable-shared --enable-static)
-# Tells pkg-config inside emconfigure where the libraries built so far are.
-export EM_PKG_CONFIG_PATH=$deps/lib/pkgconfig
-
-build_zlib() {
-    emconfigure ./configure --static "--prefix=$deps"
-    emmake make -j"$jobs" libz.a
-    emmake make install
-}
-build_libogg() {
-    emconfigure ./configure "${autotools_flags[@]}" CFLAGS=-O2
-    emmake make -j"$jobs" install
-}
-build_opus() {
-    emconfigure ./configure "${autotools_flags[@]}" --disable-doc --disable-extra-programs \
-        --disable-rtcd --disable-intrinsics --disable-stack-protector CFLAGS=-O2
-    emmake make -j"$jobs" install
-}
-build_pixman() {
-    emconfigure ./configure "${autotools_flags[@]}" --disable-openmp --disable-loongson-mmi \
-        --disable-mmx --disable-sse2 --disable-ssse3 --disable-vmx --disable-arm-simd \
-        --disable-arm-neon --disable-arm-a64-neon --disable-arm-iwmmxt --disable-mips-dspr2 \
-        --disable-gcc-inline-asm --disable-timers --disable-gtk --disable-libpng CFLAGS=-O2
-    emmake make -C pixman -j"$jobs" install
-    emmake make install-pkgconfigDATA
-}
-build_libpng1.6() {
-    emconfigure ./configure "${autotools_flags[@]}" --disable-tools \
-        --disable-hardware-optimizations "CPPFLAGS=-I$deps/include" "LDFLAGS=-L$deps/lib" \
-        CFLAGS=-O2
-    emmake make -j"$jobs" libpng16.la
-    emmake make install-libLTLIBRARIES install-pkgincludeHEADERS \
-        install-nodist_pkgincludeHEADERS install-pkgconfigDATA install-header-links \
-        install-library-links
-}
-build_opusfile() {
-    emconfigure ./configure "${autotools_flags[@]}" --disable-http --disable-examples \
-        --disable-doc "DEPS_CFLAGS=-I$deps/include -I$deps/include/opus" \
-        "DEPS_LIBS=-L$deps/lib -logg -lopus" CFLAGS=-O2
-    emmake make -j"$jobs" install
-}
-build_libzip() {
-    emcmake cmake -S . -B build -DCMAKE_CROSSCOMPILING_EMULATOR= \
-        "-DCMAKE_INSTALL_PREFIX=$deps" -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF \
-        -DENABLE_BZIP2=OFF -DENABLE_LZMA=OFF -DENABLE_ZSTD=OFF -DENABLE_OPENSSL=OFF \
-        -DENABLE_GNUTLS=OFF -DENABLE_MBEDTLS=OFF -DENABLE_COMMONCRYPTO=OFF \
-        -DENABLE_WINDOWS_CRYPTO=OFF -DBUILD_TOOLS=OFF -DBUILD_REGRESS=OFF -DBUILD_EXAMPLES=OFF \
-        -DBUILD_DOC=OFF "-DZLIB_INCLUDE_DIR=$deps/include" "-DZLIB_LIBRARY=$deps/lib/libz.a" \
-        -DSIZEOF_OFF_T=8 -DHAVE_SIZEOF_OFF_T=TRUE -DSIZEOF_SIZE_T=4 -DHAVE_SIZEOF_SIZE_T=TRUE
-    cmake --build build -j"$jobs"
-    cmake --install build
-}
-build_cairo() {
-    # The image backend only: no fonts but cairo's own, no threads, no other surfaces.
-    local off=()
-    for feature in ft fc xlib xlib-xrender xcb xcb-shm qt quartz win32 os2 beos drm gallium \
-        gl glesv2 glesv3 cogl directfb vg egl glx wgl script ps pdf svg tee xml gobject trace \
-        interpreter symbol-lookup full-testing valgrind pthread atomic gtk-doc; do
-        off+=("--disable-$feature")
-    done
-    emconfigure ./configure "${autotools_flags[@]}" --enable-png "${off[@]}" \
-        ax_cv_c_float_words_bigendian=no png_REQUIRES=libpng16 CFLAGS="-O2 -DCAIRO_NO_MUTEX=1"
-    emmake make -C src -j"$jobs" libcairo.la
-    emmake make -C src install-libLTLIBRARIES install-cairoincludeHEADERS \
-        install-nodist_cairoincludeHEADERS
-}
-
-# build NAME [VERSION...]: fetches and builds NAME unless its stamp names the same source.
-build() {
-    local name=$1
-    local stamp=$deps/stamps/$name
-    local log=$src/logs/$name.log
-    local tarball
-    # The newest source's name without downloading it: the stamp is checked first.
-    if [ -f "$stamp" ] && [ -f "$src/$(cat "$stamp")" ]; then
-        return 0
-    fi
-    tarball=$(fetch "$@") || return 1
-    # Started apart, not as a condition, so that its first failing command ends it.
-    (cd "$src/$name" && "build_$name") >"$log" 2>&1 &
-    if ! wait $!; then
-        echo "web-deps: building $name failed; the end of $log:" >&2
-        tail -30 "$log" >&2
-        return 1
-    fi
-    echo "$tarball" >"$stamp"
-}
-
-# In waves, each library beside the others of its wave (configure scripts run one process at
-# a time, so two at once use two cores).
-wave() {
-    local pids=() failed=0
-    for spec in "$@"; do
+# The sources, fetched and unpacked once: the stamp names every tarball, and the build below
+# uses what is unpacked.
+libraries=("zlib 1:1.2.13.dfsg-1" libogg opus opusfile libzip pixman "libpng1.6 1.6.39-2+deb12u5 1.6.39-2" cairo)
+fetch_all() {
+    local tarballs=()
+    for spec in "${libraries[@]}"; do
         # shellcheck disable=SC2086
-        build $spec &
-        pids+=($!)
+        tarballs+=("$(fetch $spec)") || return 1
     done
-    for pid in "${pids[@]}"; do
-        wait "$pid" || failed=1
+    printf '%s\n' "${tarballs[@]}" >"$deps/stamps/sources"
+}
+sources_unpacked() {
+    [ -f "$deps/stamps/sources" ] || return 1
+    for name in zlib libogg opus opusfile libzip pixman libpng1.6 cairo; do
+        [ -d "$src/$name" ] || return 1
     done
-    return $failed
+}
+
+# What the build is made from: the project of cmake/web-deps and the sources it compiles.
+recipe() {
+    cat "$deps/stamps/sources"
+    find "$root/cmake/web-deps" "$root/scripts/web-deps.sh" -type f -print0 | sort -z |
+        xargs -0 sha256sum | cut -c1-64
 }
 start=$(date +%s)
-wave "zlib 1:1.2.13.dfsg-1" libogg opus pixman
-wave "libpng1.6 1.6.39-2+deb12u5 1.6.39-2" opusfile libzip
-wave cairo
+if ! sources_unpacked; then
+    fetch_all
+fi
+if [ ! -f "$deps/stamps/built" ] || [ "$(recipe | sha256sum)" != "$(cat "$deps/stamps/built")" ]; then
+    log=$src/logs/build.log
+    # Started apart, not as a condition, so that its first failing command ends it.
+    (
+        # Compiled by the clang that emcc drives, with the flags emcc gives it (`emcc
+        # --cflags`): emcc's own start-up for each of some 430 small files took twice as long
+        # as compiling them. Only static libraries are made, so nothing is linked here.
+        cmake -S "$root/cmake/web-deps" -B "$src/build" -DCMAKE_BUILD_TYPE=Release \
+            -DCMAKE_SYSTEM_NAME=Generic -DCMAKE_TRY_COMPILE_TARGET_TYPE=STATIC_LIBRARY \
+            -DCMAKE_C_COMPILER=clang-14 -DCMAKE_AR=/usr/bin/llvm-ar-14 \
+            -DCMAKE_RANLIB=/usr/bin/llvm-ranlib-14 "-DCMAKE_C_FLAGS=$(emcc --cflags)" \
+            "-DWEB_SOURCES=$src" "-DCMAKE_INSTALL_PREFIX=$deps"
+        cmake --build "$src/build" -j"$jobs"
+        cmake --install "$src/build"
+    ) >"$log" 2>&1 &
+    if ! wait $!; then
+        echo "web-deps: building the libraries failed; the end of $log:" >&2
+        tail -30 "$log" >&2
+        exit 1
+    fi
+    recipe | sha256sum >"$deps/stamps/built"
+fi
 elapsed=$(($(date +%s) - start))
 if [ "$elapsed" -gt 5 ]; then
     echo "web-deps: the WebAssembly libraries are in $deps (${elapsed} s)"
