@@ -90,6 +90,7 @@ try {
                         p99Ms: round(percentile(ticks, 0.99), 2), worstMs: round(Math.max(...ticks), 2)};
 
     const client = await app.page.createCDPSession();
+    await client.send('Performance.enable');
     await client.send('HeapProfiler.collectGarbage');
     const metrics = Object.fromEntries(
         (await client.send('Performance.getMetrics')).metrics.map((m) => [m.name, m.value]));
