@@ -29,13 +29,15 @@ const figures = {};
 try {
     // Load to title, and what was sent before it.
     const loads = [];
+    const stages = [];  // the page's own event times of each run (ready, started, title-drawn)
     let sent = null;
     for (let i = 0; i < 5; ++i) {
         server.log.length = 0;
         const app = await openApp(browser, server);
         await app.waitForEvent('title-drawn');
-        const ms = await app.page.evaluate(() => window.kidney.titleDrawnAt);
+        const [ms, times] = await app.page.evaluate(() => [window.kidney.titleDrawnAt, window.kidney.times]);
         loads.push(ms);
+        if (times) stages.push(times);
         if (!sent) {
             sent = {};
             for (const e of server.log) sent[e.path] = (sent[e.path] ?? 0) + e.bytes;
@@ -44,7 +46,9 @@ try {
     }
     const total = Object.values(sent).reduce((a, b) => a + b, 0);
     figures.loadToTitleMs = {median: round(percentile(loads, 0.5)), worst: round(Math.max(...loads)),
-                             runs: loads.map((x) => round(x))};
+                             runs: loads.map((x) => round(x)),
+                             events: stages.map((t) => Object.fromEntries(
+                                 Object.entries(t).map(([k, v]) => [k, round(v)])))};
     figures.sentBeforeTitle = {totalMB: round(total / 1e6, 2), files: sent};
 
     // Ticks at 2048 x 1536 and the memory after the walk.
