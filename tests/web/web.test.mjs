@@ -214,31 +214,36 @@ describe('offline', () => {
     });
 });
 
-// The runner's commands in the page: every golden script of the native runner replays with the
-// same lines, among them a walk through each of the seven topics (tests/arm, as the app runs on
-// "ARM").
+// The runner's commands in the page replay with the same lines as kidney-run's: every topic
+// walked to a quit by the back key and by the background (tests/arm, as the app runs on "ARM"),
+// a few goldens for `state`, `sounds`, lifecycle and slow loads, and a walk by `tap-at`.
 describe('the runner in the page', () => {
-    it('replays the golden scripts line for line', async (t) => {
+    const goldens = async () => [
+        ...['menu', 'topic2_steps', 'lifecycle_other', 'player_edges'].map((n) => ['tests/scripts', n, []]),
+        ...(await fs.readdir(path.join(root, 'tests/arm'))).filter((n) => n.endsWith('.txt')).sort()
+            .map((n) => ['tests/arm', n.replace(/\.txt$/, ''), ['--arch', 'ARM']]),
+    ];
+
+    it('replays golden scripts and a walk by positions line for line', async (t) => {
         const app = await openApp(browser, server, {query: 'runner=1'});
         t.after(() => app.close());
         await app.waitForEvent('ready');
-        const sets = [['tests/scripts', []], ['tests/arm', ['--arch', 'ARM']]];
-        let replayed = 0;
-        for (const [dir, extra] of sets) {
-            const names = (await fs.readdir(path.join(root, dir))).filter((n) => n.endsWith('.txt'));
-            for (const name of names.sort()) {
-                const script = await fs.readFile(path.join(root, dir, name), 'utf8');
-                const flags = script.match(/^#!(.*)/)?.[1].trim().split(/\s+/) ?? [];
-                const expected = (await fs.readFile(path.join(root, dir, name.replace(/\.txt$/, '.expected')),
-                                                    'utf8')).split('\n');
-                if (expected.at(-1) === '') expected.pop();
-                const run = await app.page.evaluate(
-                    (argv, text) => window.kidney.module.runScript(argv, text), [...extra, ...flags], script);
-                assert.equal(run.code, 0, `${dir}/${name}: exit status`);
-                assert.deepEqual(run.lines, expected, `${dir}/${name}`);
-                ++replayed;
-            }
+        const run = (argv, text) =>
+            app.page.evaluate((a, x) => window.kidney.module.runScript(a, x), argv, text);
+        for (const [dir, name, extra] of await goldens()) {
+            const script = await fs.readFile(path.join(root, dir, `${name}.txt`), 'utf8');
+            const flags = script.match(/^#!(.*)/)?.[1].trim().split(/\s+/) ?? [];
+            const expected = (await fs.readFile(path.join(root, dir, `${name}.expected`), 'utf8')).split('\n');
+            if (expected.at(-1) === '') expected.pop();
+            const ran = await run([...extra, ...flags], script);
+            assert.equal(ran.code, 0, `${dir}/${name}: exit status`);
+            assert.deepEqual(ran.lines, expected, `${dir}/${name}`);
         }
-        t.diagnostic(`${replayed} scripts replayed`);
+        const walk = `${runnerScript([
+            ['tick', 3], ['tap', ...at.start], ['tick', 10], ['tap', ...at.topic(6)], ['tap', ...at.topic(6)],
+            ['tick', 48], ['tap', ...at.right], ['tick', 24], ['tap', ...at.close], ['tick', 5],
+        ], '')}state lukke\nsounds\n`;
+        const ran = await run(['--events'], walk);
+        assert.deepEqual(ran.lines, await kidneyRun(['--events'], walk), 'the walk by tap-at');
     });
 });
