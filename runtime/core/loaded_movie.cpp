@@ -117,7 +117,8 @@ std::string assetBudgetFault(const Movie& def, std::vector<SoundJob>& jobs) {
 }
 
 // The sound classes that the timelines placed in the first `frames` frames start there: the
-// root's and, through its placements, those of the clips it shows then (each symbol once).
+// root's and, through its placements, those of the clips it shows then (each symbol once), up
+// to where a timeline stops by itself.
 void firstFrameSounds(const Movie& def, int symbol, int frames, std::set<int>& seen,
                       std::set<std::string_view>& out) {
     if (symbol < 0 || static_cast<size_t>(symbol) >= def.symbols.size() ||
@@ -125,13 +126,19 @@ void firstFrameSounds(const Movie& def, int symbol, int frames, std::set<int>& s
         return;
     }
     const Symbol& s = def.symbols[static_cast<size_t>(symbol)];
+    int last = frames;  // a timeline that stops goes no further by itself
+    for (const FrameAction& action : s.actions) {
+        if (action.kind == FrameActionKind::Stop) {
+            last = std::min(last, action.frame);
+        }
+    }
     for (const FrameSound& sound : s.sounds) {
-        if (sound.frame <= frames) {
+        if (sound.frame <= last) {
             out.insert(sound.soundClass);
         }
     }
     for (const Placement& p : s.placements) {
-        if (p.firstFrame <= frames) {
+        if (p.firstFrame <= last) {
             firstFrameSounds(def, p.symbol, frames, seen, out);
         }
     }
