@@ -178,11 +178,20 @@ def question_card(question: str, answer: str | None, width: int, height: int) ->
             + circle(58, 62, 38, fill="#ffd166", width=5) + text(58, 78, "?", 48)
             + text_lines(110 + (width - 120) / 2 - 10, 56, q_lines, size, anchor="middle"))
     if answer:
-        a_lines = wrap(answer, size, width - 60)
-        body += (rect(20, height - 30 - len(a_lines) * size * 1.3 - 10, width - 40,
-                      len(a_lines) * size * 1.3 + 24, 16, fill="#b9f1b4", width=4)
-                 + text_lines(width / 2, height - 26 - (len(a_lines) - 1) * size * 1.3 - 8,
-                              a_lines, size, weight="normal"))
+        # The answer's box rises with its lines; it stays clear of the question's last line
+        # (baseline and descent), smaller where it would cover it.
+        question_bottom = 56 + (len(q_lines) - 1) * size * 1.3 + size * 0.3
+        a_size = size
+        while True:
+            a_lines = wrap(answer, a_size, width - 60)
+            box_top = height - 30 - len(a_lines) * a_size * 1.3 - 10
+            if box_top >= question_bottom + 4 or a_size <= 22:
+                break
+            a_size -= 2
+        body += (rect(20, box_top, width - 40, len(a_lines) * a_size * 1.3 + 24, 16,
+                      fill="#b9f1b4", width=4)
+                 + text_lines(width / 2, height - 26 - (len(a_lines) - 1) * a_size * 1.3 - 8,
+                              a_lines, a_size, weight="normal"))
     return art(_slug("card", f"{question}|{answer}|{width}|{height}"), width, height, body)
 
 
