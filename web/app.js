@@ -23,7 +23,7 @@
         titleDrawnAt: null,
         framesDrawn: 0,
         ticks: 0,
-        audio: { kind: null, context: null, framesFed: 0, peak: 0 },
+        audio: { kind: null, context: null, node: null, framesFed: 0, peak: 0 },
     };
     window.kidney = kidney;
 
@@ -107,6 +107,8 @@
                  width: width * scaleX, height: height * scaleY };
     };
     kidney.loadsPending = () => (Module ? Module._kidney_loads_pending() : 0);
+    // Whether every pending load has arrived and is ready: the next tick delivers them.
+    kidney.loadsReady = () => (Module ? Module._kidney_loads_ready() === kidney.loadsPending() : true);
 
     // ---- Sound: 48 kHz stereo from the mixer. An audio worklet plays what the page feeds it
     // through its port a little ahead of time; where there is none, a script processor pulls
@@ -169,6 +171,7 @@
             }
         };
         node.connect(ctx.destination);
+        audio.node = node;
         audio.kind = 'script';
     }
 
@@ -183,6 +186,7 @@
         };
         node.connect(ctx.destination);
         worklet = node;
+        audio.node = node;
         audio.kind = 'worklet';
         feedAudio();
     }
@@ -265,6 +269,7 @@
     }
 
     const page = {
+        started() {},  // replaced while the app starts
         setKeepAwake(on) {
             keepAwake = on;
             if (on) {
@@ -363,6 +368,7 @@
         });
     }
 
+    // Starts the app; resolves once its main movie plays (false when it could not start).
     function startApp() {
         const arch = params.get('arch');
         if (arch !== null) {
@@ -372,24 +378,29 @@
         const manual = params.get('clock') === 'manual';
         const flags = (params.has('events') ? 1 : 0) | (manual ? 2 : 0);
         const [width, height] = canvasSize();
+        const playing = new Promise((resolve) => { page.started = resolve; });
         if (Module._kidney_start(width, height, flags) !== 0) {
-            showMessage('start-failed');
-            note('start-failed');
-            return;
+            return Promise.resolve(false);
         }
-        started = true;
-        note('started');
-        if (manual) {
-            kidney.tick = (n = 1) => {
-                fitCanvas();
-                afterTicks(Module._kidney_tick(n));
-                feedAudio();
-                return kidney.ticks;
-            };
-            afterTicks(Module._kidney_tick(0));
-        } else {
-            requestAnimationFrame(animationFrame);
-        }
+        return playing.then((ok) => {
+            if (!ok) {
+                return false;
+            }
+            started = true;
+            note('started');
+            if (manual) {
+                kidney.tick = (n = 1) => {
+                    fitCanvas();
+                    afterTicks(Module._kidney_tick(n));
+                    feedAudio();
+                    return kidney.ticks;
+                };
+                afterTicks(Module._kidney_tick(0));
+            } else {
+                requestAnimationFrame(animationFrame);
+            }
+            return true;
+        });
     }
 
     async function main() {
@@ -411,11 +422,9 @@
         });
         kidney.module = Module;
         note('ready');
-        if (!params.has('runner')) {
-            if (Module.prepareApp) {
-                await Module.prepareApp();
-            }
-            startApp();
+        if (!params.has('runner') && !(await startApp())) {
+            showMessage('start-failed');
+            note('start-failed');
         }
         registerServiceWorker();
     }

@@ -6,6 +6,7 @@
 #include <emscripten/emscripten.h>
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "platform/web/web_app_runtime.h"
 #include "platform/web/web_backend.h"
 #include "runtime/core/player.h"
+#include "runtime/load/package_load.h"
 #include "runtime/render/stage_mapping.h"
 
 namespace reel {
@@ -32,10 +34,16 @@ void setWebAppSetup(WebAppSetup s) {
 
 }  // namespace reel
 
+EM_JS(void, kidney_page_started, (int ok), {
+    if (Module['page'])
+        Module['page']['started'](!!ok);
+});
+
 namespace {
 
-// Where the player reads the package: the site's `package/` folder beside the page.
-constexpr const char* kPackageDir = "package";
+// Where the player reads the package in the module's file system: movie files fetched from the
+// site's `package/` folder arrive there.
+constexpr const char* kPackageDir = "/package";
 
 // Flags of kidney_start.
 constexpr int kPrintEvents = 1;  // also the runner's `--events` lines
@@ -55,11 +63,12 @@ class WebApp : private reel::PlayerObserver {
           m_player([&] {
               reel::PlayerOptions o;
               o.packageDir = kPackageDir;
-              // The real clock and loads completing at the first tick after they arrive, as in
-              // the window; a manual clock counts milliseconds in ticks, as headless runs do.
+              // The real clock, and network loads delivered at the first tick after they have
+              // arrived (never waited for), as in the window; a manual clock counts
+              // milliseconds in ticks, as headless runs do.
               o.realClock = (flags & kManualClock) == 0;
               o.loadTicks = -1;
-              o.loadThreads = false;
+              o.loadThreads = true;
               o.mixPerTick = false;
               o.trace = printLine;
               return o;
@@ -68,15 +77,21 @@ class WebApp : private reel::PlayerObserver {
         m_player.setObserver(this);
     }
 
-    std::string start() {
+    // Fetches the main movie and starts it: `done` with an empty line once it plays, else with
+    // the fault. Called back after this returns (the file comes over the network).
+    void start(std::function<void(const std::string&)> done) {
         const reel::WebAppSetup& s = reel::setup();
         if (s.mainMovie.empty()) {
-            return "no main movie set";
+            done("no main movie set");
+            return;
         }
         if (s.registerClasses) {
             s.registerClasses(m_player, m_runtime);
         }
-        return m_player.startMain(s.mainMovie);
+        reel::prepareWebMovie(
+            kPackageDir, s.mainMovie, [this, done = std::move(done)](reel::PrepareResult result) {
+                done(result.ok() ? m_player.startMain(result.movie) : result.error());
+            });
     }
 
     reel::Player& player() { return m_player; }
@@ -120,8 +135,9 @@ EMSCRIPTEN_KEEPALIVE char* kidney_text(int length) {
 }
 
 // Starts the app on a canvas of `width` x `height` pixels, reporting the architecture text the
-// page wrote through kidney_text (the build's own when empty). 0 when the main movie started;
-// 1 when it could not (its line is printed) or the app runs already.
+// page wrote through kidney_text (the build's own when empty). 0 when the start is under way:
+// the page's `started(ok)` follows once the main movie plays or could not start (its line is
+// printed). 1 when the app runs already.
 EMSCRIPTEN_KEEPALIVE int kidney_start(int width, int height, int flags) {
     if (g_app) {
         return 1;
@@ -129,12 +145,12 @@ EMSCRIPTEN_KEEPALIVE int kidney_start(int width, int height, int flags) {
     std::string architecture = g_text.empty() ? reel::AppRuntime::buildArchitecture() : g_text;
     g_app = std::make_unique<WebApp>(std::move(architecture), flags);
     g_app->backend().resize(width, height);
-    std::string error = g_app->start();
-    if (!error.empty()) {
-        std::fprintf(stderr, "kidney-web: cannot start the main movie: %s\n", error.c_str());
-        g_app.reset();
-        return 1;
-    }
+    g_app->start([](const std::string& error) {
+        if (!error.empty()) {
+            std::fprintf(stderr, "kidney-web: cannot start the main movie: %s\n", error.c_str());
+        }
+        kidney_page_started(error.empty() ? 1 : 0);
+    });
     return 0;
 }
 
@@ -208,6 +224,10 @@ EMSCRIPTEN_KEEPALIVE int kidney_title_reached() {
 }
 EMSCRIPTEN_KEEPALIVE int kidney_loads_pending() {
     return g_app ? static_cast<int>(g_app->player().pendingLoads()) : 0;
+}
+// Of those, the ones whose movie has arrived and is ready: the next tick delivers them.
+EMSCRIPTEN_KEEPALIVE int kidney_loads_ready() {
+    return g_app ? static_cast<int>(g_app->player().readyLoads()) : 0;
 }
 EMSCRIPTEN_KEEPALIVE double kidney_ticks() {
     return g_app ? static_cast<double>(g_app->player().tickCount()) : 0;

@@ -411,6 +411,16 @@ void Player::startLoad(LoadSlot& slot, const std::string& address) {
                        slot.m_generation, address, m_tickCount + wait, std::move(result)});
 }
 
+size_t Player::readyLoads() const {
+    size_t ready = 0;
+    for (const PendingLoad& load : m_loads) {
+        if (load.result.wait_for(std::chrono::seconds(0)) != std::future_status::timeout) {
+            ++ready;
+        }
+    }
+    return ready;
+}
+
 void Player::failLoad(LoadSlot& slot, const std::string& fault) {
     trace("Load failed: " + fault);
     auto onFail = slot.m_onFail;

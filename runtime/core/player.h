@@ -122,6 +122,9 @@ class Player {
     // Loads.
     LoadSlotPtr newLoadSlot() { return std::make_shared<LoadSlot>(this); }
     size_t pendingLoads() const { return m_loads.size(); }
+    // The pending loads whose movie is ready, so that a tick (the next, or a later one when
+    // loads wait a number of ticks) delivers them without waiting.
+    size_t readyLoads() const;
 
     // Places a symbol of a movie as a new object (a clip enters its frame 1).
     DisplayObjectPtr instantiate(const LoadedMoviePtr& movie, int symbol, const ClipPtr& root);
