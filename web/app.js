@@ -19,6 +19,7 @@
     const kidney = {
         module: null,
         events: [],
+        times: {},  // performance.now() at each event's first time
         titleDrawn: false,
         titleDrawnAt: null,
         framesDrawn: 0,
@@ -29,6 +30,9 @@
 
     function note(name) {
         kidney.events.push(name);
+        if (!(name in kidney.times)) {
+            kidney.times[name] = performance.now();
+        }
         window.dispatchEvent(new CustomEvent('kidney', { detail: name }));
     }
 
@@ -408,13 +412,9 @@
             showMessage('no-wasm');
             return;
         }
-        await new Promise((resolve, reject) => {
-            const script = document.createElement('script');
-            script.src = 'kidney.js';
-            script.onload = resolve;
-            script.onerror = () => reject(new Error('kidney.js did not load'));
-            document.head.appendChild(script);
-        });
+        if (typeof createKidney !== 'function') {
+            throw new Error('kidney.js did not load');
+        }
         Module = await createKidney({
             page,
             print: (line) => console.log(line),

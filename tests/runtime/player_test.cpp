@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "runtime/core/player.h"
@@ -300,9 +302,17 @@ TEST_F(LoadTest, LoadsOnAWorkerCompleteAtTheirTickWhateverTheSpeed) {
     slot->load("scenes/two.reel", [&] { ++completions; });
     threaded.tick();
     threaded.tick();
+    // Ready on its worker, it still waits for its tick (and says so to a page that waits).
+    for (int i = 0; i < 1000 && threaded.readyLoads() == 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(threaded.readyLoads(), 1u);
+    EXPECT_EQ(threaded.pendingLoads(), 1u);
     EXPECT_EQ(completions, 0);
     threaded.tick();
     EXPECT_EQ(completions, 1);
+    EXPECT_EQ(threaded.pendingLoads(), 0u);
+    EXPECT_EQ(threaded.readyLoads(), 0u);
 }
 
 }  // namespace
