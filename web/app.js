@@ -121,7 +121,7 @@
     const audio = kidney.audio;
     const LEAD_FRAMES = 4096;  // mix kept queued ahead of the worklet's playing (85 ms)
     let worklet = null;
-    let queued = 0;  // frames the worklet last said it holds, plus those fed since
+    let played = 0;  // frames of the mix the worklet last said it has played
 
     function mixChunk(frames) {
         const at = Module._kidney_mix(frames) >> 2;
@@ -142,10 +142,11 @@
         if (!worklet || audio.context.state !== 'running' || ended) {
             return;
         }
-        while (queued < LEAD_FRAMES) {
+        // What is queued is what was fed less what the worklet has played by its last word: a
+        // late word makes it seem more, never less, so the feed never runs ahead of the lead.
+        while (audio.framesFed - played < LEAD_FRAMES) {
             const chunk = mixChunk(512);
             worklet.port.postMessage(chunk, [chunk.buffer]);
-            queued += 512;
         }
     }
 
@@ -185,7 +186,7 @@
             numberOfInputs: 0, numberOfOutputs: 1, outputChannelCount: [2],
         });
         node.port.onmessage = (event) => {
-            queued = event.data;
+            played = event.data;
             feedAudio();
         };
         node.connect(ctx.destination);

@@ -1,7 +1,8 @@
 // The audio worklet that plays the app's mix: interleaved stereo chunks at 48 kHz posted by the
 // page, played in order (resampled when the output runs at another rate), silence when none is
-// queued. It tells the page how many frames it still holds every few render quanta, so the
-// page keeps it fed a little ahead.
+// queued. Every few render quanta it tells the page how many frames of the mix it has played
+// in all, so the page keeps it fed a little ahead (a count, not a level: reports that pile up
+// while the page is busy never make it feed twice).
 'use strict';
 
 const MIX_RATE = 48000;
@@ -12,13 +13,10 @@ class MixPlayer extends AudioWorkletProcessor {
         super();
         this.chunks = [];
         this.position = 0;  // in frames of the mix, into the first chunk
-        this.held = 0;      // frames queued, the first chunk's played part included
+        this.consumed = 0;  // frames of the mix played in all
         this.step = MIX_RATE / sampleRate;
         this.sinceReport = 0;
-        this.port.onmessage = (event) => {
-            this.chunks.push(event.data);
-            this.held += event.data.length / 2;
-        };
+        this.port.onmessage = (event) => this.chunks.push(event.data);
     }
 
     // The frame `offset` frames after the first chunk's start, channel `channel`; 0 past the end.
@@ -41,7 +39,7 @@ class MixPlayer extends AudioWorkletProcessor {
             while (this.chunks.length && this.position >= this.chunks[0].length / 2) {
                 const frames = this.chunks[0].length / 2;
                 this.position -= frames;
-                this.held -= frames;
+                this.consumed += frames;
                 this.chunks.shift();
             }
             if (!this.chunks.length) {
@@ -66,7 +64,7 @@ class MixPlayer extends AudioWorkletProcessor {
         this.sinceReport += left.length;
         if (this.sinceReport >= REPORT_FRAMES) {
             this.sinceReport = 0;
-            this.port.postMessage(Math.max(0, Math.round(this.held - this.position)));
+            this.port.postMessage(this.consumed + Math.floor(this.position));
         }
         return true;
     }
