@@ -97,16 +97,16 @@ describe('the live page', () => {
         assert.deepEqual(app.errors, []);
     });
 
-    // After a scene's load the page has fed seconds of mix at once (every report the worklet
-    // queued while the load held the main thread refilled the queue), then nothing for as long.
-    it('keeps the mix fed after a topic was open', {todo: 'the page feeds the worklet per stale report'},
-       async (t) => {
-           await app.tapAt(...at.topic(4));
-           await app.waitForLine(/^Chosen: btn4$/);
-           const heard = await listen(app.page);
-           t.diagnostic(JSON.stringify(heard));
-           assert.ok(heard.pulled > 0, 'the graph asked for the mix');
-       });
+    // While a scene's load holds the main thread, the worklet's reports pile up; afterwards
+    // the mix goes on being fed as it plays, neither seconds at once nor nothing for as long.
+    it('keeps the mix fed after a topic was open', async (t) => {
+        await app.tapAt(...at.topic(4));
+        await app.waitForLine(/^Chosen: btn4$/);
+        const heard = await listen(app.page);
+        t.diagnostic(JSON.stringify(heard));
+        // Two seconds at 48 kHz is 96,000 frames; the page keeps about 4,096 queued ahead.
+        assert.ok(heard.pulled > 60000 && heard.pulled < 140000, `frames fed in two seconds: ${heard.pulled}`);
+    });
 
     it('deactivates when hidden and activates when shown again', async () => {
         const before = await app.events();
