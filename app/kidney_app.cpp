@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <future>
 #include <iostream>
 
 #include "runtime/render/tap_overlay.h"
@@ -81,6 +82,10 @@ KidneyApp::~KidneyApp() {
 
 StartResult KidneyApp::start() {
     StartResult result;
+    // The shell movie is read while the display opens, which is mostly waiting on the display
+    // server and the graphics driver.
+    std::future<reel::Player::MainRead> shell = std::async(
+        std::launch::async, [player = m_player.get()] { return player->readMain(kShellMovie); });
     std::string error = m_backend->openDisplay();
     if (!error.empty()) {
         result.fault = StartResult::Fault::NoDisplay;
@@ -89,7 +94,7 @@ StartResult KidneyApp::start() {
     }
     result.soundNote = m_backend->openAudio(m_player->mixer());
     registerAppClasses(m_player->classes(), m_backend->runtime());
-    error = m_player->startMain(kShellMovie);
+    error = m_player->startMain(shell.get());
     if (!error.empty()) {
         result.fault = StartResult::Fault::ShellMovie;
         result.message = "cannot start the shell movie: " + error;

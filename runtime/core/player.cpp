@@ -47,16 +47,24 @@ int64_t Player::millisecondsSinceStart() const {
 }
 
 std::string Player::startMain(const std::string& address) {
+    return startMain(readMain(address));
+}
+
+Player::MainRead Player::readMain(const std::string& address) const {
     std::string error;
     auto path = resolveAddress(m_options.packageDir, address, &error);
     if (path.empty()) {
-        return address + ": " + error;
+        return {nullptr, address + ": " + error};
     }
     PrepareResult loaded = loadMovieFile(path, addressLabel(address));
     if (!loaded.ok()) {
-        return loaded.error();
+        return {nullptr, loaded.error()};
     }
-    return startMain(LoadedMoviePtr(loaded.movie));
+    return {LoadedMoviePtr(loaded.movie), {}};
+}
+
+std::string Player::startMain(MainRead read) {
+    return read.movie ? startMain(std::move(read.movie)) : read.error;
 }
 
 std::string Player::startMain(MoviePtr def, const std::string& address) {

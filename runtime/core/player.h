@@ -81,6 +81,14 @@ class Player {
     // Puts an already read (or already prepared) movie on the stage as the main movie.
     std::string startMain(MoviePtr movie, const std::string& address);
     std::string startMain(LoadedMoviePtr movie);
+    // startMain(address) in two halves, so that the reading can go on beside other work: the
+    // read and preparation, which touch nothing of the player (any thread), then the placing.
+    struct MainRead {
+        LoadedMoviePtr movie;
+        std::string error;  // when `movie` is null
+    };
+    MainRead readMain(const std::string& address) const;
+    std::string startMain(MainRead read);
     ClipPtr mainRoot() const { return m_mainRoot; }
     uint64_t mainBytesTotal() const { return m_mainBytesTotal; }
     uint64_t mainBytesLoaded() const { return m_mainBytesLoaded; }
