@@ -1,11 +1,11 @@
-// kidney-app as it starts, ended as soon as its first title frame has been shown: start-up
-// timed as a whole process, to hold against bare_window on the same display.
+// kidney-app as it starts, ended as soon as its first title frame has been shown (nothing is
+// torn down: the process just ends): start-up timed as a whole process, to hold against
+// bare_window on the same display.
 //
 //   app_first_frame PACKAGE [--windowed WxH]
 
-#include <SDL.h>
-
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "app/kidney_app.h"
@@ -28,13 +28,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "app_first_frame: %s\n", started.message.c_str());
         return 1;
     }
-    // Before each tick: the frame of the tick before has been shown.
-    app.backend().setTickObserver([&app](uint64_t) {
+    app.backend().setShownObserver([&app] {
         reel::ClipPtr shell = app.player().mainRoot();
         if (shell && shell->currentFrame() >= kidney::Shell::kTitleFrame) {
-            SDL_Event quit{};
-            quit.type = SDL_QUIT;
-            app.backend().inject(quit);
+            std::_Exit(0);
         }
     });
     app.run();

@@ -4,8 +4,9 @@
 //   bare_window [--windowed WxH] [--seconds S]
 //
 // Opens a window as kidney-app does (full screen at the desktop's size, or a window of W x H,
-// SDL's first renderer), clears it and shows it. Without --seconds it ends after that first
-// frame; with it, it shows a cleared frame 24 times a second for S seconds (for memory).
+// SDL's first renderer), clears it and shows it. Without --seconds it ends right after that
+// first frame, tearing nothing down, as app_first_frame does; with it, it shows a cleared frame
+// 24 times a second for S seconds (for memory).
 
 #include <SDL.h>
 
@@ -72,6 +73,9 @@ int main(int argc, char** argv) {
         SDL_SetRenderDrawColor(renderer, 16, 20, 24, 255);
         SDL_RenderClear(renderer);
         SDL_RenderPresent(renderer);
+        if (seconds <= 0) {
+            std::_Exit(0);
+        }
         if (seconds > 0) {
             SDL_Delay(1000 / 24);
         }

@@ -195,6 +195,9 @@ void SdlBackend::drawAndPresent(Player& player) {
             m_frame = FrameBuffer();  // not needed while the window composites
             m_stats.drawTotal += millisecondsBetween(start, planned);
             m_stats.presentTotal += millisecondsBetween(planned, Clock::now());
+            if (m_shownObserver) {
+                m_shownObserver();
+            }
             return;
         }
     }
@@ -206,9 +209,12 @@ void SdlBackend::drawAndPresent(Player& player) {
         m_frameOverlay(player, m_frame);
     }
     auto drawn = Clock::now();
-    m_window.present(m_frame.words(), m_frame.stride());
+    const bool shown = m_window.present(m_frame.words(), m_frame.stride());
     m_stats.drawTotal += millisecondsBetween(start, drawn);
     m_stats.presentTotal += millisecondsBetween(drawn, Clock::now());
+    if (shown && m_shownObserver) {
+        m_shownObserver();
+    }
 }
 
 LoopEnd SdlBackend::run(Player& player) {

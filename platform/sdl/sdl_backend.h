@@ -74,6 +74,8 @@ class SdlBackend {
     void setFrameOverlay(std::function<void(Player&, FrameBuffer&)> overlay) {
         m_frameOverlay = std::move(overlay);
     }
+    // Called after every frame that is shown anew (start-up is timed to the first one).
+    void setShownObserver(std::function<void()> observer) { m_shownObserver = std::move(observer); }
     const LoopStats& stats() const { return m_stats; }
 
   private:
@@ -95,6 +97,7 @@ class SdlBackend {
     LoopEnd m_end = LoopEnd::AppQuit;
     std::function<void(uint64_t)> m_tickObserver;
     std::function<void(Player&, FrameBuffer&)> m_frameOverlay;
+    std::function<void()> m_shownObserver;
     Renderer m_renderer;
     FrameBuffer m_frame;
     std::vector<float> m_silentMix;
