@@ -7,6 +7,10 @@
 #include <iostream>
 #include <string>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "app/kidney_app.h"
 
 namespace {
@@ -49,6 +53,13 @@ int fail(const std::string& line, int code) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#if defined(__GLIBC__)
+    // Rasters are large and come and go with the scenes. By default the allocator raises its
+    // threshold for mapping blocks of their own to the largest block freed, so that later
+    // rasters come from the heap and their memory stays with the process once they go: a fixed
+    // threshold gives each large raster's memory back when it goes (some 40 MB at 2048 x 1536).
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
     kidney::AppOptions options;
     std::filesystem::path packageArg;
     bool stats = false;
