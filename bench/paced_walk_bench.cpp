@@ -93,6 +93,8 @@ struct TickNote {
     bool loading = false;
     bool arrived = false;  // a load finished at this tick
     double ms = 0, cpuMs = 0;
+    double drawCpuMs = 0;     // of cpuMs, the drawing's
+    uint64_t rasterised = 0;  // pictures rasterised meanwhile, on any thread
 };
 
 class Walk {
@@ -146,9 +148,11 @@ class Walk {
     // One tick and its drawing, timed; then, while paced, the wait for the next tick's time.
     void tick() {
         const size_t loadsBefore = m_app.player().pendingLoads();
+        const uint64_t rasterisedBefore = reel::PictureCache::shared().stats().rasterised;
         const double c0 = threadCpuMs();
         const auto t0 = Clock::now();
         m_app.tick();
+        const double drawn0 = threadCpuMs();
         // As the window does: a frame in which nothing changed is not drawn again.
         if (!m_renderer.unchanged(m_app.player(), m_frame)) {
             m_renderer.render(m_app.player(), m_frame);
@@ -159,7 +163,9 @@ class Walk {
         benchmark::DoNotOptimize(m_frame.words());
         ticks.push_back(msBetween(t0, t1));
         notes.push_back({m_doing, m_since++, loadsBefore > 0,
-                         m_app.player().pendingLoads() < loadsBefore, ticks.back(), cpu.back()});
+                         m_app.player().pendingLoads() < loadsBefore, ticks.back(), cpu.back(),
+                         c0 + cpu.back() - drawn0,
+                         reel::PictureCache::shared().stats().rasterised - rasterisedBefore});
         const bool paced = m_app.player().pendingLoads() > 0 || m_pacedTicks > 0;
         m_pacedTicks = std::max(0, m_pacedTicks - 1);
         m_next += kTickPeriod;
@@ -284,7 +290,10 @@ void printWorst(const std::vector<TickNote>& notes, int width, size_t count) {
     std::fprintf(stderr, "worst ticks at width %d:\n", width);
     for (size_t i = 0; i < count; ++i) {
         const TickNote& n = worst[i];
-        std::fprintf(stderr, "  cpu %7.2f ms (wall %7.2f)  %s, tick %d%s%s\n", n.cpuMs, n.ms,
+        std::fprintf(stderr,
+                     "  cpu %7.2f ms (drawing %6.2f, wall %7.2f, %3llu rasterised)  %s, tick "
+                     "%d%s%s\n",
+                     n.cpuMs, n.drawCpuMs, n.ms, static_cast<unsigned long long>(n.rasterised),
                      n.doing.c_str(), n.since, n.loading ? ", loading" : "",
                      n.arrived ? ", load arrived" : "");
     }
