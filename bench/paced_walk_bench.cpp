@@ -126,7 +126,10 @@ class Walk {
             !waitFor([&] { return m_app.shellFrame() == kidney::Shell::kMenuFrame; })) {
             return fail("no menu");
         }
-        for (int topic = 1; topic <= kidney::kTopicCount; ++topic) {
+        const char* only = std::getenv("PACED_WALK_TOPICS");
+        const int topics =
+            only ? std::clamp(std::atoi(only), 1, kidney::kTopicCount) : kidney::kTopicCount;
+        for (int topic = 1; topic <= topics; ++topic) {
             if (!walkTopic(topic)) {
                 return false;
             }
