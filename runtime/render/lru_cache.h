@@ -49,6 +49,9 @@ class LruCache {
         }
     }
 
+    // A new budget, kept to from the next insert on.
+    void setBudget(size_t budgetBytes) { m_budget = budgetBytes; }
+
     // Starts a frame: entries used from now until the next call are kept through it.
     void beginFrame() { ++m_frame; }
 

@@ -126,6 +126,17 @@ void PictureCache::setResident(const std::shared_ptr<const LoadedMovie>& movie) 
     }
 }
 
+void PictureCache::setOutputScale(double scale) {
+    if (scale == m_outputScale) {
+        return;
+    }
+    m_outputScale = scale;
+    const double pixels = std::clamp(scale * scale, 1.0, 16.0);
+    std::lock_guard lock(m_mutex);
+    m_residentRasters.setBudget(
+        static_cast<size_t>(static_cast<double>(m_limits.residentBytes) * pixels));
+}
+
 SvgDocumentPtr PictureCache::documentLocked(const std::shared_ptr<const LoadedMovie>& movie,
                                             const std::string& asset) {
     if (!movie || !movie->def) {

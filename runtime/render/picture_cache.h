@@ -88,7 +88,9 @@ struct PictureCacheLimits {
     size_t turnedBytes = 16u << 20;
     size_t maskBytes = 8u << 20;
     // The resident movie's pictures (the shell's, on screen for the whole run) are kept apart,
-    // so that a scene's pictures never push them out.
+    // so that a scene's pictures never push them out; this much at an output scale of 1, and
+    // as much more as the output has more pixels (see setOutputScale), so that the same
+    // pictures stay whatever the screen.
     size_t residentBytes = 32u << 20;
     // A raster larger than this is made at a lower scale (and drawn enlarged).
     size_t maxRasterPixels = 8u << 20;
@@ -132,8 +134,8 @@ class PictureCache {
     // The movie whose pictures stay cached apart from the rest (see PictureCacheLimits).
     void setResident(const std::shared_ptr<const LoadedMovie>& movie);
     // The scale of the output last drawn to, in output pixels per stage unit; 0 before any.
-    // Work done ahead rasterises at this scale.
-    void setOutputScale(double scale) { m_outputScale = scale; }
+    // Work done ahead rasterises at this scale, and the resident movie's budget follows it.
+    void setOutputScale(double scale);
     double outputScale() const { return m_outputScale; }
 
     // `base` with `transform` applied to its pixels.

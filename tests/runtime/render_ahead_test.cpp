@@ -122,6 +122,25 @@ TEST(RenderAhead, ResidentMovieKeepsItsRastersWhenTheCacheIsFull) {
     EXPECT_EQ(cache.stats().rasterised, made + 1) << "the scene's picture was kept over budget";
 }
 
+TEST(RenderAhead, ResidentBudgetHoldsTheSamePicturesOnALargerOutput) {
+    test::MovieBuilder b("shell");
+    int s = b.picture("s", {0, 0, 100, 100});
+    int t = b.picture("t", {0, 0, 100, 100});
+    LoadedMoviePtr shell = test::prepared(b, b.clip("root", 1), {{"s", kRed}, {"t", kBlue}});
+    for (const double scale : {1.0, 2.0, 3.0}) {
+        SCOPED_TRACE(scale);
+        PictureCacheLimits limits;
+        limits.residentBytes = 2 * 100 * 100 * 4;  // both pictures at scale 1
+        PictureCache cache(limits);
+        cache.setResident(shell);
+        cache.setOutputScale(scale);
+        for (int symbol : {s, t, s, t}) {
+            cache.raster(shell, shell->def->symbols[static_cast<size_t>(symbol)], scale, scale);
+        }
+        EXPECT_EQ(cache.stats().rasterised, 2u);
+    }
+}
+
 TEST(RenderAhead, WorkersAskingForOneRasterMakeItOnce) {
     PictureCache cache;
     test::MovieBuilder b;
