@@ -5,7 +5,6 @@
 
 #include <atomic>
 #include <cmath>
-#include <sstream>
 
 // Text in pictures loads fontconfig, whose process-wide caches are kept until exit by design;
 // tell the leak checker of sanitizer builds so (the hook is inert in other builds).
@@ -28,12 +27,6 @@ std::string takeMessage(GError* error, const char* fallback) {
         message.pop_back();
     }
     return message;
-}
-
-std::string formatSize(double w, double h) {
-    std::ostringstream s;
-    s << w << " x " << h;
-    return s.str();
 }
 
 // The trial drawing at load time fits the picture into this many pixels a side: enough to run
@@ -76,17 +69,8 @@ SvgParseResult SvgDocument::parse(const std::string& bytes) {
         }
     }
     std::shared_ptr<SvgDocument> doc(new SvgDocument(handle, width, height));
-    if (!sized) {
-        return {nullptr,
-                "the SVG declares no size (give it a width and height in absolute "
-                "units, or a viewBox)"};
-    }
-    if (!std::isfinite(width) || !std::isfinite(height) || width <= 0 || height <= 0) {
-        return {nullptr, "the SVG's size " + formatSize(width, height) + " is empty"};
-    }
-    if (width > kMaxSvgDeclaredSize || height > kMaxSvgDeclaredSize) {
-        return {nullptr, "the SVG's size " + formatSize(width, height) + " is more than " +
-                             formatSize(kMaxSvgDeclaredSize, kMaxSvgDeclaredSize)};
+    if (std::string fault = declaredSizeFault(sized, width, height); !fault.empty()) {
+        return {nullptr, fault};
     }
     // Some faults (broken references, reference loops, too many instances) only show when
     // the picture is drawn: draw it once, small, so they fail the load instead of a frame.

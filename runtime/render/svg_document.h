@@ -20,6 +20,11 @@ namespace reel {
 // proportions (it is always drawn into its symbol's bounds), so this only rejects nonsense.
 inline constexpr double kMaxSvgDeclaredSize = 100000;
 
+// Empty when a declared picture size is usable, else why not: `sized` says whether the SVG
+// declared a size at all (absolute width and height, or a viewBox). Shared by the desktop's
+// and the browser's SvgDocument.
+std::string declaredSizeFault(bool sized, double width, double height);
+
 class SvgDocument;
 using SvgDocumentPtr = std::shared_ptr<const SvgDocument>;
 

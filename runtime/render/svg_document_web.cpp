@@ -34,12 +34,6 @@ std::atomic<uint64_t> g_nextId{1};
 constexpr int kDecoded = 1;
 constexpr int kUndecodable = 2;
 
-std::string formatSize(double w, double h) {
-    std::ostringstream s;
-    s << w << " x " << h;
-    return s.str();
-}
-
 bool isSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
@@ -183,17 +177,8 @@ SvgParseResult SvgDocument::parse(const std::string& bytes) {
         }
     }
     std::shared_ptr<SvgDocument> doc(new SvgDocument(handle, width, height));
-    if (!sized) {
-        return {nullptr,
-                "the SVG declares no size (give it a width and height in absolute "
-                "units, or a viewBox)"};
-    }
-    if (!std::isfinite(width) || !std::isfinite(height) || width <= 0 || height <= 0) {
-        return {nullptr, "the SVG's size " + formatSize(width, height) + " is empty"};
-    }
-    if (width > kMaxSvgDeclaredSize || height > kMaxSvgDeclaredSize) {
-        return {nullptr, "the SVG's size " + formatSize(width, height) + " is more than " +
-                             formatSize(kMaxSvgDeclaredSize, kMaxSvgDeclaredSize)};
+    if (std::string fault = declaredSizeFault(sized, width, height); !fault.empty()) {
+        return {nullptr, fault};
     }
     return {doc, {}};
 }
