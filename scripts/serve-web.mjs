@@ -12,18 +12,8 @@ import http from 'node:http';
 import path from 'node:path';
 import zlib from 'node:zlib';
 
-const TYPES = {
-    '.html': 'text/html; charset=utf-8',
-    '.js': 'text/javascript; charset=utf-8',
-    '.mjs': 'text/javascript; charset=utf-8',
-    '.json': 'application/json',
-    '.webmanifest': 'application/manifest+json',
-    '.wasm': 'application/wasm',
-    '.svg': 'image/svg+xml',
-    '.png': 'image/png',
-    '.txt': 'text/plain; charset=utf-8',
-    '.reel': 'application/octet-stream',
-};
+import {contentTypes} from './web-types.mjs';
+
 const COMPRESSED = new Set(['.html', '.js', '.mjs', '.json', '.webmanifest', '.wasm', '.svg', '.txt']);
 
 function usage(message) {
@@ -100,7 +90,7 @@ function answer(request, response) {
         }
         const ext = path.extname(file);
         const headers = {
-            'Content-Type': TYPES[ext] || 'application/octet-stream',
+            'Content-Type': contentTypes[ext] || 'application/octet-stream',
             // The service worker and the page are read afresh, so a new site is seen at once.
             'Cache-Control': 'no-cache',
         };

@@ -12,19 +12,7 @@ import path from 'node:path';
 import {pipeline} from 'node:stream';
 import zlib from 'node:zlib';
 
-const types = {
-    '.html': 'text/html; charset=utf-8',
-    '.js': 'text/javascript; charset=utf-8',
-    '.mjs': 'text/javascript; charset=utf-8',
-    '.json': 'application/json',
-    '.webmanifest': 'application/manifest+json',
-    '.wasm': 'application/wasm',
-    '.svg': 'image/svg+xml',
-    '.png': 'image/png',
-    '.css': 'text/css; charset=utf-8',
-    '.txt': 'text/plain; charset=utf-8',
-    '.reel': 'application/octet-stream',
-};
+import {contentTypes} from '../../scripts/web-types.mjs';
 
 // Already compressed inside (the movie files are zip archives of SVG and Opus): sent as they are.
 const stored = new Set(['.reel', '.png', '.opus']);
@@ -121,7 +109,7 @@ export class TestServer {
         }
         const ext = path.extname(file);
         const headers = {
-            'Content-Type': types[ext] ?? 'application/octet-stream',
+            'Content-Type': contentTypes[ext] ?? 'application/octet-stream',
             'Cache-Control': 'no-cache',
         };
         const gzip = !stored.has(ext) && /\bgzip\b/.test(req.headers['accept-encoding'] ?? '');
