@@ -5,7 +5,12 @@
 #include <algorithm>
 #include <future>
 #include <iostream>
+#include <utility>
 
+#include "runtime/core/loaded_movie.h"
+#include "runtime/render/picture_cache.h"
+#include "runtime/render/raster_ahead.h"
+#include "runtime/render/stage_mapping.h"
 #include "runtime/render/tap_overlay.h"
 #include "shell/app_classes.h"
 #include "shell/shell.h"
@@ -21,6 +26,16 @@ std::filesystem::path executableDir() {
         SDL_free(base);
     }
     return dir;
+}
+
+// The pictures the shell shows up to its title, rasterised for an output of `width` x `height`
+// into the cache the window draws from.
+void rasteriseFirstFrames(const reel::LoadedMoviePtr& shell, int width, int height) {
+    const reel::Movie& def = *shell->def;
+    const double scale =
+        reel::StageMapping::fit(def.stageWidth, def.stageHeight, width, height).scale;
+    reel::rasterisePictures(reel::firstFramePictures(shell, Shell::kTitleFrame),
+                            reel::PictureCache::shared(), scale);
 }
 
 }  // namespace
@@ -83,10 +98,26 @@ KidneyApp::~KidneyApp() {
 StartResult KidneyApp::start() {
     StartResult result;
     // The shell movie is read while the display opens, which is mostly waiting on the display
-    // server and the graphics driver.
+    // server and the graphics driver; then, as soon as the window's size can be told, the
+    // pictures of the title are rasterised at that size, as the first frame would.
+    std::promise<std::pair<int, int>> outputSize;
     std::future<reel::Player::MainRead> shell = std::async(
-        std::launch::async, [player = m_player.get()] { return player->readMain(kShellMovie); });
-    std::string error = m_backend->openDisplay();
+        std::launch::async, [player = m_player.get(), size = outputSize.get_future()]() mutable {
+            reel::Player::MainRead read = player->readMain(kShellMovie);
+            const auto [width, height] = size.get();
+            if (read.movie && width > 0 && height > 0) {
+                rasteriseFirstFrames(read.movie, width, height);
+            }
+            return read;
+        });
+    bool sizeGiven = false;
+    std::string error = m_backend->openDisplay([&](int width, int height) {
+        outputSize.set_value({width, height});
+        sizeGiven = true;
+    });
+    if (!sizeGiven) {
+        outputSize.set_value({0, 0});
+    }
     if (!error.empty()) {
         result.fault = StartResult::Fault::NoDisplay;
         result.message = "no display available (" + error + ")";

@@ -69,7 +69,7 @@ SdlBackend::~SdlBackend() {
     SDL_Quit();
 }
 
-std::string SdlBackend::openDisplay() {
+std::string SdlBackend::openDisplay(const std::function<void(int, int)>& sizeKnown) {
     // A hardware back key arrives as a key instead of ending the app on its own.
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     // Mouse clicks stay mouse clicks; touches are read as touches.
@@ -79,6 +79,11 @@ std::string SdlBackend::openDisplay() {
         return error;
     }
     m_video = true;
+    if (sizeKnown) {
+        int width = 0, height = 0;
+        SdlWindow::expectedSize(m_options.window, width, height);
+        sizeKnown(width, height);
+    }
     error = m_window.open(m_options.window);
     if (!error.empty()) {
         return error;

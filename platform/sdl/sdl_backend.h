@@ -51,7 +51,10 @@ class SdlBackend {
     SdlBackend& operator=(const SdlBackend&) = delete;
 
     // Starts SDL's video and opens the window. Empty on success, else why no display is there.
-    std::string openDisplay();
+    // `sizeKnown`, when given, is called as soon as the size the window's output will have can
+    // be told (before the window is made, which is mostly waiting on the display), with 0 x 0
+    // when it cannot.
+    std::string openDisplay(const std::function<void(int width, int height)>& sizeKnown = {});
     // Opens the audio device on `mixer` (not owned; it must outlive the backend). Never fails:
     // returns a line when the app plays silently, else empty.
     std::string openAudio(Mixer& mixer);

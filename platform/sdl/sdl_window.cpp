@@ -23,20 +23,14 @@ void SdlWindow::close() {
 
 std::string SdlWindow::open(const WindowOptions& options) {
     m_windowed = options.width > 0 && options.height > 0;
-    int width = options.width;
-    int height = options.height;
+    int width = 0, height = 0;
+    if (!expectedSize(options, width, height)) {
+        return SDL_GetError();
+    }
     Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
     if (m_windowed) {
         flags |= SDL_WINDOW_RESIZABLE;
     } else {
-        // The OpenGL renderers keep the back buffer of the size the window had when it was
-        // made, so it is made at the full screen's size from the start.
-        SDL_DisplayMode mode;
-        if (SDL_GetDesktopDisplayMode(0, &mode) != 0) {
-            return SDL_GetError();
-        }
-        width = mode.w;
-        height = mode.h;
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS;
         m_fullScreen = true;
     }
@@ -70,6 +64,24 @@ std::string SdlWindow::open(const WindowOptions& options) {
         return SDL_GetError();
     }
     return {};
+}
+
+bool SdlWindow::expectedSize(const WindowOptions& options, int& width, int& height) {
+    if (options.width > 0 && options.height > 0) {
+        width = options.width;
+        height = options.height;
+        return true;
+    }
+    // The OpenGL renderers keep the back buffer of the size the window had when it was made,
+    // so a full screen window is made at the full screen's size from the start.
+    SDL_DisplayMode mode;
+    if (SDL_GetDesktopDisplayMode(0, &mode) != 0) {
+        width = height = 0;
+        return false;
+    }
+    width = mode.w;
+    height = mode.h;
+    return true;
 }
 
 uint32_t SdlWindow::id() const {

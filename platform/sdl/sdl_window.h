@@ -34,6 +34,10 @@ class SdlWindow {
 
     // Needs SDL's video subsystem. Empty on success, else SDL's reason.
     std::string open(const WindowOptions& options);
+    // The size open() makes the window with (the desktop's for full screen), which its output
+    // has too where the display does not scale windows. False, with SDL's reason, when the
+    // desktop's size cannot be told.
+    static bool expectedSize(const WindowOptions& options, int& width, int& height);
     void close();
     bool isOpen() const { return m_window != nullptr; }
     bool windowed() const { return m_windowed; }
