@@ -4,6 +4,23 @@
 
 namespace reel {
 
+namespace {
+
+// SDL_WINDOW_OPENGL when the renderer SDL starts first (the one the hint names, else the first
+// of its list) is the desktop OpenGL one, which takes a window made with SDL's default OpenGL
+// attributes as it is; the OpenGL ES ones ask for other attributes and make the window again
+// whatever it was made with.
+Uint32 firstRendererWindowFlags() {
+    const char* name = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    SDL_RendererInfo info;
+    if ((!name || !*name) && SDL_GetRenderDriverInfo(0, &info) == 0) {
+        name = info.name;
+    }
+    return name && SDL_strcasecmp(name, "opengl") == 0 ? SDL_WINDOW_OPENGL : 0;
+}
+
+}  // namespace
+
 SdlWindow::~SdlWindow() {
     close();
 }
@@ -34,8 +51,16 @@ std::string SdlWindow::open(const WindowOptions& options) {
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS;
         m_fullScreen = true;
     }
+    // An OpenGL renderer started on a window made without OpenGL makes the window again, which
+    // waits on the display once more (a third of a second of start-up on X11): the window is
+    // made for the renderer SDL starts first, when that is OpenGL.
+    const Uint32 forRenderer = firstRendererWindowFlags();
     m_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                SDL_WINDOWPOS_CENTERED, width, height, flags);
+                                SDL_WINDOWPOS_CENTERED, width, height, flags | forRenderer);
+    if (!m_window && forRenderer) {
+        m_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                    SDL_WINDOWPOS_CENTERED, width, height, flags);
+    }
     if (!m_window) {
         return SDL_GetError();
     }
