@@ -368,7 +368,8 @@ BENCHMARK(BM_PacedWalk)
     ->Unit(benchmark::kSecond);
 
 // Every scene's load as the loader runs it (read, parse, prepare), one after the other on this
-// thread: the median and the slowest.
+// thread, after the shell's (as in the app, where the shell pays the process's first use of the
+// fonts): the median and the slowest of the first visits, and of the visits after them.
 void BM_SceneLoads(benchmark::State& state) {
     if (!bench::havePackage(state)) {
         return;
@@ -377,11 +378,19 @@ void BM_SceneLoads(benchmark::State& state) {
     // first frames at that width's scale, as it does beside a window.
     const double scale = static_cast<double>(state.range(0)) / 1024;
     reel::PictureCache::shared().setOutputScale(scale);
-    std::vector<double> times;
+    reel::ReadResult shellRead = reel::readMovieFile(bench::packageDir() / "shell.reel");
+    reel::PrepareResult shell =
+        shellRead.ok() ? reel::prepareMovie(shellRead.movie, "shell.reel") : reel::PrepareResult{};
+    if (!shell.movie) {
+        state.SkipWithError("the shell did not load");
+        return;
+    }
+    reel::PictureCache::shared().setResident(shell.movie);
+    std::vector<double> first, again;
     std::string slowest;
     double worst = 0;
     for (auto _ : state) {
-        times.clear();
+        const bool firstVisits = first.empty();
         for (const kidney::SceneInfo& scene : kidney::sceneCatalogue()) {
             const std::string address = kidney::sceneAddress(scene.name);
             bench::LoadTiming t = bench::timeLoad(bench::packageDir() / address, address);
@@ -389,17 +398,21 @@ void BM_SceneLoads(benchmark::State& state) {
                 state.SkipWithError(t.error.c_str());
                 return;
             }
-            times.push_back(t.ms);
-            if (t.ms > worst) {
+            (firstVisits ? first : again).push_back(t.ms);
+            if (firstVisits && t.ms > worst) {
                 worst = t.ms;
                 slowest = std::string(scene.name);
             }
         }
     }
-    state.counters["median_ms"] = percentile(times, 0.5);
+    state.counters["median_ms"] = percentile(first, 0.5);
     state.counters["worst_ms"] = worst;
+    state.counters["again_median_ms"] = percentile(again, 0.5);
+    state.counters["again_worst_ms"] =
+        again.empty() ? 0 : *std::max_element(again.begin(), again.end());
     state.counters["cores"] = static_cast<double>(reel::WorkerPool::usableCores());
     state.SetLabel("slowest " + slowest);
+    reel::PictureCache::shared().setResident(nullptr);
     reel::PictureCache::shared().setOutputScale(0);
     reel::PictureCache::shared().clear();
 }

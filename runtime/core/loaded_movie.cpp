@@ -227,31 +227,44 @@ PrepareResult prepare(MoviePtr def, const std::string& address, SoundCheck sound
         }
         return {};
     };
-    // Each picture's SVG is parsed (and drawn once, small) here, off the player's thread, so
-    // that a bad picture fails the load. The parsed documents are drawn later on the thread
-    // that renders; SvgDocument serialises its use.
+    // Each picture's SVG is parsed here, off the player's thread, and checked for the faults
+    // that show only when drawn (after the first frames' rasters below, which draw some of them
+    // anyway), so that a bad picture fails the load. Faults are reported in symbol order, as
+    // though each picture were parsed and checked in turn. The parsed documents are drawn later
+    // on the thread that renders; SvgDocument serialises its use.
+    std::vector<std::pair<const Symbol*, SvgDocumentPtr>> parsedPictures;
+    std::string pictureFault;
     for (const Symbol& symbol : def->symbols) {
         if (symbol.kind != SymbolKind::Picture || movie->pictures.count(symbol.asset)) {
             continue;
         }
         auto it = def->assets.find(symbol.asset);
         if (it == def->assets.end() || !it->second) {
-            soundsDone();
-            return refused(address,
-                           "picture '" + symbol.id + "': missing asset '" + symbol.asset + "'");
+            pictureFault = "picture '" + symbol.id + "': missing asset '" + symbol.asset + "'";
+            break;
         }
-        SvgParseResult parsed = SvgDocument::parse(*it->second);
+        SvgParseResult parsed = SvgDocument::parse(*it->second, SvgTrial::Later);
         if (!parsed.document) {
-            soundsDone();
-            return refused(address,
-                           "picture '" + symbol.id + "' (" + symbol.asset + "): " + parsed.error);
+            pictureFault = "picture '" + symbol.id + "' (" + symbol.asset + "): " + parsed.error;
+            break;
         }
         movie->pictures[symbol.asset] = parsed.document;
+        parsedPictures.emplace_back(&symbol, parsed.document);
     }
-    if (std::string fault = soundsDone(); !fault.empty()) {
-        return refused(address, fault);
+    auto drawFault = [&]() -> std::string {
+        for (const auto& [symbol, document] : parsedPictures) {
+            if (std::string fault = document->drawFault(); !fault.empty()) {
+                return "picture '" + symbol->id + "' (" + symbol->asset + "): " + fault;
+            }
+        }
+        return pictureFault;
+    };
+    if (!pictureFault.empty()) {
+        soundsDone();
+        return refused(address, drawFault());
     }
-    if (!whole) {
+    const std::string soundFault = soundsDone();
+    if (soundFault.empty() && !whole) {
         // The other heads, in the background; those of a movie let go meanwhile are not.
         std::vector<std::weak_ptr<OpusSound>> later;
         for (const SoundJob& job : jobs) {
@@ -272,8 +285,14 @@ PrepareResult prepare(MoviePtr def, const std::string& address, SoundCheck sound
     // Where a window draws, the pictures of the first frames are rasterised here, at its scale,
     // so that the frame the movie arrives in does not rasterise them all at once.
     PictureCache& cache = PictureCache::shared();
-    if (const double scale = cache.outputScale(); scale > 0) {
+    if (const double scale = cache.outputScale(); scale > 0 && soundFault.empty()) {
         rasterisePictures(firstFramePictures(movie, kFirstFrames), cache, scale);
+    }
+    if (std::string fault = drawFault(); !fault.empty()) {
+        return refused(address, fault);
+    }
+    if (!soundFault.empty()) {
+        return refused(address, soundFault);
     }
     return {movie, {}};
 }

@@ -33,6 +33,15 @@ std::string takeMessage(GError* error, const char* fallback) {
 // every element once, small enough to cost nothing in memory.
 constexpr int kTrialSide = 32;
 
+// The scale of the trial drawing: the same for every picture up to kTrialSide * 32 units a side
+// (a stage's pictures), else the power of two below the fitting scale. Text is drawn with fonts
+// scaled for each scale; one scale lets a picture's text reuse the fonts scaled for the text of
+// the pictures before it, which costs far less than scaling them anew for every picture.
+double trialScale(double width, double height) {
+    const double fit = std::exp2(std::floor(std::log2(kTrialSide / std::fmax(width, height))));
+    return std::fmin(fit, 1.0 / 32);
+}
+
 }  // namespace
 
 SvgDocument::SvgDocument(RsvgHandle* handle, double width, double height)
@@ -42,7 +51,7 @@ SvgDocument::~SvgDocument() {
     g_object_unref(m_handle);
 }
 
-SvgParseResult SvgDocument::parse(const std::string& bytes) {
+SvgParseResult SvgDocument::parse(const std::string& bytes, SvgTrial trial) {
     if (bytes.empty()) {
         return {nullptr, "the SVG file is empty"};
     }
@@ -72,19 +81,30 @@ SvgParseResult SvgDocument::parse(const std::string& bytes) {
     if (std::string fault = declaredSizeFault(sized, width, height); !fault.empty()) {
         return {nullptr, fault};
     }
-    // Some faults (broken references, reference loops, too many instances) only show when
-    // the picture is drawn: draw it once, small, so they fail the load instead of a frame.
-    double fit = kTrialSide / std::fmax(width, height);
+    if (trial == SvgTrial::Now) {
+        if (std::string fault = doc->drawFault(); !fault.empty()) {
+            return {nullptr, fault};
+        }
+    }
+    return {doc, {}};
+}
+
+std::string SvgDocument::drawFault() const {
+    if (m_drawnWell) {
+        return {};
+    }
+    // Drawn once, small, so that such faults fail the load instead of a frame.
+    const double scale = trialScale(m_width, m_height);
     cairo_surface_t* trial =
         cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kTrialSide, kTrialSide);
     cairo_t* cr = cairo_create(trial);
-    std::string drawError = doc->render(cr, width * fit, height * fit);
+    std::string drawError = render(cr, m_width * scale, m_height * scale);
     cairo_destroy(cr);
     cairo_surface_destroy(trial);
     if (!drawError.empty()) {
-        return {nullptr, "the SVG cannot be drawn: " + drawError};
+        return "the SVG cannot be drawn: " + drawError;
     }
-    return {doc, {}};
+    return {};
 }
 
 std::string SvgDocument::render(cairo_t* cr, double width, double height) const {
@@ -97,6 +117,7 @@ std::string SvgDocument::render(cairo_t* cr, double width, double height) const 
     if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) {
         return cairo_status_to_string(cairo_status(cr));
     }
+    m_drawnWell = true;
     return {};
 }
 

@@ -6,6 +6,7 @@
 // renders. In the browser the picture is the browser's own (svg_document_web.cpp): decoded by
 // the page as its movie arrives, drawn synchronously once decoded.
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -33,10 +34,14 @@ struct SvgParseResult {
     std::string error;
 };
 
+// Whether parsing also draws the picture once to find the faults that show only when drawn.
+enum class SvgTrial { Now, Later };
+
 class SvgDocument {
   public:
-    // Parses `bytes` and checks that the picture has a sane size and can be drawn.
-    static SvgParseResult parse(const std::string& bytes);
+    // Parses `bytes` and checks that the picture has a sane size and, with SvgTrial::Now, that
+    // it can be drawn (see drawFault).
+    static SvgParseResult parse(const std::string& bytes, SvgTrial trial = SvgTrial::Now);
 
     ~SvgDocument();
     SvgDocument(const SvgDocument&) = delete;
@@ -50,6 +55,11 @@ class SvgDocument {
     // Draws the picture into the rectangle (0, 0, width, height) of `cr`'s user space.
     // Empty on success, else what went wrong.
     std::string render(cairo_t* cr, double width, double height) const;
+
+    // Empty when the picture can be drawn, else why not: some faults (broken references,
+    // reference loops, too many instances) show only when it is drawn. A picture already drawn
+    // without fault is not drawn again for this.
+    std::string drawFault() const;
 
 #if defined(__EMSCRIPTEN__)
     // Whether the browser has decoded the picture, and whether it could; a picture drawn
@@ -68,6 +78,9 @@ class SvgDocument {
     double m_height;
     uint64_t m_id;
     mutable std::mutex m_mutex;
+#if !defined(__EMSCRIPTEN__)
+    mutable std::atomic<bool> m_drawnWell{false};
+#endif
 };
 
 }  // namespace reel

@@ -147,7 +147,7 @@ bool SvgDocument::decodeFailed() const {
     return reel_svg_state(m_handle) == kUndecodable;
 }
 
-SvgParseResult SvgDocument::parse(const std::string& bytes) {
+SvgParseResult SvgDocument::parse(const std::string& bytes, SvgTrial) {
     if (bytes.empty()) {
         return {nullptr, "the SVG file is empty"};
     }
@@ -181,6 +181,12 @@ SvgParseResult SvgDocument::parse(const std::string& bytes) {
         return {nullptr, fault};
     }
     return {doc, {}};
+}
+
+// The browser decodes the picture as its movie arrives and says whether it could; there is no
+// drawing fault to look for beyond that.
+std::string SvgDocument::drawFault() const {
+    return {};
 }
 
 std::string SvgDocument::render(cairo_t* cr, double width, double height) const {

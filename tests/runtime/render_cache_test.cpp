@@ -321,30 +321,36 @@ TEST(PrepareMovie, BadPicturesFailTheLoad) {
         // A large declared size is only a proportion: the picture is drawn into its bounds.
         {head + "width='90000' height='90000'><rect width='100%' height='100%'/></svg>", ""},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.bytes.substr(0, 60));
-        test::MovieBuilder b;
-        int pic = b.picture("pic", {0, 0, 100, 100});
-        int root = b.clip("root", 1);
-        b.place(root, pic, "pic", 1, 1);
-        Movie movie = *b.build(root)->def;
-        movie.assets["pictures/pic.svg"] = std::make_shared<const std::string>(c.bytes);
-        PrepareResult r = prepareMovie(std::make_shared<const Movie>(movie), "m.reel");
-        if (c.error.empty()) {
-            ASSERT_NE(r.movie, nullptr) << r.error();
-            EXPECT_EQ(r.movie->pictures.size(), 1u);
-            Player player(deterministicOptions());
-            ASSERT_EQ(player.startMain(r.movie), "");
-            PictureCache cache;
-            FrameBuffer frame = test::renderFrame(player, cache);
-            EXPECT_LE(cache.bytes(), 100u * 100 * 4);
-            continue;
+    // Beside a window (an output scale set) the load also rasterises the picture, which is then
+    // not drawn again for the check: its faults must fail the load all the same.
+    for (const double outputScale : {0.0, 1.0})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.bytes.substr(0, 60) + " at output scale " + std::to_string(outputScale));
+            PictureCache::shared().setOutputScale(outputScale);
+            test::MovieBuilder b;
+            int pic = b.picture("pic", {0, 0, 100, 100});
+            int root = b.clip("root", 1);
+            b.place(root, pic, "pic", 1, 1);
+            Movie movie = *b.build(root)->def;
+            movie.assets["pictures/pic.svg"] = std::make_shared<const std::string>(c.bytes);
+            PrepareResult r = prepareMovie(std::make_shared<const Movie>(movie), "m.reel");
+            if (c.error.empty()) {
+                ASSERT_NE(r.movie, nullptr) << r.error();
+                EXPECT_EQ(r.movie->pictures.size(), 1u);
+                Player player(deterministicOptions());
+                ASSERT_EQ(player.startMain(r.movie), "");
+                PictureCache cache;
+                FrameBuffer frame = test::renderFrame(player, cache);
+                EXPECT_LE(cache.bytes(), 100u * 100 * 4);
+                continue;
+            }
+            EXPECT_EQ(r.movie, nullptr);
+            EXPECT_EQ(r.error().rfind("m.reel: picture 'pic' (pictures/pic.svg): ", 0), 0u)
+                << r.error();
+            EXPECT_NE(r.error().find(c.error), std::string::npos) << r.error();
         }
-        EXPECT_EQ(r.movie, nullptr);
-        EXPECT_EQ(r.error().rfind("m.reel: picture 'pic' (pictures/pic.svg): ", 0), 0u)
-            << r.error();
-        EXPECT_NE(r.error().find(c.error), std::string::npos) << r.error();
-    }
+    PictureCache::shared().setOutputScale(0);
+    PictureCache::shared().clear();
 }
 
 }  // namespace
