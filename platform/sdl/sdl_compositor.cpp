@@ -26,15 +26,34 @@ SDL_BlendMode premultipliedOver() {
                                       SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
 }
 
+// The pixels of `image` a texture holds: its inked box and one transparent pixel around it
+// where the image has one, so that a quad of that box filters its edges as the whole image's
+// would. The rest is transparent and changes nothing drawn over.
+PixelBox textureBox(const Raster& raster) {
+    const PixelBox& inked = raster.inked;
+    if (inked.empty()) {
+        return {0, 0, 1, 1};
+    }
+    const int left = std::max(0, inked.left - 1), top = std::max(0, inked.top - 1);
+    const int right = std::min(raster.image.width(), inked.left + inked.width + 1);
+    const int bottom = std::min(raster.image.height(), inked.top + inked.height + 1);
+    return {left, top, right - left, bottom - top};
+}
+
+const uint32_t* boxWords(const FrameBuffer& image, const PixelBox& box) {
+    return image.words() +
+           static_cast<size_t>(box.top) * (static_cast<size_t>(image.stride()) / 4) +
+           static_cast<size_t>(box.left);
+}
+
 // Premultiplied ARGB to straight alpha, for renderers without custom blending.
-std::vector<uint32_t> straightAlpha(const FrameBuffer& image) {
-    std::vector<uint32_t> out(static_cast<size_t>(image.width()) *
-                              static_cast<size_t>(image.height()));
-    const uint32_t* row = image.words();
+std::vector<uint32_t> straightAlpha(const FrameBuffer& image, const PixelBox& box) {
+    std::vector<uint32_t> out(static_cast<size_t>(box.width) * static_cast<size_t>(box.height));
+    const uint32_t* row = boxWords(image, box);
     const size_t rowWords = static_cast<size_t>(image.stride()) / 4;
     size_t at = 0;
-    for (int y = 0; y < image.height(); ++y, row += rowWords) {
-        for (int x = 0; x < image.width(); ++x) {
+    for (int y = 0; y < box.height; ++y, row += rowWords) {
+        for (int x = 0; x < box.width; ++x) {
             const uint32_t p = row[x];
             const uint32_t a = p >> 24;
             if (a == 0 || a == 255) {
@@ -66,16 +85,16 @@ void SdlCompositor::dropTextures() {
     m_bytes = 0;
 }
 
-SDL_Texture* SdlCompositor::textureOf(const RasterPtr& raster) {
+const SdlCompositor::Texture* SdlCompositor::textureOf(const RasterPtr& raster) {
     auto found = m_textures.find(raster->serial);
     if (found != m_textures.end() && !found->second.raster.expired()) {
         found->second.lastFrame = m_frame;
-        return found->second.texture;
+        return &found->second;
     }
     const FrameBuffer& image = raster->image;
-    SDL_Texture* texture =
-        SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                          image.width(), image.height());
+    const PixelBox box = textureBox(*raster);
+    SDL_Texture* texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888,
+                                             SDL_TEXTUREACCESS_STATIC, box.width, box.height);
     if (!texture) {
         return nullptr;
     }
@@ -86,11 +105,11 @@ SDL_Texture* SdlCompositor::textureOf(const RasterPtr& raster) {
     int uploaded;
     if (m_premultiplied) {
         SDL_SetTextureBlendMode(texture, premultipliedOver());
-        uploaded = SDL_UpdateTexture(texture, nullptr, image.words(), image.stride());
+        uploaded = SDL_UpdateTexture(texture, nullptr, boxWords(image, box), image.stride());
     } else {
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-        const std::vector<uint32_t> straight = straightAlpha(image);
-        uploaded = SDL_UpdateTexture(texture, nullptr, straight.data(), image.width() * 4);
+        const std::vector<uint32_t> straight = straightAlpha(image, box);
+        uploaded = SDL_UpdateTexture(texture, nullptr, straight.data(), box.width * 4);
     }
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     if (uploaded != 0) {
@@ -102,10 +121,10 @@ SDL_Texture* SdlCompositor::textureOf(const RasterPtr& raster) {
         m_bytes -= found->second.bytes;
         m_textures.erase(found);
     }
-    const size_t bytes = image.bytes();
-    m_textures.emplace(raster->serial, Texture{raster, texture, bytes, m_frame});
+    const size_t bytes = static_cast<size_t>(box.width) * static_cast<size_t>(box.height) * 4;
+    auto made = m_textures.emplace(raster->serial, Texture{raster, texture, box, bytes, m_frame});
     m_bytes += bytes;
-    return texture;
+    return &made.first->second;
 }
 
 void SdlCompositor::dropUnused() {
@@ -140,12 +159,14 @@ bool SdlCompositor::draw(const FramePlan& plan, int width, int height) {
     static const int kQuad[6] = {0, 1, 2, 1, 3, 2};
     bool drawn = true;
     for (const DrawItem& item : plan.items) {
-        SDL_Texture* texture = textureOf(item.raster);
+        const Texture* texture = textureOf(item.raster);
         if (!texture) {
             drawn = false;
             break;
         }
-        const double w = item.raster->image.width(), h = item.raster->image.height();
+        // The quad of the texture's box, in raster pixels.
+        const double x0 = texture->box.left, y0 = texture->box.top;
+        const double w = texture->box.width, h = texture->box.height;
         const Matrix& r = item.r;
         const auto level = static_cast<Uint8>(std::lround(std::clamp(item.alpha, 0.0, 1.0) * 255));
         const SDL_Color tint = m_premultiplied ? SDL_Color{level, level, level, level}
@@ -154,13 +175,13 @@ bool SdlCompositor::draw(const FramePlan& plan, int width, int height) {
         const double corners[4][2] = {{0, 0}, {w, 0}, {0, h}, {w, h}};
         for (int i = 0; i < 4; ++i) {
             double x, y;
-            r.apply(corners[i][0], corners[i][1], x, y);
+            r.apply(x0 + corners[i][0], y0 + corners[i][1], x, y);
             v[i].position = {static_cast<float>(x), static_cast<float>(y)};
             v[i].color = tint;
             v[i].tex_coord = {static_cast<float>(corners[i][0] / w),
                               static_cast<float>(corners[i][1] / h)};
         }
-        if (SDL_RenderGeometry(m_renderer, texture, v, 4, kQuad, 6) != 0) {
+        if (SDL_RenderGeometry(m_renderer, texture->texture, v, 4, kQuad, 6) != 0) {
             drawn = false;
             break;
         }

@@ -1,9 +1,9 @@
 #pragma once
 
 // Frames composited by SDL's renderer (on the GPU where it has one): each raster of the picture
-// cache is uploaded once as a texture and drawn as a textured quad through its matrix and with
-// its opacity, over the bars and the stage's background, clipped to the stage. Textures of
-// rasters that have gone, or that no frame drew for a while, are let go.
+// cache is uploaded once as a texture (of its inked part) and drawn as a textured quad through
+// its matrix and with its opacity, over the bars and the stage's background, clipped to the stage.
+// Textures of rasters that have gone, or that no frame drew for a while, are let go.
 
 #include <cstdint>
 #include <memory>
@@ -39,11 +39,12 @@ class SdlCompositor {
     struct Texture {
         std::weak_ptr<const Raster> raster;
         SDL_Texture* texture = nullptr;
+        PixelBox box;  // the raster's pixels it holds
         size_t bytes = 0;
         uint64_t lastFrame = 0;
     };
 
-    SDL_Texture* textureOf(const RasterPtr& raster);
+    const Texture* textureOf(const RasterPtr& raster);
     void dropUnused();
 
     SDL_Renderer* m_renderer;

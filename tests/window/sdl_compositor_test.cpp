@@ -1,7 +1,7 @@
 // The window's compositor draws what the software renderer draws: the same stage of pictures
-// copied, scaled, turned, faded and tinted, over the bars, within a small tolerance. On SDL's
-// software renderer (always there: straight alpha) and, where one starts, on an accelerated
-// renderer of an offscreen window (premultiplied blending).
+// copied, scaled, turned, faded, tinted and mostly transparent, over the bars, within a small
+// tolerance. On SDL's software renderer (always there: straight alpha) and, where one starts, on an
+// accelerated renderer of an offscreen window (premultiplied blending).
 
 #ifdef __SANITIZE_ADDRESS__
 #include <sanitizer/lsan_interface.h>
@@ -28,6 +28,7 @@ LoadedMoviePtr compositedMovie() {
     int red = b.picture("red", {0, 0, 200, 150});
     int disc = b.picture("disc", {0, 0, 160, 160});
     int green = b.picture("green", {0, 0, 300, 120});
+    int corner = b.picture("corner", {0, 0, 200, 200});
     int root = b.clip("root", 1);
     b.place(root, red, "copied", 1, 1, 40, 40);
     Placement& turned = b.place(root, disc, "turned", 1, 1, 500, 150);
@@ -35,6 +36,10 @@ LoadedMoviePtr compositedMovie() {
     turned.keys[0].scaleX = turned.keys[0].scaleY = 1.4;
     b.place(root, green, "faded", 1, 1, 200, 400).keys[0].alpha = 0.5;
     b.place(root, red, "tinted", 1, 1, 700, 450).color = ColorTransform::tint(0x0000FF, 0.6);
+    // Mostly transparent: only its ink is uploaded, and must land where the whole would.
+    Placement& inkOnly = b.place(root, corner, "ink only", 1, 1, 780, 80);
+    inkOnly.keys[0].rotation = -20;
+    inkOnly.keys[0].scaleX = 1.3;
     return test::prepared(
         b, root,
         {{"red", test::filledRect(200, 150, "#e01010")},
@@ -42,7 +47,9 @@ LoadedMoviePtr compositedMovie() {
                             "<circle cx='80' cy='80' r='70' fill='#2050d0' fill-opacity='0.8'/>"
                             "<rect x='10' y='70' width='140' height='20' fill='#ffcc00'/>")},
          {"green",
-          test::svg(300, 120, "<ellipse cx='150' cy='60' rx='140' ry='50' fill='#10a040'/>")}});
+          test::svg(300, 120, "<ellipse cx='150' cy='60' rx='140' ry='50' fill='#10a040'/>")},
+         {"corner",
+          test::svg(200, 200, "<rect x='120' y='30' width='50' height='40' fill='#8020a0'/>")}});
 }
 
 // How far two frames of 0xAARRGGBB words differ: the share of pixels off by more than 24 in a
