@@ -10,8 +10,9 @@ namespace reel {
 
 namespace {
 
-// A texture no frame drew for this many frames (two seconds) is let go; the raster it came
-// from stays cached, so a picture that comes back is only uploaded again.
+// A texture no frame drew for this many frames (two seconds) is let go, unless it holds the
+// only copy of its raster's pixels; the raster stays cached, so a picture that comes back is
+// only uploaded again.
 constexpr uint64_t kUnusedFrames = 48;
 
 SDL_Color rgb(uint32_t color) {
@@ -85,11 +86,15 @@ void SdlCompositor::dropTextures() {
     m_bytes = 0;
 }
 
-const SdlCompositor::Texture* SdlCompositor::textureOf(const RasterPtr& raster) {
+const SdlCompositor::Texture* SdlCompositor::textureOf(const RasterPtr& raster,
+                                                       PictureCache* cache) {
     auto found = m_textures.find(raster->serial);
     if (found != m_textures.end() && !found->second.raster.expired()) {
         found->second.lastFrame = m_frame;
         return &found->second;
+    }
+    if (cache) {
+        cache->restorePixels(raster);  // its texture was lost
     }
     const FrameBuffer& image = raster->image;
     const PixelBox box = textureBox(*raster);
@@ -124,13 +129,20 @@ const SdlCompositor::Texture* SdlCompositor::textureOf(const RasterPtr& raster) 
     const size_t bytes = static_cast<size_t>(box.width) * static_cast<size_t>(box.height) * 4;
     auto made = m_textures.emplace(raster->serial, Texture{raster, texture, box, bytes, m_frame});
     m_bytes += bytes;
+    if (cache) {
+        // The texture holds the pixels now; the cache makes them again if they are asked for.
+        cache->discardPixels(raster);
+    }
     return &made.first->second;
 }
 
 void SdlCompositor::dropUnused() {
     for (auto it = m_textures.begin(); it != m_textures.end();) {
         const Texture& t = it->second;
-        if (t.raster.expired() || t.lastFrame + kUnusedFrames < m_frame) {
+        const RasterPtr raster = t.raster.lock();
+        // A raster whose pixels only its texture holds keeps it for as long as it is cached.
+        const bool only = raster && raster->discarded.on;
+        if (!raster || (!only && t.lastFrame + kUnusedFrames < m_frame)) {
             SDL_DestroyTexture(t.texture);
             m_bytes -= t.bytes;
             it = m_textures.erase(it);
@@ -159,7 +171,7 @@ bool SdlCompositor::draw(const FramePlan& plan, int width, int height) {
     static const int kQuad[6] = {0, 1, 2, 1, 3, 2};
     bool drawn = true;
     for (const DrawItem& item : plan.items) {
-        const Texture* texture = textureOf(item.raster);
+        const Texture* texture = textureOf(item.raster, plan.cache);
         if (!texture) {
             drawn = false;
             break;

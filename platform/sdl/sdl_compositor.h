@@ -44,7 +44,7 @@ class SdlCompositor {
         uint64_t lastFrame = 0;
     };
 
-    const Texture* textureOf(const RasterPtr& raster);
+    const Texture* textureOf(const RasterPtr& raster, PictureCache* cache);
     void dropUnused();
 
     SDL_Renderer* m_renderer;

@@ -120,6 +120,22 @@ bool FrameBuffer::resize(int width, int height) {
     return true;
 }
 
+bool FrameBuffer::discardPixels() {
+#if REEL_MAPPED_PIXELS
+    auto* mapped =
+        m_surface ? static_cast<MappedPixels*>(cairo_surface_get_user_data(m_surface, &kMappedKey))
+                  : nullptr;
+    if (mapped) {
+        cairo_surface_flush(m_surface);
+    }
+    if (mapped && madvise(mapped->data, mapped->bytes, MADV_DONTNEED) == 0) {
+        markDirty();
+        return true;
+    }
+#endif
+    return false;
+}
+
 FrameBuffer FrameBuffer::copy() const {
     FrameBuffer out;
     if (m_surface && out.resize(m_width, m_height)) {

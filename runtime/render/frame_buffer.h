@@ -52,6 +52,10 @@ class FrameBuffer {
     // The colour at (x, y) un-premultiplied; transparent outside the image.
     Rgba pixel(int x, int y) const;
 
+    // Gives the pages of a large image back to the system: its pixels read as transparent black
+    // until drawn again. False, and the pixels kept, for an image not on pages of its own.
+    bool discardPixels();
+
     // Owned by this buffer; for drawing with cairo.
     cairo_surface_t* surface() const { return m_surface; }
 

@@ -183,15 +183,59 @@ Raster PictureCache::makeRaster(const SvgDocumentPtr& doc, const RasterKey& key,
                              rasterSide(key.height * key.scaleY))) {
         return raster;
     }
-    // Drawn into the bounds, then stretched: the SVG keeps its proportions within the bounds
-    // whatever the object's scale does to them.
-    cairo_t* cr = cairo_create(raster.image.surface());
-    cairo_scale(cr, key.scaleX, key.scaleY);
-    failed = !doc->render(cr, key.width, key.height).empty();
-    cairo_destroy(cr);
+    failed = !drawRaster(*doc, key, raster.image.surface());
     raster.opaque = allOpaque(raster.image);
     raster.inked = inkedBox(raster.image);
     return raster;
+}
+
+bool PictureCache::drawRaster(const SvgDocument& doc, const RasterKey& key,
+                              cairo_surface_t* image) {
+    // Drawn into the bounds, then stretched: the SVG keeps its proportions within the bounds
+    // whatever the object's scale does to them.
+    cairo_t* cr = cairo_create(image);
+    cairo_scale(cr, key.scaleX, key.scaleY);
+    const bool drawn = doc.render(cr, key.width, key.height).empty();
+    cairo_destroy(cr);
+    return drawn;
+}
+
+bool PictureCache::discardPixels(const RasterPtr& raster) {
+    if (!raster || raster->discarded.on) {
+        return false;
+    }
+    std::lock_guard lock(m_mutex);
+    // Only a raster made from its SVG here, and still cached for it, is made again the same.
+    const bool cached =
+        m_residentRasters.find(raster->key) == raster || m_rasters.find(raster->key) == raster;
+    if (!cached || raster->source.expired()) {
+        return false;
+    }
+    // The buffer itself stays as it is: only the pages it points to go. Once discarded, its
+    // pixels are read and written again only under this lock (restoreLocked).
+    if (!const_cast<FrameBuffer&>(raster->image).discardPixels()) {
+        return false;
+    }
+    raster->discarded.on = true;
+    return true;
+}
+
+void PictureCache::restorePixels(const RasterPtr& raster) {
+    if (raster && raster->discarded.on) {
+        std::lock_guard lock(m_mutex);
+        restoreLocked(*raster);
+    }
+}
+
+void PictureCache::restoreLocked(const Raster& raster) {
+    if (!raster.discarded.on) {
+        return;
+    }
+    if (SvgDocumentPtr doc = raster.source.lock()) {
+        drawRaster(*doc, raster.key, raster.image.surface());
+        ++m_stats.rasterised;
+    }
+    raster.discarded.on = false;
 }
 
 RasterPtr PictureCache::raster(const Picture& picture, double scaleX, double scaleY) {
@@ -290,6 +334,7 @@ RasterPtr PictureCache::tinted(const RasterPtr& base, const ColorTransform& ct) 
     if (RasterPtr hit = m_tinted.find(key)) {
         return hit;
     }
+    restoreLocked(*base);
     auto made = std::make_shared<Raster>();
     made->key = base->key;
     made->source = base->source;
@@ -317,6 +362,7 @@ TurnedRasterPtr PictureCache::turned(const RasterPtr& source, const TurnKey& key
     if (!make) {
         return nullptr;
     }
+    restoreLocked(*source);
     // The output rectangle the turned raster covers, from the phase's origin.
     const Matrix m{key.a, key.b, key.c, key.d, key.phaseX / 8.0, key.phaseY / 8.0};
     const Rect area = m.map(Rect{0, 0, static_cast<double>(source->image.width()),

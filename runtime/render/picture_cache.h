@@ -52,6 +52,18 @@ struct PixelBox {
 // pixels are zero words): drawn over anything, the pixels outside it change nothing.
 PixelBox inkedBox(const FrameBuffer& image);
 
+// Whether a raster's pixels are given back while a copy of them is held elsewhere (a window's
+// texture; see PictureCache::discardPixels). Copied with the raster.
+struct PixelsDiscarded {
+    mutable std::atomic<bool> on{false};
+    PixelsDiscarded() = default;
+    PixelsDiscarded(const PixelsDiscarded& other) : on(other.on.load()) {}
+    PixelsDiscarded& operator=(const PixelsDiscarded& other) {
+        on = other.on.load();
+        return *this;
+    }
+};
+
 // A picture drawn into its bounds: pixel (i, j) covers the picture point
 // (bounds.x + i / scaleX, bounds.y + j / scaleY).
 struct Raster {
@@ -61,6 +73,7 @@ struct Raster {
     bool opaque = false;                      // every pixel fully opaque
     PixelBox inked;                           // inkedBox(image): empty when nothing shows
     std::weak_ptr<const SvgDocument> source;  // not owning: the movie owns its pictures
+    PixelsDiscarded discarded;                // image reads as transparent until restored
 };
 using RasterPtr = std::shared_ptr<const Raster>;
 
@@ -138,6 +151,13 @@ class PictureCache {
     void setOutputScale(double scale);
     double outputScale() const { return m_outputScale; }
 
+    // Gives back the pixels of `raster`, which a window holds as a texture, when it is the
+    // cached raster of its picture and can be drawn again; false otherwise. Its size, opacity
+    // and inked box stay. Call from the thread that draws.
+    bool discardPixels(const RasterPtr& raster);
+    // Draws a raster's discarded pixels again, the same as they were; before reading them.
+    void restorePixels(const RasterPtr& raster);
+
     // `base` with `transform` applied to its pixels.
     RasterPtr tinted(const RasterPtr& base, const ColorTransform& transform);
 
@@ -186,6 +206,8 @@ class PictureCache {
                                   const std::string& asset);
     // Thread-safe: touches nothing of the cache. `failed` is set when the SVG did not draw.
     static Raster makeRaster(const SvgDocumentPtr& doc, const RasterKey& key, bool& failed);
+    static bool drawRaster(const SvgDocument& doc, const RasterKey& key, cairo_surface_t* image);
+    void restoreLocked(const Raster& raster);
     void purgeLocked();
 
     PictureCacheLimits m_limits;

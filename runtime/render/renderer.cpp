@@ -140,6 +140,7 @@ FramePlan Renderer::plan(Player& player, int width, int height) {
     beforeFrame(player);
     m_mapping = StageMapping::fit(player.stageWidth(), player.stageHeight(), width, height);
     plan.mapping = m_mapping;
+    plan.cache = &m_cache;
     m_cache.purge();
     m_cache.beginFrame();
     beginScale();
@@ -452,6 +453,7 @@ void Renderer::drawPicture(const ShownPicture& shown) {
         ++m_stats.picturesBlank;
         return;
     }
+    m_cache.restorePixels(raster);  // a window's compositor may hold them as a texture only
     if (placed->copied) {
         blit(raster->image, static_cast<int>(std::lround(r.tx)),
              static_cast<int>(std::lround(r.ty)), alpha, raster->opaque, raster->inked);

@@ -56,7 +56,8 @@ struct DrawItem {
 struct FramePlan {
     StageMapping mapping;
     std::vector<DrawItem> items;
-    bool stageCovered = false;  // the first item is opaque and covers the whole stage
+    bool stageCovered = false;      // the first item is opaque and covers the whole stage
+    PictureCache* cache = nullptr;  // where the rasters are cached
 };
 
 class Renderer {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -131,6 +132,57 @@ TEST(RenderCache, TurnedPicturesCachedOnceSteady) {
         EXPECT_EQ(renderer.lastStats().resampled, 1);
     }
     EXPECT_EQ(cache.stats().turned, 1u);
+}
+
+bool sameFrame(const FrameBuffer& a, const FrameBuffer& b) {
+    return a.width() == b.width() && a.height() == b.height() &&
+           std::equal(a.words(), a.words() + a.bytes() / 4, b.words());
+}
+
+// A window's compositor gives back the pixels of rasters it holds as textures: whatever asks
+// for them afterwards (software drawing, a new tint, a turn) gets them drawn again, the same.
+TEST(RenderCache, DiscardedPixelsAreDrawnAgainWhenAsked) {
+    const std::string scene =
+        test::svg(400, 300,
+                  "<rect width='400' height='300' fill='#3080c0'/>"
+                  "<circle cx='200' cy='150' r='120' fill='#f0c020' stroke='#202020' "
+                  "stroke-width='8'/>");
+    test::MovieBuilder b;
+    int pic = b.picture("scene", {0, 0, 400, 300});
+    int root = b.clip("root", 1);
+    b.place(root, pic, "plain", 1, 1, 20, 20);
+    b.place(root, pic, "turned", 1, 1, 560, 380).keys[0].rotation = 25;
+    b.place(root, pic, "tinted", 1, 1, 20, 400).color = ColorTransform::tint(0x00FF00, 0.5);
+    Player player(deterministicOptions());
+    ASSERT_EQ(player.startMain(test::prepared(b, root, {{"scene", scene}})), "");
+
+    PictureCache discarding;
+    Renderer renderer(discarding);
+    const FramePlan plan = renderer.plan(player, 1024, 768);
+    int discarded = 0;
+    for (const DrawItem& item : plan.items) {
+        if (discarding.discardPixels(item.raster)) {
+            ++discarded;
+            EXPECT_EQ(item.raster->image.word(200, 150), 0u);  // the pages went
+        }
+    }
+    EXPECT_EQ(discarded, 1);  // the picture's raster; its tint is not made from the SVG
+
+    DisplayObject& turned = *player.mainRoot()->childByName("turned");
+    DisplayObject& tinted = *player.mainRoot()->childByName("tinted");
+    PictureCache fresh;
+    Renderer reference(fresh);
+    for (int frame = 0; frame < 3; ++frame) {  // a turn is cached once it holds still
+        turned.setRotation(40);
+        tinted.setColorTransform(ColorTransform::tint(0xFF0000, 0.3));
+        FrameBuffer got(1024, 768), want(1024, 768);
+        renderer.render(player, got);
+        reference.render(player, want);
+        EXPECT_TRUE(sameFrame(got, want)) << "frame " << frame;
+        if (frame == 0) {
+            discarding.discardPixels(plan.items[0].raster);  // and once more, drawn again
+        }
+    }
 }
 
 TEST(RenderCache, QuantisedScales) {
