@@ -70,6 +70,14 @@ std::vector<uint32_t> straightAlpha(const FrameBuffer& image, const PixelBox& bo
     return out;
 }
 
+// At the raster's own scale on whole pixels, every output pixel samples a raster pixel at its
+// centre, where the nearest pixel is what interpolating gives: the same picture, at a fraction
+// of the cost on a software GPU.
+bool copiedAsItIs(const Matrix& r) {
+    return r.a == 1 && r.d == 1 && r.b == 0 && r.c == 0 && r.tx == std::floor(r.tx) &&
+           r.ty == std::floor(r.ty);
+}
+
 }  // namespace
 
 SdlCompositor::SdlCompositor(SDL_Renderer* renderer) : m_renderer(renderer) {}
@@ -116,7 +124,6 @@ const SdlCompositor::Texture* SdlCompositor::textureOf(const RasterPtr& raster,
         const std::vector<uint32_t> straight = straightAlpha(image, box);
         uploaded = SDL_UpdateTexture(texture, nullptr, straight.data(), box.width * 4);
     }
-    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     if (uploaded != 0) {
         SDL_DestroyTexture(texture);
         return nullptr;
@@ -152,15 +159,16 @@ void SdlCompositor::dropUnused() {
     }
 }
 
-bool SdlCompositor::draw(const FramePlan& plan, int width, int height) {
+bool SdlCompositor::draw(const FramePlan& plan, int /*width*/, int /*height*/) {
     ++m_frame;
     const StageMapping& m = plan.mapping;
     SDL_RenderSetClipRect(m_renderer, nullptr);
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
     const SDL_Color bar = rgb(kBarColor);
     SDL_SetRenderDrawColor(m_renderer, bar.r, bar.g, bar.b, 255);
-    const SDL_Rect whole{0, 0, width, height};
-    SDL_RenderFillRect(m_renderer, &whole);
+    // The whole output cleared rather than filled: the same pixels, without a pass of shading
+    // over all of them.
+    SDL_RenderClear(m_renderer);
     const SDL_Rect stage{m.left, m.top, m.width, m.height};
     if (!plan.stageCovered) {
         const SDL_Color white = rgb(kStageColor);
@@ -180,6 +188,8 @@ bool SdlCompositor::draw(const FramePlan& plan, int width, int height) {
         const double x0 = texture->box.left, y0 = texture->box.top;
         const double w = texture->box.width, h = texture->box.height;
         const Matrix& r = item.r;
+        SDL_SetTextureScaleMode(texture->texture,
+                                copiedAsItIs(r) ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
         const auto level = static_cast<Uint8>(std::lround(std::clamp(item.alpha, 0.0, 1.0) * 255));
         const SDL_Color tint = m_premultiplied ? SDL_Color{level, level, level, level}
                                                : SDL_Color{255, 255, 255, level};
