@@ -1,9 +1,9 @@
 // The paced walk: the app as a tablet runs it. A 24 ticks-a-second loop, loads on their own
 // threads beside it, every tick drawn at the output's size with the app's one long-lived picture
-// cache. The walk opens every topic, runs each scene's introduction to its set-up frame, taps
-// every hotspot, steps on and closes the topic at its end. Reported per tick (advance, scripts
-// and draw): p50, p99, the worst, the ticks over 16.7 ms; the start to the first title frame;
-// the loads' times; the peak resident memory.
+// cache. The walk looks at the title and the menu for two seconds each, opens every topic, runs
+// each scene's introduction to its set-up frame, taps every hotspot, steps on and closes the
+// topic at its end. Reported per tick (advance, scripts and draw): p50, p99, the worst, the ticks
+// over 16.7 ms; the start to the first title frame; the loads' times; the peak resident memory.
 //
 // Ticks are paced to the real 24 a second while something is under way (a load, the second
 // after a tap, a step or an arrival), so that loads and work ahead compete with the loop as on
@@ -54,6 +54,7 @@ constexpr int kPacedAfterEvent = reel::kTicksPerSecond;
 constexpr int kTapTicks = 36;        // after each hotspot tap, before the next
 constexpr int kMaxWaitTicks = 4000;  // a bound on every wait of the walk
 constexpr int kFilmTicks = 240;      // how long a scene without hotspots plays before the step
+constexpr int kLookTicks = 48;       // the title and the menu, before the tap that leaves them
 
 double msBetween(Clock::time_point a, Clock::time_point b) {
     return std::chrono::duration<double, std::milli>(b - a).count();
@@ -121,11 +122,16 @@ class Walk {
         startMs = msBetween(t0, Clock::now());
         m_next = Clock::now();
         doing("title");
-        if (!waitFor([&] { return m_app.shellFrame() == kidney::Shell::kTitleFrame; }) ||
-            (doing("to the menu"), !tapShell("start_btn")) ||
+        if (!waitFor([&] { return m_app.shellFrame() == kidney::Shell::kTitleFrame; })) {
+            return fail("no title");
+        }
+        lookAt();
+        doing("to the menu");
+        if (!tapShell("start_btn") ||
             !waitFor([&] { return m_app.shellFrame() == kidney::Shell::kMenuFrame; })) {
             return fail("no menu");
         }
+        lookAt();
         const char* only = std::getenv("PACED_WALK_TOPICS");
         const int topics =
             only ? std::clamp(std::atoi(only), 1, kidney::kTopicCount) : kidney::kTopicCount;
@@ -194,6 +200,11 @@ class Walk {
         return done();
     }
     void event() { m_pacedTicks = kPacedAfterEvent; }
+    // A screen looked at before the child taps on (the title, the menu).
+    void lookAt() {
+        event();
+        ticks_(kLookTicks);
+    }
     bool tapShell(const char* name) {
         event();
         return m_app.tapShellObject(name);

@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 
 #include "runtime/core/loaded_movie.h"
 #include "runtime/core/worker_pool.h"
 #include "runtime/display/display_object.h"
 #include "runtime/render/color_pixels.h"
+#include "runtime/render/raster_ahead.h"
 
 namespace reel {
 
@@ -32,6 +34,13 @@ RasterKey fitKey(uint64_t document, const Rect& bounds, double sx, double sy, si
 }
 
 std::atomic<uint64_t> g_nextSerial{1};
+
+#if defined(__EMSCRIPTEN__)
+// A worker's job runs at once on the thread that submits it: work ahead would all be one frame's.
+constexpr bool kWorkersApart = false;
+#else
+constexpr bool kWorkersApart = true;
+#endif
 
 bool allOpaque(const FrameBuffer& image) {
     const uint32_t* row = image.words();
@@ -109,6 +118,11 @@ PictureCache::PictureCache(PictureCacheLimits limits)
       m_turned(limits.turnedBytes),
       m_masks(limits.maskBytes) {}
 
+PictureCache::~PictureCache() {
+    ++m_residentAhead;
+    waitForResident();
+}
+
 PictureCache& PictureCache::shared() {
     static PictureCache cache;
     return cache;
@@ -120,10 +134,14 @@ SvgDocumentPtr PictureCache::document(const Picture& picture) {
 }
 
 void PictureCache::setResident(const std::shared_ptr<const LoadedMovie>& movie) {
-    std::lock_guard lock(m_mutex);
-    if (m_resident.lock() != movie) {
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_resident.lock() == movie) {
+            return;
+        }
         m_resident = movie;
     }
+    residentAhead();
 }
 
 void PictureCache::setOutputScale(double scale) {
@@ -132,9 +150,54 @@ void PictureCache::setOutputScale(double scale) {
     }
     m_outputScale = scale;
     const double pixels = std::clamp(scale * scale, 1.0, 16.0);
+    {
+        std::lock_guard lock(m_mutex);
+        m_residentRasters.setBudget(
+            static_cast<size_t>(static_cast<double>(m_limits.residentBytes) * pixels));
+    }
+    residentAhead();
+}
+
+void PictureCache::residentAhead() {
+    const uint64_t start = ++m_residentAhead;
+    std::shared_ptr<const LoadedMovie> movie;
+    {
+        std::lock_guard lock(m_mutex);
+        movie = m_resident.lock();
+        std::erase_if(m_residentJobs, [](const std::future<void>& job) {
+            return job.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+        });
+    }
+    const double scale = m_outputScale;
+    if (!kWorkersApart || !m_residentAheadOn || !movie || !(scale > 0)) {
+        return;
+    }
+    std::future<void> job = WorkerPool::pictures().submit(
+        [this, weak = std::weak_ptr<const LoadedMovie>(movie), scale, start] {
+            const std::shared_ptr<const LoadedMovie> resident = weak.lock();
+            if (!resident) {
+                return;
+            }
+            for (const PictureAhead& picture : everyPicture(resident)) {
+                if (m_residentAhead != start) {
+                    return;  // another movie or scale now
+                }
+                rasterisePictures({picture}, *this, scale);
+            }
+        });
     std::lock_guard lock(m_mutex);
-    m_residentRasters.setBudget(
-        static_cast<size_t>(static_cast<double>(m_limits.residentBytes) * pixels));
+    m_residentJobs.push_back(std::move(job));
+}
+
+void PictureCache::waitForResident() {
+    std::vector<std::future<void>> jobs;
+    {
+        std::lock_guard lock(m_mutex);
+        jobs.swap(m_residentJobs);
+    }
+    for (std::future<void>& job : jobs) {
+        job.wait();
+    }
 }
 
 SvgDocumentPtr PictureCache::documentLocked(const std::shared_ptr<const LoadedMovie>& movie,
@@ -454,6 +517,7 @@ void PictureCache::purgeLocked() {
 }
 
 void PictureCache::clear() {
+    ++m_residentAhead;  // what is under way stops
     std::lock_guard lock(m_mutex);
     m_parsed.clear();
     m_rasters.clear();

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <future>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -122,6 +123,7 @@ struct PictureCacheStats {
 class PictureCache {
   public:
     explicit PictureCache(PictureCacheLimits limits = {});
+    ~PictureCache();
     PictureCache(const PictureCache&) = delete;
     PictureCache& operator=(const PictureCache&) = delete;
 
@@ -148,7 +150,14 @@ class PictureCache {
     void setResident(const std::shared_ptr<const LoadedMovie>& movie);
     // The scale of the output last drawn to, in output pixels per stage unit; 0 before any.
     // Work done ahead rasterises at this scale, and the resident movie's budget follows it.
+    // Once both are known, and again whenever either changes, every picture the resident movie
+    // shows is rasterised at that scale on a worker of low priority, so that none of its screens
+    // rasterises on the thread that draws when it first shows.
     void setOutputScale(double scale);
+    // Until the resident movie's pictures are made (tests, benchmarks).
+    void waitForResident();
+    // Whether the resident movie's pictures are made ahead (on unless a test turns it off).
+    void setResidentAhead(bool on) { m_residentAheadOn = on; }
     double outputScale() const { return m_outputScale; }
 
     // Gives back the pixels of `raster`, which a window holds as a texture, when it is the
@@ -209,6 +218,9 @@ class PictureCache {
     static bool drawRaster(const SvgDocument& doc, const RasterKey& key, cairo_surface_t* image);
     void restoreLocked(const Raster& raster);
     void purgeLocked();
+    // Starts rasterising the resident movie's pictures ahead, when there are both a resident
+    // movie and a scale; what is under way for another movie or scale stops.
+    void residentAhead();
 
     PictureCacheLimits m_limits;
     mutable std::mutex m_mutex;
@@ -216,6 +228,9 @@ class PictureCache {
     LruCache<RasterKey, Raster> m_rasters;
     LruCache<RasterKey, Raster> m_residentRasters;
     std::weak_ptr<const LoadedMovie> m_resident;
+    std::atomic<bool> m_residentAheadOn{true};
+    std::atomic<uint64_t> m_residentAhead{0};  // counts the starts: an older job stops
+    std::vector<std::future<void>> m_residentJobs;
     std::set<RasterKey> m_making;  // rasters being made, outside the lock
     std::condition_variable m_made;
     std::atomic<double> m_outputScale{0};

@@ -1,8 +1,11 @@
 #include "runtime/render/raster_ahead.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
+#include <limits>
+#include <utility>
 
 #include "runtime/core/loaded_movie.h"
 #include "runtime/core/player.h"
@@ -33,7 +36,11 @@ double area(const Symbol& picture, const Matrix& m) {
 struct TimelineWalk {
     const std::shared_ptr<const LoadedMovie>& movie;
     std::vector<PictureAhead>& out;
-    double smallArea;  // hidden pictures larger than this are left out
+    double smallArea;    // hidden pictures larger than this are left out
+    bool whole = false;  // a clip's whole timeline, however long its parent shows it
+    // What `out` holds: a picture at one scale in one colour is listed once, however many
+    // frames and placements show it.
+    std::set<std::tuple<const Symbol*, double, double, std::array<double, 8>>> listed = {};
 
     // The pictures `symbol` shows on frames from..to of its own timeline (all of them, or only
     // those placed after `from`), under `m` and `color`.
@@ -49,12 +56,34 @@ struct TimelineWalk {
                 continue;
             }
             const int first = std::max(from, p.firstFrame);
-            const Keyframe k = p.at(first);
-            const Matrix placed = m * Matrix::compose(k.x, k.y, k.scaleX, k.scaleY, k.rotation);
             const ColorTransform c = p.color ? color.concat(*p.color) : color;
-            placedSymbol(def.symbols[static_cast<size_t>(p.symbol)], to - first + 1, placed, c,
-                         hidden || !p.visible, depth + 1);
+            // A tween passes through scales of its own (a picture popping in grows over a few
+            // frames): each one is a raster of its own.
+            std::vector<std::pair<double, double>> scales;
+            for (int f = first; f <= std::min(to, p.lastFrame); ++f) {
+                const Keyframe k = p.at(f);
+                const Matrix placed = m * Matrix::compose(k.x, k.y, k.scaleX, k.scaleY, k.rotation);
+                const std::pair<double, double> scale{
+                    quantiseScale(std::hypot(placed.a, placed.b)),
+                    quantiseScale(std::hypot(placed.c, placed.d))};
+                if (std::find(scales.begin(), scales.end(), scale) != scales.end()) {
+                    continue;
+                }
+                scales.push_back(scale);
+                placedSymbol(def.symbols[static_cast<size_t>(p.symbol)], to - f + 1, placed, c,
+                             hidden || !p.visible, depth + 1);
+                if (!tweened(p)) {
+                    break;
+                }
+            }
         }
+    }
+
+    // Whether the placement's scale changes between its keyframes.
+    static bool tweened(const Placement& p) {
+        return std::any_of(p.keys.begin(), p.keys.end(), [&](const Keyframe& k) {
+            return k.scaleX != p.keys.front().scaleX || k.scaleY != p.keys.front().scaleY;
+        });
     }
 
     // A symbol placed for `frames` frames: a clip starts at its frame 1.
@@ -65,13 +94,21 @@ struct TimelineWalk {
         }
         switch (symbol.kind) {
             case SymbolKind::Picture:
-                if (!hidden || area(symbol, m) <= smallArea) {
+                if ((!hidden || area(symbol, m) <= smallArea) &&
+                    listed
+                        .emplace(&symbol, quantiseScale(std::hypot(m.a, m.b)),
+                                 quantiseScale(std::hypot(m.c, m.d)),
+                                 std::array<double, 8>{color.redMultiplier, color.greenMultiplier,
+                                                       color.blueMultiplier, color.alphaMultiplier,
+                                                       color.redOffset, color.greenOffset,
+                                                       color.blueOffset, color.alphaOffset})
+                        .second) {
                     out.push_back({movie, &symbol, m, color});
                 }
                 break;
             case SymbolKind::Clip:
-                timeline(symbol, 1, std::min(symbol.frameCount, frames), m, color, false, hidden,
-                         depth);
+                timeline(symbol, 1, whole ? symbol.frameCount : std::min(symbol.frameCount, frames),
+                         m, color, false, hidden, depth);
                 break;
             case SymbolKind::Button:
                 timeline(symbol, 1, 1, m, color, false, hidden, depth);
@@ -92,6 +129,18 @@ std::vector<PictureAhead> firstFramePictures(const std::shared_ptr<const LoadedM
     const double stageArea = static_cast<double>(movie->def->stageWidth) * movie->def->stageHeight;
     TimelineWalk walk{movie, out, kSmallShare * stageArea};
     walk.placedSymbol(movie->def->root(), frames, Matrix{}, ColorTransform{}, false, 0);
+    return out;
+}
+
+std::vector<PictureAhead> everyPicture(const std::shared_ptr<const LoadedMovie>& movie) {
+    std::vector<PictureAhead> out;
+    if (!movie || !movie->def || movie->def->rootSymbol < 0 ||
+        static_cast<size_t>(movie->def->rootSymbol) >= movie->def->symbols.size()) {
+        return out;
+    }
+    TimelineWalk walk{movie, out, std::numeric_limits<double>::infinity(), true};
+    walk.placedSymbol(movie->def->root(), movie->def->root().frameCount, Matrix{}, ColorTransform{},
+                      false, 0);
     return out;
 }
 

@@ -39,6 +39,9 @@ struct PictureAhead {
 std::vector<PictureAhead> firstFramePictures(const std::shared_ptr<const LoadedMovie>& movie,
                                              int frames);
 
+// Every picture `movie`'s timelines show, on any of their frames, hidden ones included.
+std::vector<PictureAhead> everyPicture(const std::shared_ptr<const LoadedMovie>& movie);
+
 // Rasterises `pictures` at `outputScale` output pixels per stage unit, as the renderer will want
 // them (tinted too). Any thread.
 void rasterisePictures(const std::vector<PictureAhead>& pictures, PictureCache& cache,

@@ -57,6 +57,11 @@ bool samePixels(const FrameBuffer& x, const FrameBuffer& y) {
 TEST(RenderAhead, LoadRasterisesTheFirstFramesAndPlayingLooksAhead) {
     PictureCache& cache = PictureCache::shared();
     cache.clear();
+    // The main movie here stands for a scene: none of its pictures made ahead as the shell's.
+    cache.setResidentAhead(false);
+    struct Restore {
+        ~Restore() { PictureCache::shared().setResidentAhead(true); }
+    } restore;
     const uint64_t before = cache.stats().rasterised;
     LoadedMoviePtr movie;
     {
@@ -95,6 +100,39 @@ TEST(RenderAhead, LoadRasterisesTheFirstFramesAndPlayingLooksAhead) {
     EXPECT_TRUE(samePixels(frame, plain));
 }
 
+TEST(RenderAhead, LoadRasterisesEveryScaleAPictureGrowsThroughInItsFirstFrames) {
+    // "pop" grows from half its size to a little over its own and back over frames 1..8, on the
+    // root and inside a clip that does the same.
+    test::MovieBuilder b;
+    int pop = b.picture("pop", {0, 0, 100, 100});
+    auto grow = [](Placement& p) {
+        p.keys = {Keyframe{1, 0, 0, 0.5, 0.5, 0, 1, true}, Keyframe{6, 0, 0, 1.1, 1.1, 0, 1, true},
+                  Keyframe{8, 0, 0, 1, 1}};
+    };
+    int inner = b.clip("inner", 12);
+    grow(b.place(inner, pop, "pop", 1, 12));
+    int root = b.clip("root", 12);
+    grow(b.place(root, pop, "pop", 1, 12));
+    grow(b.place(root, inner, "inner", 1, 12));
+    PictureCache& cache = PictureCache::shared();
+    cache.clear();
+    LoadedMoviePtr movie;
+    {
+        OutputScale scale(2);
+        movie = test::prepared(b, root, {{"pop", kRed}});
+    }
+    const uint64_t loaded = cache.stats().rasterised;
+    Player player(deterministicOptions());
+    ASSERT_EQ(player.startMain(movie), "");
+    Renderer renderer(cache);
+    FrameBuffer frame(2048, 1536);
+    for (int tick = 0; tick < 12; ++tick) {
+        renderer.render(player, frame);
+        player.tick();
+    }
+    EXPECT_EQ(cache.stats().rasterised, loaded) << "a frame rasterised a scale of the growth";
+}
+
 TEST(RenderAhead, ResidentMovieKeepsItsRastersWhenTheCacheIsFull) {
     PictureCacheLimits limits;
     limits.rasterBytes = 1;  // every new raster pushes the older ones out
@@ -120,6 +158,47 @@ TEST(RenderAhead, ResidentMovieKeepsItsRastersWhenTheCacheIsFull) {
     EXPECT_EQ(cache.stats().rasterised, made) << "the resident picture was made again";
     cache.raster(scene, first, 1, 1);
     EXPECT_EQ(cache.stats().rasterised, made + 1) << "the scene's picture was kept over budget";
+}
+
+TEST(RenderAhead, ResidentMoviesScreensAreRasterisedAheadOnceAScaleIsKnown) {
+    // A shell: "title" on frame 1, "menu" (the whole stage) on frame 2; from frame 3 a hidden
+    // "dark" layer (shown by code) and a clip whose "fade" comes at its frame 8.
+    test::MovieBuilder b("shell");
+    int title = b.picture("title", {0, 0, 100, 100});
+    int menu = b.picture("menu", {0, 0, 1024, 768});
+    int dark = b.picture("dark", {0, 0, 1024, 768});
+    int fade = b.picture("fade", {0, 0, 200, 200});
+    int fader = b.clip("fader", 10);
+    b.place(fader, fade, "fade", 8, 10);
+    int root = b.clip("root", 20);
+    b.place(root, title, "title", 1, 1);
+    b.place(root, menu, "menu", 2, 2);
+    b.place(root, dark, "dark", 3, 20).visible = false;
+    b.place(root, fader, "fader", 3, 20);
+    LoadedMoviePtr shell = test::prepared(
+        b, root, {{"title", kRed}, {"menu", kBlue}, {"dark", kGreen}, {"fade", kRed}});
+
+    PictureCache cache;
+    cache.setResident(shell);
+    cache.waitForResident();
+    EXPECT_EQ(cache.stats().rasterised, 0u) << "made ahead with no window";
+    cache.setOutputScale(2);
+    cache.waitForResident();
+    const uint64_t ahead = cache.stats().rasterised;
+    EXPECT_EQ(ahead, 4u);
+
+    Player player(deterministicOptions());
+    ASSERT_EQ(player.startMain(shell), "");
+    Renderer renderer(cache);
+    FrameBuffer frame(2048, 1536);
+    for (int tick = 0; tick < 16; ++tick) {
+        if (DisplayObject* layer = player.mainRoot()->childByName("dark")) {
+            layer->setVisible(true);
+        }
+        renderer.render(player, frame);
+        player.tick();
+    }
+    EXPECT_EQ(cache.stats().rasterised, ahead) << "a screen of the resident movie rasterised";
 }
 
 TEST(RenderAhead, ResidentBudgetHoldsTheSamePicturesOnALargerOutput) {
