@@ -380,7 +380,9 @@ BENCHMARK(BM_PacedWalk)
 
 // Every scene's load as the loader runs it (read, parse, prepare), one after the other on this
 // thread, after the shell's (as in the app, where the shell pays the process's first use of the
-// fonts): the median and the slowest of the first visits, and of the visits after them.
+// fonts): the median and the slowest of the first visits, of the visits after them, and of
+// visits made while the scene before is still held, as when a topic steps from scene to scene
+// (pictures the two share are not parsed or rasterised again).
 void BM_SceneLoads(benchmark::State& state) {
     if (!bench::havePackage(state)) {
         return;
@@ -397,11 +399,15 @@ void BM_SceneLoads(benchmark::State& state) {
         return;
     }
     reel::PictureCache::shared().setResident(shell.movie);
-    std::vector<double> first, again;
+    enum Visit { First, Again, Stepping };
+    std::vector<double> times[3];
     std::string slowest;
     double worst = 0;
+    int pass = 0;
     for (auto _ : state) {
-        const bool firstVisits = first.empty();
+        const Visit visit = pass == 0 ? First : pass % 2 == 1 ? Again : Stepping;
+        ++pass;
+        reel::LoadedMoviePtr before;
         for (const kidney::SceneInfo& scene : kidney::sceneCatalogue()) {
             const std::string address = kidney::sceneAddress(scene.name);
             bench::LoadTiming t = bench::timeLoad(bench::packageDir() / address, address);
@@ -409,18 +415,23 @@ void BM_SceneLoads(benchmark::State& state) {
                 state.SkipWithError(t.error.c_str());
                 return;
             }
-            (firstVisits ? first : again).push_back(t.ms);
-            if (firstVisits && t.ms > worst) {
+            times[visit].push_back(t.ms);
+            if (visit == First && t.ms > worst) {
                 worst = t.ms;
                 slowest = std::string(scene.name);
             }
+            before = visit == Stepping ? std::move(t.movie) : nullptr;
         }
     }
-    state.counters["median_ms"] = percentile(first, 0.5);
+    auto most = [](const std::vector<double>& v) {
+        return v.empty() ? 0 : *std::max_element(v.begin(), v.end());
+    };
+    state.counters["median_ms"] = percentile(times[First], 0.5);
     state.counters["worst_ms"] = worst;
-    state.counters["again_median_ms"] = percentile(again, 0.5);
-    state.counters["again_worst_ms"] =
-        again.empty() ? 0 : *std::max_element(again.begin(), again.end());
+    state.counters["again_median_ms"] = percentile(times[Again], 0.5);
+    state.counters["again_worst_ms"] = most(times[Again]);
+    state.counters["stepping_median_ms"] = percentile(times[Stepping], 0.5);
+    state.counters["stepping_worst_ms"] = most(times[Stepping]);
     state.counters["cores"] = static_cast<double>(reel::WorkerPool::usableCores());
     state.SetLabel("slowest " + slowest);
     reel::PictureCache::shared().setResident(nullptr);

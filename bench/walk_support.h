@@ -42,6 +42,7 @@ inline double peakMemoryMiB() {
 struct LoadTiming {
     double ms = 0;
     std::string error;
+    reel::LoadedMoviePtr movie;
 };
 
 // Reads, parses and prepares the movie at `path`, as a load does, timed.
@@ -49,14 +50,14 @@ inline LoadTiming timeLoad(const std::filesystem::path& path, const std::string&
     const auto t0 = std::chrono::steady_clock::now();
     reel::ReadResult read = reel::readMovieFile(path);
     if (!read.ok()) {
-        return {0, read.error()};
+        return {0, read.error(), nullptr};
     }
     reel::PrepareResult prepared = reel::prepareMovie(read.movie, label);
     const auto t1 = std::chrono::steady_clock::now();
     if (!prepared.movie) {
-        return {0, prepared.error()};
+        return {0, prepared.error(), nullptr};
     }
-    return {std::chrono::duration<double, std::milli>(t1 - t0).count(), {}};
+    return {std::chrono::duration<double, std::milli>(t1 - t0).count(), {}, prepared.movie};
 }
 
 // The CRC of an Ogg page (polynomial 0x04c11db7, unreflected, starting at 0).

@@ -227,11 +227,12 @@ PrepareResult prepare(MoviePtr def, const std::string& address, SoundCheck sound
         }
         return {};
     };
-    // Each picture's SVG is parsed here, off the player's thread, and checked for the faults
-    // that show only when drawn (after the first frames' rasters below, which draw some of them
-    // anyway), so that a bad picture fails the load. Faults are reported in symbol order, as
-    // though each picture were parsed and checked in turn. The parsed documents are drawn later
-    // on the thread that renders; SvgDocument serialises its use.
+    // Each picture's SVG is parsed here (or shared with a movie held elsewhere that has the
+    // same bytes), off the player's thread, and checked for the faults that show only when
+    // drawn (after the first frames' rasters below, which draw some of them anyway), so that a
+    // bad picture fails the load. Faults are reported in symbol order, as though each picture
+    // were parsed and checked in turn. The parsed documents are drawn later on the thread that
+    // renders; SvgDocument serialises its use.
     std::vector<std::pair<const Symbol*, SvgDocumentPtr>> parsedPictures;
     std::string pictureFault;
     for (const Symbol& symbol : def->symbols) {
@@ -243,7 +244,7 @@ PrepareResult prepare(MoviePtr def, const std::string& address, SoundCheck sound
             pictureFault = "picture '" + symbol.id + "': missing asset '" + symbol.asset + "'";
             break;
         }
-        SvgParseResult parsed = SvgDocument::parse(*it->second, SvgTrial::Later);
+        SvgParseResult parsed = SvgDocument::parseShared(it->second, SvgTrial::Later);
         if (!parsed.document) {
             pictureFault = "picture '" + symbol.id + "' (" + symbol.asset + "): " + parsed.error;
             break;

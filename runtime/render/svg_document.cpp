@@ -5,6 +5,8 @@
 
 #include <atomic>
 #include <cmath>
+#include <string_view>
+#include <unordered_map>
 
 // Text in pictures loads fontconfig, whose process-wide caches are kept until exit by design;
 // tell the leak checker of sanitizer builds so (the hook is inert in other builds).
@@ -42,13 +44,77 @@ double trialScale(double width, double height) {
     return std::fmin(fit, 1.0 / 32);
 }
 
+// The shared documents, by their exact bytes (a key views the bytes its document holds).
+struct SharedDocument {
+    std::weak_ptr<const SvgDocument> document;
+    uint64_t id = 0;
+};
+struct SharedDocuments {
+    std::mutex mutex;
+    std::unordered_map<std::string_view, SharedDocument> byBytes;
+};
+
+// Never destroyed: documents may outlive the statics at exit.
+SharedDocuments& sharedDocuments() {
+    static SharedDocuments* shared = new SharedDocuments;
+    return *shared;
+}
+
 }  // namespace
 
 SvgDocument::SvgDocument(RsvgHandle* handle, double width, double height)
     : m_handle(handle), m_width(width), m_height(height), m_id(g_nextId++) {}
 
 SvgDocument::~SvgDocument() {
+    if (m_source) {
+        SharedDocuments& shared = sharedDocuments();
+        std::lock_guard lock(shared.mutex);
+        auto it = shared.byBytes.find(*m_source);
+        if (it != shared.byBytes.end() && it->second.id == m_id) {
+            shared.byBytes.erase(it);
+        }
+    }
     g_object_unref(m_handle);
+}
+
+SvgParseResult SvgDocument::parseShared(const std::shared_ptr<const std::string>& bytes,
+                                        SvgTrial trial) {
+    if (!bytes) {
+        return parse({}, trial);
+    }
+    SharedDocuments& shared = sharedDocuments();
+    auto held = [&]() -> SvgDocumentPtr {
+        auto it = shared.byBytes.find(*bytes);
+        return it != shared.byBytes.end() ? it->second.document.lock() : nullptr;
+    };
+    SvgDocumentPtr found;
+    {
+        std::lock_guard lock(shared.mutex);
+        found = held();
+    }
+    if (!found) {
+        SvgParseResult parsed = parse(*bytes, SvgTrial::Later);
+        if (!parsed.document) {
+            return parsed;
+        }
+        auto doc = std::const_pointer_cast<SvgDocument>(parsed.document);
+        doc->m_source = bytes;
+        std::lock_guard lock(shared.mutex);
+        found = held();  // parsed meanwhile elsewhere: that one is kept
+        if (!found) {
+            // A document gone (or going) may still have its entry, whose key views its bytes.
+            shared.byBytes.erase(*bytes);
+            shared.byBytes.emplace(std::string_view(*doc->m_source),
+                                   SharedDocument{doc, doc->id()});
+            found = doc;
+        }
+    }
+    if (trial == SvgTrial::Now) {
+        if (std::string fault = found->drawFault(); !fault.empty()) {
+            return {nullptr, fault};
+        }
+    }
+    return {found, {}};
 }
 
 SvgParseResult SvgDocument::parse(const std::string& bytes, SvgTrial trial) {

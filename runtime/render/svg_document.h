@@ -42,6 +42,11 @@ class SvgDocument {
     // Parses `bytes` and checks that the picture has a sane size and, with SvgTrial::Now, that
     // it can be drawn (see drawFault).
     static SvgParseResult parse(const std::string& bytes, SvgTrial trial = SvgTrial::Now);
+    // As parse, but while a document parsed here from the very same bytes is held anywhere
+    // (another movie, the movie before), that one is returned: pictures that movies share are
+    // parsed once, and their rasters are made once. The check of parse still applies to it.
+    static SvgParseResult parseShared(const std::shared_ptr<const std::string>& bytes,
+                                      SvgTrial trial = SvgTrial::Now);
 
     ~SvgDocument();
     SvgDocument(const SvgDocument&) = delete;
@@ -80,6 +85,7 @@ class SvgDocument {
     mutable std::mutex m_mutex;
 #if !defined(__EMSCRIPTEN__)
     mutable std::atomic<bool> m_drawnWell{false};
+    std::shared_ptr<const std::string> m_source;  // set when shared (see parseShared)
 #endif
 };
 

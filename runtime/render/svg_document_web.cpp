@@ -183,6 +183,12 @@ SvgParseResult SvgDocument::parse(const std::string& bytes, SvgTrial) {
     return {doc, {}};
 }
 
+// The browser's pictures are not shared between movies.
+SvgParseResult SvgDocument::parseShared(const std::shared_ptr<const std::string>& bytes,
+                                        SvgTrial trial) {
+    return parse(bytes ? *bytes : std::string(), trial);
+}
+
 // The browser decodes the picture as its movie arrives and says whether it could; there is no
 // drawing fault to look for beyond that.
 std::string SvgDocument::drawFault() const {

@@ -20,6 +20,7 @@ namespace {
 const std::string kRed = test::filledRect(100, 100, "#ff0000");
 const std::string kBlue = test::filledRect(100, 100, "#0000ff");
 const std::string kGreen = test::filledRect(100, 100, "#00ff00");
+const std::string kYellow = test::filledRect(100, 100, "#ffff00");
 
 // The shared cache's output scale for the length of a test.
 struct OutputScale {
@@ -46,7 +47,8 @@ LoadedMoviePtr aheadMovie() {
     b.place(root, hidden, "hidden", 1, 40, 10, 300).visible = false;
     b.place(root, page, "page", 1, 40).visible = false;
     return test::prepared(
-        b, root, {{"a", kRed}, {"b", kBlue}, {"late", kGreen}, {"hidden", kGreen}, {"page", kRed}});
+        b, root,
+        {{"a", kRed}, {"b", kBlue}, {"late", kGreen}, {"hidden", kYellow}, {"page", kRed}});
 }
 
 bool samePixels(const FrameBuffer& x, const FrameBuffer& y) {

@@ -212,7 +212,7 @@ TEST(RenderCache, StaysWithinItsBudgetAndLetsMoviesGo) {
         for (int i = 0; i < 6; ++i) {
             std::string id = "p" + std::to_string(i);
             b.place(root, b.picture(id, {0, 0, 100, 100}), id, 1, 1, i * 110, 0);
-            svgs[id] = kRed;
+            svgs[id] = kRed + "<!-- " + id + " -->";  // not the same bytes: not one picture
         }
         ASSERT_EQ(player.startMain(test::prepared(b, root, svgs)), "");
         auto shown = [&](int i, bool on) {
@@ -286,6 +286,49 @@ TEST(RenderCache, UnpreparedMoviesAreParsedOnce) {
     EXPECT_EQ(cache.stats().parsed, 1u);
     EXPECT_EQ(cache.stats().rasterised, 1u);
     EXPECT_EQ(renderer.lastStats().picturesDrawn, 2);
+}
+
+// Movies prepared from the same picture bytes share one parsed document, and so its rasters;
+// bytes that differ at all are another picture. The document goes with the last movie holding it.
+TEST(PrepareMovie, MoviesShareThePicturesOfTheSameBytes) {
+    auto movieOf = [](const std::map<std::string, std::string>& svgs) {
+        test::MovieBuilder b;
+        int root = b.clip("root", 1);
+        for (const auto& [id, bytes] : svgs) {
+            b.place(root, b.picture(id, {0, 0, 100, 100}), id, 1, 1);
+        }
+        return test::prepared(b, root, svgs);
+    };
+    auto symbol = [](const LoadedMoviePtr& movie, const std::string& id) -> const Symbol& {
+        return *std::find_if(movie->def->symbols.begin(), movie->def->symbols.end(),
+                             [&](const Symbol& s) { return s.id == id; });
+    };
+    LoadedMoviePtr first = movieOf({{"a", kRed}, {"b", kBlue}});
+    LoadedMoviePtr second = movieOf({{"c", kRed}, {"d", kRed + " "}});
+    SvgDocumentPtr redDocument = first->pictures.at("pictures/a.svg");
+    ASSERT_NE(redDocument, nullptr);
+    const uint64_t redId = redDocument->id();
+    std::weak_ptr<const SvgDocument> red = redDocument;
+    EXPECT_EQ(second->pictures.at("pictures/c.svg"), redDocument);
+    EXPECT_NE(second->pictures.at("pictures/d.svg"), redDocument);
+
+    PictureCache cache;
+    ASSERT_NE(cache.raster(first, symbol(first, "a"), 1, 1), nullptr);
+    ASSERT_NE(cache.raster(second, symbol(second, "c"), 1, 1), nullptr);
+    EXPECT_EQ(cache.stats().rasterised, 1u);
+    redDocument.reset();
+    first.reset();
+    cache.purge();
+    EXPECT_FALSE(red.expired());
+    EXPECT_EQ(cache.bytes(), 100u * 100 * 4) << "the raster stays with the movie holding it";
+    second.reset();
+    cache.purge();
+    EXPECT_TRUE(red.expired());
+    EXPECT_EQ(cache.bytes(), 0u);
+    const LoadedMoviePtr third = movieOf({{"a", kRed}});
+    const SvgDocumentPtr again = third->pictures.at("pictures/a.svg");
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again->id(), redId);
 }
 
 // A ring: opaque between radius 30 and 45 around (50, 50), transparent inside and outside.
