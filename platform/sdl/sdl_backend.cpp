@@ -54,6 +54,10 @@ std::string startVideo() {
 SdlBackend::SdlBackend(SdlBackendOptions options)
     : m_options(std::move(options)), m_runtime(m_window, m_options.architecture) {
     m_renderer.setWorkAhead(true);
+    // From the first picture on (the title's are rasterised while the display opens): a
+    // window that composites gives back the pixels of rasters it holds as textures, and those
+    // it lets go then come back unpacked rather than drawn again.
+    m_renderer.cache().setPacking(true);
 }
 
 SdlBackend::~SdlBackend() {

@@ -11,8 +11,8 @@ namespace reel {
 namespace {
 
 // A texture no frame drew for this many frames (two seconds) is let go, unless it holds the
-// only copy of its raster's pixels; the raster stays cached, so a picture that comes back is
-// only uploaded again.
+// only copy of its raster's pixels; the raster stays cached (its pixels packed), so a picture
+// that comes back is only unpacked and uploaded again.
 constexpr uint64_t kUnusedFrames = 48;
 
 SDL_Color rgb(uint32_t color) {
@@ -147,8 +147,9 @@ void SdlCompositor::dropUnused() {
     for (auto it = m_textures.begin(); it != m_textures.end();) {
         const Texture& t = it->second;
         const RasterPtr raster = t.raster.lock();
-        // A raster whose pixels only its texture holds keeps it for as long as it is cached.
-        const bool only = raster && raster->discarded.on;
+        // A raster whose pixels only its texture holds (none packed) keeps it for as long as
+        // it is cached: else it would be drawn from its SVG again when it comes back.
+        const bool only = raster && raster->discarded.on && raster->packed.empty();
         if (!raster || (!only && t.lastFrame + kUnusedFrames < m_frame)) {
             SDL_DestroyTexture(t.texture);
             m_bytes -= t.bytes;

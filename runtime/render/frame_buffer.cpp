@@ -136,6 +136,14 @@ bool FrameBuffer::discardPixels() {
     return false;
 }
 
+bool FrameBuffer::discardable() const {
+#if REEL_MAPPED_PIXELS
+    return m_surface && cairo_surface_get_user_data(m_surface, &kMappedKey) != nullptr;
+#else
+    return false;
+#endif
+}
+
 FrameBuffer FrameBuffer::copy() const {
     FrameBuffer out;
     if (m_surface && out.resize(m_width, m_height)) {

@@ -55,6 +55,8 @@ class FrameBuffer {
     // Gives the pages of a large image back to the system: its pixels read as transparent black
     // until drawn again. False, and the pixels kept, for an image not on pages of its own.
     bool discardPixels();
+    // Whether discardPixels() would give the pages back.
+    bool discardable() const;
 
     // Owned by this buffer; for drawing with cairo.
     cairo_surface_t* surface() const { return m_surface; }

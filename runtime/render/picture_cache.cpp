@@ -237,7 +237,8 @@ SvgDocumentPtr PictureCache::documentLocked(const std::shared_ptr<const LoadedMo
     return doc;
 }
 
-Raster PictureCache::makeRaster(const SvgDocumentPtr& doc, const RasterKey& key, bool& failed) {
+Raster PictureCache::makeRaster(const SvgDocumentPtr& doc, const RasterKey& key, bool& failed,
+                                bool pack) {
     Raster raster;
     raster.key = key;
     raster.source = doc;
@@ -249,6 +250,10 @@ Raster PictureCache::makeRaster(const SvgDocumentPtr& doc, const RasterKey& key,
     failed = !drawRaster(*doc, key, raster.image.surface());
     raster.opaque = allOpaque(raster.image);
     raster.inked = inkedBox(raster.image);
+    if (pack && raster.image.discardable()) {
+        // Packing pays only where it is far smaller: else the SVG is drawn again.
+        raster.packed = PackedPixels::pack(raster.image, raster.image.bytes() / 16);
+    }
     return raster;
 }
 
@@ -294,7 +299,10 @@ void PictureCache::restoreLocked(const Raster& raster) {
     if (!raster.discarded.on) {
         return;
     }
-    if (SvgDocumentPtr doc = raster.source.lock()) {
+    // The buffer itself stays as it is: only the pages it points to are written.
+    const bool unpacked = raster.packed.unpack(const_cast<FrameBuffer&>(raster.image));
+    SvgDocumentPtr doc = unpacked ? nullptr : raster.source.lock();
+    if (doc) {
         drawRaster(*doc, raster.key, raster.image.surface());
         ++m_stats.rasterised;
     }
@@ -341,7 +349,7 @@ RasterPtr PictureCache::raster(const std::shared_ptr<const LoadedMovie>& movie,
     bool failed = false;
     std::shared_ptr<const Raster> made;
     try {
-        made = std::make_shared<const Raster>(makeRaster(doc, key, failed));
+        made = std::make_shared<const Raster>(makeRaster(doc, key, failed, m_packing));
     } catch (...) {
         lock.lock();
         if (mine) {

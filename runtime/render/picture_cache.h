@@ -22,6 +22,7 @@
 #include "runtime/display/matrix.h"
 #include "runtime/render/frame_buffer.h"
 #include "runtime/render/lru_cache.h"
+#include "runtime/render/packed_pixels.h"
 #include "runtime/render/svg_document.h"
 
 namespace reel {
@@ -75,6 +76,7 @@ struct Raster {
     PixelBox inked;                           // inkedBox(image): empty when nothing shows
     std::weak_ptr<const SvgDocument> source;  // not owning: the movie owns its pictures
     PixelsDiscarded discarded;                // image reads as transparent until restored
+    PackedPixels packed;  // when packing is on and they pack small: restored from here
 };
 using RasterPtr = std::shared_ptr<const Raster>;
 
@@ -164,8 +166,12 @@ class PictureCache {
     // cached raster of its picture and can be drawn again; false otherwise. Its size, opacity
     // and inked box stay. Call from the thread that draws.
     bool discardPixels(const RasterPtr& raster);
-    // Draws a raster's discarded pixels again, the same as they were; before reading them.
+    // Puts a raster's discarded pixels back, the same as they were (unpacked, or drawn from
+    // the SVG again); before reading them.
     void restorePixels(const RasterPtr& raster);
+    // Whether rasters made from now on keep their pixels packed too, where they can be
+    // discarded (for a window that composites: see Raster::packed).
+    void setPacking(bool on) { m_packing = on; }
 
     // `base` with `transform` applied to its pixels.
     RasterPtr tinted(const RasterPtr& base, const ColorTransform& transform);
@@ -214,7 +220,8 @@ class PictureCache {
     SvgDocumentPtr documentLocked(const std::shared_ptr<const LoadedMovie>& movie,
                                   const std::string& asset);
     // Thread-safe: touches nothing of the cache. `failed` is set when the SVG did not draw.
-    static Raster makeRaster(const SvgDocumentPtr& doc, const RasterKey& key, bool& failed);
+    static Raster makeRaster(const SvgDocumentPtr& doc, const RasterKey& key, bool& failed,
+                             bool pack = false);
     static bool drawRaster(const SvgDocument& doc, const RasterKey& key, cairo_surface_t* image);
     void restoreLocked(const Raster& raster);
     void purgeLocked();
@@ -234,6 +241,7 @@ class PictureCache {
     std::set<RasterKey> m_making;  // rasters being made, outside the lock
     std::condition_variable m_made;
     std::atomic<double> m_outputScale{0};
+    std::atomic<bool> m_packing{false};
     LruCache<TintKey, Raster> m_tinted;
     LruCache<TurnKey, TurnedRaster> m_turned;
     LruCache<RasterKey, Mask> m_masks;

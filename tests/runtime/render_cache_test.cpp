@@ -140,49 +140,75 @@ bool sameFrame(const FrameBuffer& a, const FrameBuffer& b) {
 }
 
 // A window's compositor gives back the pixels of rasters it holds as textures: whatever asks
-// for them afterwards (software drawing, a new tint, a turn) gets them drawn again, the same.
-TEST(RenderCache, DiscardedPixelsAreDrawnAgainWhenAsked) {
+// for them afterwards (software drawing, a new tint, a turn) gets them back the same, unpacked
+// where the cache packs them, else drawn from the SVG again.
+TEST(RenderCache, DiscardedPixelsComeBackWhenAsked) {
     const std::string scene =
         test::svg(400, 300,
                   "<rect width='400' height='300' fill='#3080c0'/>"
                   "<circle cx='200' cy='150' r='120' fill='#f0c020' stroke='#202020' "
                   "stroke-width='8'/>");
-    test::MovieBuilder b;
-    int pic = b.picture("scene", {0, 0, 400, 300});
-    int root = b.clip("root", 1);
-    b.place(root, pic, "plain", 1, 1, 20, 20);
-    b.place(root, pic, "turned", 1, 1, 560, 380).keys[0].rotation = 25;
-    b.place(root, pic, "tinted", 1, 1, 20, 400).color = ColorTransform::tint(0x00FF00, 0.5);
-    Player player(deterministicOptions());
-    ASSERT_EQ(player.startMain(test::prepared(b, root, {{"scene", scene}})), "");
+    for (bool packing : {false, true}) {
+        SCOPED_TRACE(packing ? "packed" : "drawn again");
+        test::MovieBuilder b;
+        int pic = b.picture("scene", {0, 0, 400, 300});
+        int root = b.clip("root", 1);
+        b.place(root, pic, "plain", 1, 1, 20, 20);
+        b.place(root, pic, "turned", 1, 1, 560, 380).keys[0].rotation = 25;
+        b.place(root, pic, "tinted", 1, 1, 20, 400).color = ColorTransform::tint(0x00FF00, 0.5);
+        Player player(deterministicOptions());
+        ASSERT_EQ(player.startMain(test::prepared(b, root, {{"scene", scene}})), "");
 
-    PictureCache discarding;
-    Renderer renderer(discarding);
-    const FramePlan plan = renderer.plan(player, 1024, 768);
-    int discarded = 0;
-    for (const DrawItem& item : plan.items) {
-        if (discarding.discardPixels(item.raster)) {
-            ++discarded;
-            EXPECT_EQ(item.raster->image.word(200, 150), 0u);  // the pages went
+        PictureCache discarding;
+        discarding.setPacking(packing);
+        Renderer renderer(discarding);
+        const FramePlan plan = renderer.plan(player, 1024, 768);
+        int discarded = 0;
+        for (const DrawItem& item : plan.items) {
+            if (discarding.discardPixels(item.raster)) {
+                ++discarded;
+                EXPECT_EQ(item.raster->image.word(200, 150), 0u);  // the pages went
+            }
+        }
+        EXPECT_EQ(discarded, 1);  // the picture's raster; its tint is not made from the SVG
+        const uint64_t rasterised = discarding.stats().rasterised;
+
+        DisplayObject& turned = *player.mainRoot()->childByName("turned");
+        DisplayObject& tinted = *player.mainRoot()->childByName("tinted");
+        PictureCache fresh;
+        Renderer reference(fresh);
+        for (int frame = 0; frame < 3; ++frame) {  // a turn is cached once it holds still
+            turned.setRotation(40);
+            tinted.setColorTransform(ColorTransform::tint(0xFF0000, 0.3));
+            FrameBuffer got(1024, 768), want(1024, 768);
+            renderer.render(player, got);
+            reference.render(player, want);
+            EXPECT_TRUE(sameFrame(got, want)) << "frame " << frame;
+            if (frame == 0) {
+                discarding.discardPixels(plan.items[0].raster);  // and once more
+            }
+        }
+        EXPECT_EQ(discarding.stats().rasterised, rasterised + (packing ? 0 : 2));
+    }
+}
+
+TEST(PackedPixels, UnpacksWhatWasPackedAndRefusesWhatPacksBig) {
+    FrameBuffer image(37, 4);  // rows of runs, of single pixels, and a run on over a row's end
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const uint32_t words[] = {0xFF2040C0u, (x & 1) ? 0u : 0x80402010u, 0x11111111u,
+                                      x < 30 ? 0x11111111u : 0xFFFFFFFFu};
+            image.words()[static_cast<size_t>(y) * (image.stride() / 4) + x] = words[y];
         }
     }
-    EXPECT_EQ(discarded, 1);  // the picture's raster; its tint is not made from the SVG
-
-    DisplayObject& turned = *player.mainRoot()->childByName("turned");
-    DisplayObject& tinted = *player.mainRoot()->childByName("tinted");
-    PictureCache fresh;
-    Renderer reference(fresh);
-    for (int frame = 0; frame < 3; ++frame) {  // a turn is cached once it holds still
-        turned.setRotation(40);
-        tinted.setColorTransform(ColorTransform::tint(0xFF0000, 0.3));
-        FrameBuffer got(1024, 768), want(1024, 768);
-        renderer.render(player, got);
-        reference.render(player, want);
-        EXPECT_TRUE(sameFrame(got, want)) << "frame " << frame;
-        if (frame == 0) {
-            discarding.discardPixels(plan.items[0].raster);  // and once more, drawn again
-        }
-    }
+    image.markDirty();
+    const PackedPixels packed = PackedPixels::pack(image, image.bytes());
+    ASSERT_FALSE(packed.empty());
+    FrameBuffer back(37, 4), wrong(36, 4);
+    ASSERT_TRUE(packed.unpack(back));
+    EXPECT_TRUE(sameFrame(back, image));
+    EXPECT_FALSE(packed.unpack(wrong));
+    EXPECT_TRUE(PackedPixels::pack(image, 64).empty());  // the alternating row alone is more
 }
 
 TEST(RenderCache, QuantisedScales) {
