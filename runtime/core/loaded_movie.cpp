@@ -288,6 +288,10 @@ PrepareResult prepare(MoviePtr def, const std::string& address, SoundCheck sound
     PictureCache& cache = PictureCache::shared();
     if (const double scale = cache.outputScale(); scale > 0 && soundFault.empty()) {
         rasterisePictures(firstFramePictures(movie, kFirstFrames), cache, scale);
+        // Then the first frame's again, found in the cache (made again where the later frames'
+        // pushed one out of a full cache): the most recently used, they are the last to go
+        // before the movie is placed.
+        rasterisePictures(firstFramePictures(movie, 1), cache, scale);
     }
     if (std::string fault = drawFault(); !fault.empty()) {
         return refused(address, fault);

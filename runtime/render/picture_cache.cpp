@@ -133,7 +133,8 @@ SvgDocumentPtr PictureCache::document(const Picture& picture) {
     return documentLocked(picture.movie(), picture.symbol().asset);
 }
 
-void PictureCache::setResident(const std::shared_ptr<const LoadedMovie>& movie) {
+void PictureCache::setResident(const std::shared_ptr<const LoadedMovie>& movie, int frameOnView) {
+    m_residentFrame = frameOnView;
     {
         std::lock_guard lock(m_mutex);
         if (m_resident.lock() == movie) {
@@ -172,13 +173,14 @@ void PictureCache::residentAhead() {
     if (!kWorkersApart || !m_residentAheadOn || !movie || !(scale > 0)) {
         return;
     }
-    std::future<void> job = WorkerPool::pictures().submit(
-        [this, weak = std::weak_ptr<const LoadedMovie>(movie), scale, start] {
+    std::future<void> job =
+        WorkerPool::pictures().submit([this, weak = std::weak_ptr<const LoadedMovie>(movie), scale,
+                                       start, onView = m_residentFrame.load()] {
             const std::shared_ptr<const LoadedMovie> resident = weak.lock();
             if (!resident) {
                 return;
             }
-            for (const PictureAhead& picture : everyPicture(resident)) {
+            for (const PictureAhead& picture : everyPicture(resident, onView)) {
                 if (m_residentAhead != start) {
                     return;  // another movie or scale now
                 }

@@ -149,7 +149,8 @@ class PictureCache {
     RasterPtr find(const Picture& picture, double scaleX, double scaleY);
 
     // The movie whose pictures stay cached apart from the rest (see PictureCacheLimits).
-    void setResident(const std::shared_ptr<const LoadedMovie>& movie);
+    // `frameOnView`: its root timeline's frame on view (see everyPicture).
+    void setResident(const std::shared_ptr<const LoadedMovie>& movie, int frameOnView = 0);
     // The scale of the output last drawn to, in output pixels per stage unit; 0 before any.
     // Work done ahead rasterises at this scale, and the resident movie's budget follows it.
     // Once both are known, and again whenever either changes, every picture the resident movie
@@ -236,6 +237,7 @@ class PictureCache {
     LruCache<RasterKey, Raster> m_residentRasters;
     std::weak_ptr<const LoadedMovie> m_resident;
     std::atomic<bool> m_residentAheadOn{true};
+    std::atomic<int> m_residentFrame{0};
     std::atomic<uint64_t> m_residentAhead{0};  // counts the starts: an older job stops
     std::vector<std::future<void>> m_residentJobs;
     std::set<RasterKey> m_making;  // rasters being made, outside the lock

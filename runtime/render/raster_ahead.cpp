@@ -38,6 +38,9 @@ struct TimelineWalk {
     std::vector<PictureAhead>& out;
     double smallArea;    // hidden pictures larger than this are left out
     bool whole = false;  // a clip's whole timeline, however long its parent shows it
+    // A root frame whose hidden pictures larger than `hiddenOnView` are left out (0: none).
+    int rootFrameOnView = 0;
+    double hiddenOnView = 0;
     // What `out` holds: a picture at one scale in one colour is listed once, however many
     // frames and placements show it.
     std::set<std::tuple<const Symbol*, double, double, std::array<double, 8>>> listed = {};
@@ -70,8 +73,14 @@ struct TimelineWalk {
                     continue;
                 }
                 scales.push_back(scale);
+                const double wider = smallArea;
+                if (depth == 0 && p.firstFrame == rootFrameOnView &&
+                    p.lastFrame == rootFrameOnView) {
+                    smallArea = hiddenOnView;
+                }
                 placedSymbol(def.symbols[static_cast<size_t>(p.symbol)], to - f + 1, placed, c,
                              hidden || !p.visible, depth + 1);
+                smallArea = wider;
                 if (!tweened(p)) {
                     break;
                 }
@@ -132,13 +141,20 @@ std::vector<PictureAhead> firstFramePictures(const std::shared_ptr<const LoadedM
     return out;
 }
 
-std::vector<PictureAhead> everyPicture(const std::shared_ptr<const LoadedMovie>& movie) {
+std::vector<PictureAhead> everyPicture(const std::shared_ptr<const LoadedMovie>& movie,
+                                       int rootFrameOnView) {
     std::vector<PictureAhead> out;
     if (!movie || !movie->def || movie->def->rootSymbol < 0 ||
         static_cast<size_t>(movie->def->rootSymbol) >= movie->def->symbols.size()) {
         return out;
     }
-    TimelineWalk walk{movie, out, std::numeric_limits<double>::infinity(), true};
+    const double stageArea = static_cast<double>(movie->def->stageWidth) * movie->def->stageHeight;
+    TimelineWalk walk{movie,
+                      out,
+                      std::numeric_limits<double>::infinity(),
+                      true,
+                      rootFrameOnView,
+                      kSmallShare * stageArea};
     walk.placedSymbol(movie->def->root(), movie->def->root().frameCount, Matrix{}, ColorTransform{},
                       false, 0);
     return out;

@@ -39,8 +39,11 @@ struct PictureAhead {
 std::vector<PictureAhead> firstFramePictures(const std::shared_ptr<const LoadedMovie>& movie,
                                              int frames);
 
-// Every picture `movie`'s timelines show, on any of their frames, hidden ones included.
-std::vector<PictureAhead> everyPicture(const std::shared_ptr<const LoadedMovie>& movie);
+// Every picture `movie`'s timelines show, on any of their frames, hidden ones included; but of
+// what the root places on `rootFrameOnView` alone, only the small hidden pictures: that frame is
+// drawn already, and the large pictures its taps may show (a page of text) may never come.
+std::vector<PictureAhead> everyPicture(const std::shared_ptr<const LoadedMovie>& movie,
+                                       int rootFrameOnView = 0);
 
 // Rasterises `pictures` at `outputScale` output pixels per stage unit, as the renderer will want
 // them (tinted too). Any thread.

@@ -112,7 +112,8 @@ RasterPtr Renderer::standIn(const ShownPicture& shown, double scaleX, double sca
 
 void Renderer::beforeFrame(Player& player) {
     if (m_workAhead) {
-        m_cache.setResident(player.mainRoot() ? player.mainRoot()->movie() : nullptr);
+        const ClipPtr root = player.mainRoot();
+        m_cache.setResident(root ? root->movie() : nullptr, root ? root->currentFrame() : 0);
     }
 }
 

@@ -163,10 +163,12 @@ TEST(RenderAhead, ResidentMovieKeepsItsRastersWhenTheCacheIsFull) {
 }
 
 TEST(RenderAhead, ResidentMoviesScreensAreRasterisedAheadOnceAScaleIsKnown) {
-    // A shell: "title" on frame 1, "menu" (the whole stage) on frame 2; from frame 3 a hidden
-    // "dark" layer (shown by code) and a clip whose "fade" comes at its frame 8.
+    // A shell: "title" on frame 1, with a hidden "page" its taps would show; "menu" (the whole
+    // stage) on frame 2; from frame 3 a hidden "dark" layer (shown by code) and a clip whose
+    // "fade" comes at its frame 8.
     test::MovieBuilder b("shell");
     int title = b.picture("title", {0, 0, 100, 100});
+    int page = b.picture("page", {0, 0, 1024, 768});
     int menu = b.picture("menu", {0, 0, 1024, 768});
     int dark = b.picture("dark", {0, 0, 1024, 768});
     int fade = b.picture("fade", {0, 0, 200, 200});
@@ -174,20 +176,22 @@ TEST(RenderAhead, ResidentMoviesScreensAreRasterisedAheadOnceAScaleIsKnown) {
     b.place(fader, fade, "fade", 8, 10);
     int root = b.clip("root", 20);
     b.place(root, title, "title", 1, 1);
+    b.place(root, page, "page", 1, 1).visible = false;
     b.place(root, menu, "menu", 2, 2);
     b.place(root, dark, "dark", 3, 20).visible = false;
     b.place(root, fader, "fader", 3, 20);
     LoadedMoviePtr shell = test::prepared(
-        b, root, {{"title", kRed}, {"menu", kBlue}, {"dark", kGreen}, {"fade", kRed}});
+        b, root,
+        {{"title", kRed}, {"page", kGreen}, {"menu", kBlue}, {"dark", kGreen}, {"fade", kRed}});
 
     PictureCache cache;
-    cache.setResident(shell);
+    cache.setResident(shell, 1);
     cache.waitForResident();
     EXPECT_EQ(cache.stats().rasterised, 0u) << "made ahead with no window";
     cache.setOutputScale(2);
     cache.waitForResident();
     const uint64_t ahead = cache.stats().rasterised;
-    EXPECT_EQ(ahead, 4u);
+    EXPECT_EQ(ahead, 4u) << "all but the page of the frame on view";
 
     Player player(deterministicOptions());
     ASSERT_EQ(player.startMain(shell), "");
