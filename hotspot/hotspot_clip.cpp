@@ -94,6 +94,9 @@ void HotspotMainClip::setMcArray() {
     }
     for (const std::string& name : m_config.clipOrder) {
         reel::Clip* clip = child<reel::Clip>(name);
+        if (clip) {
+            clip->setPlaysOnTap(true);  // its button plays it
+        }
         mcArr.push_back(clip ? std::static_pointer_cast<reel::Clip>(clip->shared_from_this())
                              : nullptr);
     }

@@ -47,6 +47,11 @@ class Clip : public Container {
     double volume() const { return m_volume; }
     void setVolume(double volume);
 
+    // A clip that waits, stopped, for a tap to play it: where frames are drawn ahead, what it
+    // would show in its first second is rasterised while it waits (see RasterAhead).
+    void setPlaysOnTap(bool on) { m_playsOnTap = on; }
+    bool playsOnTap() const { return m_playsOnTap; }
+
     const LoadedMoviePtr& movie() const { return m_movie; }
     const Symbol* symbol() const { return m_symbol; }
     // The root timeline of the movie this clip belongs to.
@@ -71,6 +76,7 @@ class Clip : public Container {
     int m_currentFrame = 0;
     int m_totalFrames = 1;
     bool m_playing = true;
+    bool m_playsOnTap = false;
     uint64_t m_bornTick = 0;
     double m_volume = 1;
     std::map<int, FrameScript> m_scripts;

@@ -2,15 +2,17 @@
 
 // Pictures rasterised before they are drawn, so that a frame rarely rasterises: a loaded movie's
 // first frames on the loading thread before it is placed, and, while timelines play, what they
-// will place within the next second (and the hidden pictures a tap may show) on a worker of low
-// priority. It reads only the movies' definitions and the display list on the thread that owns
-// it; the cache does the rest, as it would for the frame that needs the raster.
+// will show within the next second (every scale a tween passes through, and the hidden
+// pictures a tap may show) on a worker of low priority, the soonest needed first. Clips that
+// wait for a tap to play (see Clip::setPlaysOnTap) have their first second made too, after
+// everything else. It reads only the movies' definitions and the display list on the thread
+// that owns it; the cache does the rest, as it would for the frame that needs the raster.
 
 #include <cstdint>
 #include <future>
+#include <map>
 #include <memory>
-#include <optional>
-#include <set>
+#include <mutex>
 #include <tuple>
 #include <vector>
 
@@ -19,6 +21,7 @@
 
 namespace reel {
 
+class Clip;
 class Container;
 class Player;
 class DisplayObject;
@@ -26,12 +29,14 @@ class PictureCache;
 struct LoadedMovie;
 struct Symbol;
 
-// A picture that is to be drawn: its symbol, where it goes on the stage, its colour transform.
+// A picture that is to be drawn: its symbol, where it goes on the stage, its colour transform,
+// and how many ticks from now it is first shown.
 struct PictureAhead {
     std::shared_ptr<const LoadedMovie> movie;
     const Symbol* symbol = nullptr;
     Matrix m;  // picture units to stage units
     ColorTransform color;
+    int tick = 0;
 };
 
 // The pictures `movie`'s root timeline shows on frames 1..frames, its root placed on the stage
@@ -54,25 +59,47 @@ class RasterAhead {
   public:
     // Not owning `cache`.
     explicit RasterAhead(PictureCache& cache);
+    ~RasterAhead();
 
-    // After a frame: every few calls, the pictures the playing clips on the player's stage
-    // place within the next second, and the small ones hidden on it now (glows, buttons a tap
-    // shows), go to a worker.
+    // After a frame: at once when a timeline started, stopped or jumped, else every few calls,
+    // the pictures on the player's stage that the next second needs go to a worker.
     void look(Player& player, double outputScale);
     // Until what went to a worker is done (tests, benchmarks).
     void wait();
 
   private:
+    using AskedKey = std::tuple<const Symbol*, double, double>;
+    // A clip of the stage as the last frame left it.
+    struct ClipState {
+        const Clip* clip;
+        int frame;
+        bool playing;
+        bool operator==(const ClipState&) const = default;
+    };
+    // What waits for the worker, the soonest needed last.
+    struct Queue {
+        std::mutex mutex;
+        std::vector<PictureAhead> pictures;
+        bool working = false;
+        double scale = 0;
+    };
+
+    bool timelinesChanged(const Container& stage);
     void collect(const DisplayObject& object, const Matrix& parent, const ColorTransform& color,
                  bool hidden, std::vector<PictureAhead>& out);
+    void hand(std::vector<PictureAhead> fresh, double outputScale);
 
     double m_smallArea = 0;  // stage units²: hidden pictures up to this size are made ahead
 
     PictureCache& m_cache;
     uint64_t m_calls = 0;
+    uint64_t m_lastLook = 0;
     double m_scale = 0;
-    // What went to a worker already, forgotten now and then (the cache may have let it go).
-    std::set<std::tuple<const Symbol*, double, double>> m_asked;
+    std::vector<ClipState> m_clips, m_clipsNow;
+    // What went to a worker already and when (in calls), asked again once the cache may have
+    // let it go.
+    std::map<AskedKey, uint64_t> m_asked;
+    std::shared_ptr<Queue> m_queue = std::make_shared<Queue>();
     std::vector<std::future<void>> m_jobs;
 };
 

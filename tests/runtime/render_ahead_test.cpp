@@ -135,6 +135,94 @@ TEST(RenderAhead, LoadRasterisesEveryScaleAPictureGrowsThroughInItsFirstFrames) 
     EXPECT_EQ(cache.stats().rasterised, loaded) << "a frame rasterised a scale of the growth";
 }
 
+// Root (1 frame): "grow" plays a picture that doubles in size over frames 1..20; "waits" stops on
+// its frame 1 and shows "bubble" from its frame 3 once played; "jumper" plays and shows "far" from
+// its frame 60; "stopper" stops on its frame 5 and would show "beyond" from its frame 10.
+struct PlayingAhead {
+    LoadedMoviePtr movie;
+    int grown = 0, bubble = 0, far = 0, beyond = 0;
+};
+
+PlayingAhead playingMovie() {
+    test::MovieBuilder b;
+    PlayingAhead out;
+    out.grown = b.picture("grown", {0, 0, 100, 100});
+    out.bubble = b.picture("bubble", {0, 0, 100, 100});
+    out.far = b.picture("far", {0, 0, 100, 100});
+    out.beyond = b.picture("beyond", {0, 0, 100, 100});
+    int grow = b.clip("grow", 30);
+    Placement& tween = b.place(grow, out.grown, "g", 1, 30);
+    tween.keys[0].tween = true;
+    Keyframe big = tween.keys[0];
+    big.frame = 20;
+    big.scaleX = big.scaleY = 2;
+    big.tween = false;
+    tween.keys.push_back(big);
+    int waits = b.clip("waits", 30);
+    b.action(waits, 1, FrameActionKind::Stop);
+    b.place(waits, out.bubble, "b", 3, 30);
+    int jumper = b.clip("jumper", 100);
+    b.place(jumper, out.far, "f", 60, 100);
+    int stopper = b.clip("stopper", 40);
+    b.action(stopper, 5, FrameActionKind::Stop);
+    b.place(stopper, out.beyond, "x", 10, 40);
+    int root = b.clip("root", 1);
+    b.place(root, grow, "grow", 1, 1);
+    b.place(root, waits, "waits", 1, 1, 200, 0);
+    b.place(root, jumper, "jumper", 1, 1, 400, 0);
+    b.place(root, stopper, "stopper", 1, 1, 600, 0);
+    out.movie = test::prepared(b, root,
+                               {{"grown", kRed},
+                                {"bubble", kBlue},
+                                {"far", kGreen},
+                                {"beyond", test::filledRect(100, 100, "#ffff00")}});
+    return out;
+}
+
+TEST(RenderAhead, LooksAheadThroughTweensJumpsAndClipsThatWaitForATap) {
+    for (const bool tapTarget : {true, false}) {
+        SCOPED_TRACE(tapTarget ? "waits for a tap" : "merely stopped");
+        const PlayingAhead m = playingMovie();
+        Player player(deterministicOptions());
+        ASSERT_EQ(player.startMain(m.movie), "");
+        Clip& waits = *player.mainRoot()->child<Clip>("waits");
+        waits.setPlaysOnTap(tapTarget);
+        PictureCache cache;
+        cache.setResidentAhead(false);  // the main movie's every picture would be made anyway
+        // Whether the picture at `scale` (stage units) was made before it was asked for here.
+        auto made = [&](int symbol, double scale) {
+            const uint64_t before = cache.stats().rasterised;
+            cache.raster(m.movie, m.movie->def->symbols[static_cast<size_t>(symbol)], scale, scale);
+            return cache.stats().rasterised == before;
+        };
+        Renderer renderer(cache);
+        renderer.setWorkAhead(true);
+        FrameBuffer frame(1024, 768);
+        renderer.render(player, frame);
+        renderer.waitForWorkAhead();
+        // Every step of the tween within the next second, not only the scale it starts at.
+        for (int f = 2; f <= 20; ++f) {
+            SCOPED_TRACE(f);
+            EXPECT_TRUE(made(m.grown, quantiseScale(1 + (f - 1) / 19.0)));
+        }
+        EXPECT_EQ(made(m.bubble, 1), tapTarget);
+
+        // A jump is looked at in the frame it shows in, not a few frames later.
+        player.mainRoot()->child<Clip>("jumper")->gotoAndPlay(50);
+        player.tick();
+        renderer.render(player, frame);
+        renderer.waitForWorkAhead();
+        EXPECT_TRUE(made(m.far, 1));
+        // A timeline's own stop ends what it will show.
+        for (int tick = 0; tick < 30; ++tick) {
+            player.tick();
+            renderer.render(player, frame);
+        }
+        renderer.waitForWorkAhead();
+        EXPECT_FALSE(made(m.beyond, 1));
+    }
+}
+
 TEST(RenderAhead, ResidentMovieKeepsItsRastersWhenTheCacheIsFull) {
     PictureCacheLimits limits;
     limits.rasterBytes = 1;  // every new raster pushes the older ones out
