@@ -223,6 +223,33 @@ TEST(RenderAhead, LooksAheadThroughTweensJumpsAndClipsThatWaitForATap) {
     }
 }
 
+TEST(RenderAhead, LoadKeepsItsFirstFrameWhenItsLaterFramesFillTheCache) {
+    // At the output's scale of 2 "zoom" makes some 60 MiB of rasters as it grows over the first
+    // frames, more than the cache holds beside the full-stage "backdrop" it was given first.
+    test::MovieBuilder b;
+    int backdrop = b.picture("backdrop", {0, 0, 1024, 768});
+    int zoom = b.picture("zoom", {0, 0, 640, 480});
+    int root = b.clip("root", 12);
+    b.place(root, backdrop, "backdrop", 1, 12);
+    b.place(root, zoom, "zoom", 1, 12).keys = {Keyframe{1, 0, 0, 1, 1, 0, 1, true},
+                                               Keyframe{12, 0, 0, 1.6, 1.6}};
+    PictureCache& cache = PictureCache::shared();
+    cache.clear();
+    LoadedMoviePtr movie;
+    {
+        OutputScale scale(2);
+        movie = test::prepared(b, root, {{"backdrop", kBlue}, {"zoom", kRed}});
+    }
+    const uint64_t loaded = cache.stats().rasterised;
+    Player player(deterministicOptions());
+    ASSERT_EQ(player.startMain(movie), "");
+    Renderer renderer(cache);
+    FrameBuffer frame(2048, 1536);
+    renderer.render(player, frame);
+    EXPECT_EQ(cache.stats().rasterised, loaded) << "the first frame rasterised";
+    cache.clear();
+}
+
 TEST(RenderAhead, ResidentMovieKeepsItsRastersWhenTheCacheIsFull) {
     PictureCacheLimits limits;
     limits.rasterBytes = 1;  // every new raster pushes the older ones out
