@@ -240,7 +240,7 @@ SvgDocumentPtr PictureCache::documentLocked(const std::shared_ptr<const LoadedMo
 }
 
 Raster PictureCache::makeRaster(const SvgDocumentPtr& doc, const RasterKey& key, bool& failed,
-                                bool pack) {
+                                Packing packing) {
     Raster raster;
     raster.key = key;
     raster.source = doc;
@@ -252,9 +252,13 @@ Raster PictureCache::makeRaster(const SvgDocumentPtr& doc, const RasterKey& key,
     failed = !drawRaster(*doc, key, raster.image.surface());
     raster.opaque = allOpaque(raster.image);
     raster.inked = inkedBox(raster.image);
-    if (pack && raster.image.discardable()) {
+    if (packing != Packing::None && raster.image.discardable()) {
         // Packing pays only where it is far smaller: else the SVG is drawn again.
         raster.packed = PackedPixels::pack(raster.image, raster.image.bytes() / 16);
+        if (packing == Packing::PackedOnly && !raster.packed.empty() &&
+            raster.image.discardPixels()) {
+            raster.discarded.on = true;
+        }
     }
     return raster;
 }
@@ -349,9 +353,17 @@ RasterPtr PictureCache::raster(const std::shared_ptr<const LoadedMovie>& movie,
     const bool mine = m_making.insert(key).second;
     lock.unlock();
     bool failed = false;
+    // The resident movie's pictures made ahead, off the thread that draws (most of them off
+    // screen most of the time), keep only their packed pixels until they are shown. Those made
+    // before the first frame are for that frame.
+    const std::thread::id drawing = m_drawing;
+    const bool ahead = drawing != std::thread::id{} && drawing != std::this_thread::get_id();
+    const Packing packing = !m_packing          ? Packing::None
+                            : resident && ahead ? Packing::PackedOnly
+                                                : Packing::Packed;
     std::shared_ptr<const Raster> made;
     try {
-        made = std::make_shared<const Raster>(makeRaster(doc, key, failed, m_packing));
+        made = std::make_shared<const Raster>(makeRaster(doc, key, failed, packing));
     } catch (...) {
         lock.lock();
         if (mine) {
@@ -510,6 +522,7 @@ void PictureCache::purge() {
 }
 
 void PictureCache::beginFrame() {
+    m_drawing = std::this_thread::get_id();
     std::lock_guard lock(m_mutex);
     m_rasters.beginFrame();
     m_residentRasters.beginFrame();

@@ -15,6 +15,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -221,8 +222,11 @@ class PictureCache {
     SvgDocumentPtr documentLocked(const std::shared_ptr<const LoadedMovie>& movie,
                                   const std::string& asset);
     // Thread-safe: touches nothing of the cache. `failed` is set when the SVG did not draw.
+    // Packed: its pixels also packed (see setPacking); with `packedOnly`, given back at once
+    // where they pack, until something reads them.
+    enum class Packing { None, Packed, PackedOnly };
     static Raster makeRaster(const SvgDocumentPtr& doc, const RasterKey& key, bool& failed,
-                             bool pack = false);
+                             Packing packing = Packing::None);
     static bool drawRaster(const SvgDocument& doc, const RasterKey& key, cairo_surface_t* image);
     void restoreLocked(const Raster& raster);
     void purgeLocked();
@@ -244,6 +248,7 @@ class PictureCache {
     std::condition_variable m_made;
     std::atomic<double> m_outputScale{0};
     std::atomic<bool> m_packing{false};
+    std::atomic<std::thread::id> m_drawing{};  // the thread that last began a frame
     LruCache<TintKey, Raster> m_tinted;
     LruCache<TurnKey, TurnedRaster> m_turned;
     LruCache<RasterKey, Mask> m_masks;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <thread>
 #include <vector>
 
 #include "runtime/render/picture_hit.h"
@@ -190,6 +191,37 @@ TEST(RenderCache, DiscardedPixelsComeBackWhenAsked) {
         }
         EXPECT_EQ(discarding.stats().rasterised, rasterised + (packing ? 0 : 2));
     }
+}
+
+// In a window, the resident movie's pictures made ahead on a worker (off screen most of the
+// time) keep only their packed pixels; drawn, they are unpacked, not made again.
+TEST(RenderCache, ResidentPicturesMadeAheadKeepOnlyTheirPackedPixels) {
+    test::MovieBuilder b;
+    int pic = b.picture("scene", {0, 0, 400, 300});
+    int root = b.clip("root", 1);
+    b.place(root, pic, "plain", 1, 1, 20, 20);
+    const LoadedMoviePtr movie = test::prepared(
+        b, root, {{"scene", test::svg(400, 300, "<circle cx='200' cy='150' r='120'/>")}});
+    Player player(deterministicOptions());
+    ASSERT_EQ(player.startMain(movie), "");
+    PictureCache cache;
+    cache.setResidentAhead(false);
+    cache.setPacking(true);
+    cache.setResident(player.mainRoot()->movie());
+    cache.beginFrame();  // this thread draws
+    RasterPtr ahead;
+    std::thread worker([&] {
+        ahead = cache.raster(player.mainRoot()->movie(),
+                             movie->def->symbols[static_cast<size_t>(pic)], 1, 1);
+    });
+    worker.join();
+    ASSERT_TRUE(ahead);
+    EXPECT_TRUE(ahead->discarded.on);
+    EXPECT_EQ(ahead->image.word(200, 150), 0u);
+
+    PictureCache fresh;
+    EXPECT_TRUE(sameFrame(test::renderFrame(player, cache), test::renderFrame(player, fresh)));
+    EXPECT_EQ(cache.stats().rasterised, 1u);
 }
 
 TEST(PackedPixels, UnpacksWhatWasPackedAndRefusesWhatPacksBig) {
