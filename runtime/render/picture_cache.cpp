@@ -440,18 +440,27 @@ TurnedRasterPtr PictureCache::turned(const RasterPtr& source, const TurnKey& key
     if (!source) {
         return nullptr;
     }
-    std::lock_guard lock(m_mutex);
-    if (TurnedRasterPtr hit = m_turned.find(key)) {
-        return hit;
+    // Resampled outside the lock (a worker may be making it while a frame draws), from a copy
+    // of the source's pixels taken under it: only there are they sure to be in place.
+    FrameBuffer pixels;
+    {
+        std::lock_guard lock(m_mutex);
+        if (TurnedRasterPtr hit = m_turned.find(key)) {
+            return hit;
+        }
+        if (!make) {
+            return nullptr;
+        }
+        restoreLocked(*source);
+        pixels = source->image.copy();
     }
-    if (!make) {
+    if (!pixels.valid()) {
         return nullptr;
     }
-    restoreLocked(*source);
     // The output rectangle the turned raster covers, from the phase's origin.
     const Matrix m{key.a, key.b, key.c, key.d, key.phaseX / 8.0, key.phaseY / 8.0};
-    const Rect area = m.map(Rect{0, 0, static_cast<double>(source->image.width()),
-                                 static_cast<double>(source->image.height())});
+    const Rect area = m.map(
+        Rect{0, 0, static_cast<double>(pixels.width()), static_cast<double>(pixels.height())});
     auto made = std::make_shared<TurnedRaster>();
     made->left = static_cast<int>(std::floor(area.x));
     made->top = static_cast<int>(std::floor(area.y));
@@ -463,10 +472,14 @@ TurnedRasterPtr PictureCache::turned(const RasterPtr& source, const TurnKey& key
     cairo_t* cr = cairo_create(made->image.surface());
     cairo_matrix_t cm{m.a, m.b, m.c, m.d, m.tx - made->left, m.ty - made->top};
     cairo_transform(cr, &cm);
-    cairo_set_source_surface(cr, source->image.surface(), 0, 0);
+    cairo_set_source_surface(cr, pixels.surface(), 0, 0);
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
     cairo_paint(cr);
     cairo_destroy(cr);
+    std::lock_guard lock(m_mutex);
+    if (TurnedRasterPtr first = m_turned.find(key)) {
+        return first;  // made at the same time elsewhere: one copy is kept
+    }
     ++m_stats.turned;
     m_turned.insert(key, made, made->image.bytes(), source->source);
     return made;

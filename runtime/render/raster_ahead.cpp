@@ -36,6 +36,8 @@ constexpr size_t kMaxQueued = 2 * kMaxPictures;
 // (a worker asking for a raster the cache holds costs a look-up).
 constexpr uint64_t kAskAgainAfter = 4 * kTicksPerSecond;
 constexpr size_t kMaxAsked = 4096;
+constexpr size_t kMaxTurnsAsked = 512;
+constexpr size_t kMaxTurnsQueued = 64;
 // Hidden pictures up to this share of the stage are made ahead: the glows and buttons a tap
 // shows, not whole hidden pages, which would only hold memory.
 constexpr double kSmallShare = 1.0 / 8;
@@ -300,6 +302,7 @@ RasterAhead::~RasterAhead() {
     {
         std::lock_guard lock(m_queue->mutex);
         m_queue->pictures.clear();  // what is still queued is not made
+        m_queue->turns.clear();
     }
     wait();
 }
@@ -369,9 +372,6 @@ void RasterAhead::look(Player& player, double outputScale) {
 }
 
 void RasterAhead::hand(std::vector<PictureAhead> fresh, double outputScale) {
-    std::erase_if(m_jobs, [](const std::future<void>& job) {
-        return job.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
-    });
     std::shared_ptr<Queue> queue = m_queue;
     {
         std::lock_guard lock(queue->mutex);
@@ -392,6 +392,42 @@ void RasterAhead::hand(std::vector<PictureAhead> fresh, double outputScale) {
         for (auto it = fresh.rbegin(); it != fresh.rend(); ++it) {
             queue->pictures.push_back(std::move(*it));
         }
+    }
+    startWorker();
+}
+
+void RasterAhead::turn(const RasterPtr& source, const TurnKey& key) {
+    if (!source) {
+        return;
+    }
+    // Asked again a while later: the cache may have let it go.
+    auto [asked, first] = m_turnsAsked.try_emplace(key, m_calls);
+    if (!first && asked->second + kTicksPerSecond > m_calls) {
+        return;
+    }
+    asked->second = m_calls;
+    if (m_turnsAsked.size() > kMaxTurnsAsked) {
+        const uint64_t now = m_calls;
+        std::erase_if(m_turnsAsked,
+                      [now](const auto& entry) { return entry.second + kTicksPerSecond <= now; });
+    }
+    {
+        std::lock_guard lock(m_queue->mutex);
+        if (m_queue->turns.size() >= kMaxTurnsQueued) {
+            m_queue->turns.erase(m_queue->turns.begin());
+        }
+        m_queue->turns.emplace_back(source, key);
+    }
+    startWorker();
+}
+
+void RasterAhead::startWorker() {
+    std::erase_if(m_jobs, [](const std::future<void>& job) {
+        return job.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    });
+    std::shared_ptr<Queue> queue = m_queue;
+    {
+        std::lock_guard lock(queue->mutex);
         if (queue->working) {
             return;
         }
@@ -401,18 +437,27 @@ void RasterAhead::hand(std::vector<PictureAhead> fresh, double outputScale) {
     m_jobs.push_back(WorkerPool::pictures().submit([cache, queue] {
         while (true) {
             std::vector<PictureAhead> one;
+            std::pair<RasterPtr, TurnKey> turn;
             double scale = 0;
             {
                 std::lock_guard lock(queue->mutex);
-                if (queue->pictures.empty()) {
+                if (!queue->turns.empty()) {
+                    turn = std::move(queue->turns.back());
+                    queue->turns.pop_back();
+                } else if (!queue->pictures.empty()) {
+                    one.push_back(std::move(queue->pictures.back()));
+                    queue->pictures.pop_back();
+                    scale = queue->scale;
+                } else {
                     queue->working = false;
                     return;
                 }
-                one.push_back(std::move(queue->pictures.back()));
-                queue->pictures.pop_back();
-                scale = queue->scale;
             }
-            rasterisePictures(one, *cache, scale);
+            if (turn.first) {
+                cache->turned(turn.first, turn.second, true);
+            } else {
+                rasterisePictures(one, *cache, scale);
+            }
         }
     }));
 }

@@ -14,10 +14,12 @@
 #include <memory>
 #include <mutex>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "runtime/display/color_transform.h"
 #include "runtime/display/matrix.h"
+#include "runtime/render/picture_cache.h"
 
 namespace reel {
 
@@ -64,6 +66,9 @@ class RasterAhead {
     // After a frame: at once when a timeline started, stopped or jumped, else every few calls,
     // the pictures on the player's stage that the next second needs go to a worker.
     void look(Player& player, double outputScale);
+    // `source` turned as `key` has it (see PictureCache::turned), made on the worker before
+    // anything else that waits there: a frame drew it turned again.
+    void turn(const RasterPtr& source, const TurnKey& key);
     // Until what went to a worker is done (tests, benchmarks).
     void wait();
 
@@ -79,6 +84,7 @@ class RasterAhead {
     // What waits for the worker, the soonest needed last.
     struct Queue {
         std::mutex mutex;
+        std::vector<std::pair<RasterPtr, TurnKey>> turns;
         std::vector<PictureAhead> pictures;
         bool working = false;
         double scale = 0;
@@ -88,6 +94,7 @@ class RasterAhead {
     void collect(const DisplayObject& object, const Matrix& parent, const ColorTransform& color,
                  bool hidden, std::vector<PictureAhead>& out);
     void hand(std::vector<PictureAhead> fresh, double outputScale);
+    void startWorker();
 
     double m_smallArea = 0;  // stage units²: hidden pictures up to this size are made ahead
 
@@ -99,6 +106,7 @@ class RasterAhead {
     // What went to a worker already and when (in calls), asked again once the cache may have
     // let it go.
     std::map<AskedKey, uint64_t> m_asked;
+    std::map<TurnKey, uint64_t> m_turnsAsked;  // and when, in calls of look
     std::shared_ptr<Queue> m_queue = std::make_shared<Queue>();
     std::vector<std::future<void>> m_jobs;
 };

@@ -473,7 +473,12 @@ void Renderer::drawPicture(const ShownPicture& shown) {
         auto [recent, fresh] = m_recentTurns.try_emplace(key, m_frame);
         const bool steady = !fresh;
         recent->second = m_frame;
-        if (TurnedRasterPtr turned = m_cache.turned(raster, key, steady)) {
+        // Where frames follow one another, a worker makes it meanwhile.
+        TurnedRasterPtr turned = m_cache.turned(raster, key, steady && !m_workAhead);
+        if (!turned && steady && m_workAhead) {
+            m_ahead.turn(raster, key);
+        }
+        if (turned) {
             blit(turned->image, static_cast<int>(fx) + turned->left,
                  static_cast<int>(fy) + turned->top, alpha, false,
                  {0, 0, turned->image.width(), turned->image.height()});

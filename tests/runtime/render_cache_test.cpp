@@ -135,6 +135,38 @@ TEST(RenderCache, TurnedPicturesCachedOnceSteady) {
     EXPECT_EQ(cache.stats().turned, 1u);
 }
 
+// Where frames follow one another, the picture that stays turned is resampled on a worker: the
+// frames meanwhile draw it directly, and then from the same cached image a screenshot uses.
+TEST(RenderCache, WindowHasTheSteadyTurnMadeOnAWorker) {
+    test::MovieBuilder b;
+    int pic = b.picture("ball", {-50, -50, 100, 100});
+    int root = b.clip("root", 1);
+    b.place(root, pic, "ball", 1, 1, 300.3, 200.6).keys[0].rotation = 33;
+    LoadedMoviePtr movie =
+        test::prepared(b, root, {{"ball", test::filledRect(100, 100, "#e8463c")}});
+    std::vector<FrameBuffer> frames;
+    for (const bool window : {false, true}) {
+        SCOPED_TRACE(window ? "a window" : "screenshots");
+        Player player(deterministicOptions());
+        ASSERT_EQ(player.startMain(movie), "");
+        PictureCache cache;
+        cache.setResidentAhead(false);
+        Renderer renderer(cache);
+        renderer.setWorkAhead(window);
+        FrameBuffer frame(1024, 768);
+        renderer.render(player, frame);
+        renderer.render(player, frame);
+        EXPECT_EQ(renderer.lastStats().resampled, window ? 1 : 0);
+        renderer.waitForWorkAhead();
+        renderer.render(player, frame);
+        EXPECT_EQ(renderer.lastStats().resampled, 0);
+        EXPECT_EQ(cache.stats().turned, 1u);
+        frames.push_back(std::move(frame));
+    }
+    EXPECT_TRUE(std::equal(frames[0].words(), frames[0].words() + frames[0].bytes() / 4,
+                           frames[1].words()));
+}
+
 bool sameFrame(const FrameBuffer& a, const FrameBuffer& b) {
     return a.width() == b.width() && a.height() == b.height() &&
            std::equal(a.words(), a.words() + a.bytes() / 4, b.words());
