@@ -35,6 +35,9 @@ RasterKey fitKey(uint64_t document, const Rect& bounds, double sx, double sy, si
 
 std::atomic<uint64_t> g_nextSerial{1};
 
+// Pixels are kept packed where that takes at most this share of them (1 / kPackedShare).
+constexpr size_t kPackedShare = 4;
+
 #if defined(__EMSCRIPTEN__)
 // A worker's job runs at once on the thread that submits it: work ahead would all be one frame's.
 constexpr bool kWorkersApart = false;
@@ -253,8 +256,8 @@ Raster PictureCache::makeRaster(const SvgDocumentPtr& doc, const RasterKey& key,
     raster.opaque = allOpaque(raster.image);
     raster.inked = inkedBox(raster.image);
     if (packing != Packing::None && raster.image.discardable()) {
-        // Packing pays only where it is far smaller: else the SVG is drawn again.
-        raster.packed = PackedPixels::pack(raster.image, raster.image.bytes() / 16);
+        // Packing pays only where it is much smaller: else the SVG is drawn again.
+        raster.packed = PackedPixels::pack(raster.image, raster.image.bytes() / kPackedShare);
         if (packing == Packing::PackedOnly && !raster.packed.empty() &&
             raster.image.discardPixels()) {
             raster.discarded.on = true;
@@ -274,15 +277,21 @@ bool PictureCache::drawRaster(const SvgDocument& doc, const RasterKey& key,
     return drawn;
 }
 
+bool PictureCache::madeAhead() const {
+    const std::thread::id drawing = m_drawing;
+    return drawing != std::thread::id{} && drawing != std::this_thread::get_id();
+}
+
 bool PictureCache::discardPixels(const RasterPtr& raster) {
     if (!raster || raster->discarded.on) {
         return false;
     }
     std::lock_guard lock(m_mutex);
-    // Only a raster made from its SVG here, and still cached for it, is made again the same.
+    // A packed raster comes back unpacked; else only one made from its SVG here, and still
+    // cached for it, is made again the same.
     const bool cached =
         m_residentRasters.find(raster->key) == raster || m_rasters.find(raster->key) == raster;
-    if (!cached || raster->source.expired()) {
+    if (raster->packed.empty() && (!cached || raster->source.expired())) {
         return false;
     }
     // The buffer itself stays as it is: only the pages it points to go. Once discarded, its
@@ -356,11 +365,9 @@ RasterPtr PictureCache::raster(const std::shared_ptr<const LoadedMovie>& movie,
     // The resident movie's pictures made ahead, off the thread that draws (most of them off
     // screen most of the time), keep only their packed pixels until they are shown. Those made
     // before the first frame are for that frame.
-    const std::thread::id drawing = m_drawing;
-    const bool ahead = drawing != std::thread::id{} && drawing != std::this_thread::get_id();
-    const Packing packing = !m_packing          ? Packing::None
-                            : resident && ahead ? Packing::PackedOnly
-                                                : Packing::Packed;
+    const Packing packing = !m_packing                ? Packing::None
+                            : resident && madeAhead() ? Packing::PackedOnly
+                                                      : Packing::Packed;
     std::shared_ptr<const Raster> made;
     try {
         made = std::make_shared<const Raster>(makeRaster(doc, key, failed, packing));
@@ -431,6 +438,13 @@ RasterPtr PictureCache::tinted(const RasterPtr& base, const ColorTransform& ct) 
     applyColorTransform(made->image, ct);
     made->opaque = allOpaque(made->image);
     made->inked = inkedBox(made->image);
+    if (m_packing && made->image.discardable()) {
+        // Packed, it can be given back too: it comes back unpacked (it is not made from an SVG).
+        made->packed = PackedPixels::pack(made->image, made->image.bytes() / kPackedShare);
+        if (!made->packed.empty() && madeAhead() && made->image.discardPixels()) {
+            made->discarded.on = true;
+        }
+    }
     ++m_stats.tinted;
     m_tinted.insert(key, made, made->image.bytes(), base->source);
     return made;

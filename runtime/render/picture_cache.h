@@ -229,6 +229,9 @@ class PictureCache {
                              Packing packing = Packing::None);
     static bool drawRaster(const SvgDocument& doc, const RasterKey& key, cairo_surface_t* image);
     void restoreLocked(const Raster& raster);
+    // Whether the calling thread makes pictures ahead of the thread that draws (which has begun
+    // a frame): what it makes is not drawn at once.
+    bool madeAhead() const;
     void purgeLocked();
     // Starts rasterising the resident movie's pictures ahead, when there are both a resident
     // movie and a scale; what is under way for another movie or scale stops.

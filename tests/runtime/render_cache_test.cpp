@@ -203,7 +203,8 @@ TEST(RenderCache, DiscardedPixelsComeBackWhenAsked) {
                 EXPECT_EQ(item.raster->image.word(200, 150), 0u);  // the pages went
             }
         }
-        EXPECT_EQ(discarded, 1);  // the picture's raster; its tint is not made from the SVG
+        // The picture's raster; its tint too where it is packed (it is not made from the SVG).
+        EXPECT_EQ(discarded, packing ? 2 : 1);
         const uint64_t rasterised = discarding.stats().rasterised;
 
         DisplayObject& turned = *player.mainRoot()->childByName("turned");
@@ -212,7 +213,9 @@ TEST(RenderCache, DiscardedPixelsComeBackWhenAsked) {
         Renderer reference(fresh);
         for (int frame = 0; frame < 3; ++frame) {  // a turn is cached once it holds still
             turned.setRotation(40);
-            tinted.setColorTransform(ColorTransform::tint(0xFF0000, 0.3));
+            if (frame > 0) {
+                tinted.setColorTransform(ColorTransform::tint(0xFF0000, 0.3));
+            }
             FrameBuffer got(1024, 768), want(1024, 768);
             renderer.render(player, got);
             reference.render(player, want);
