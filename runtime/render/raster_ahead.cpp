@@ -24,7 +24,11 @@ constexpr int kMaxDepth = 12;
 constexpr size_t kMaxPictures = 1024;   // a bound on one look, whatever a movie nests
 constexpr size_t kMaxVisits = 1 << 16;  // placements looked at in one look, likewise
 constexpr int kLookEvery = 6;           // calls between looks while no timeline jumps
-constexpr int kLookFrames = kTicksPerSecond;
+// Two seconds: a scene's set-up frame brings a dozen pictures at once, and a worker of low
+// priority on a busy device needs the time.
+constexpr int kLookFrames = 2 * kTicksPerSecond;
+// A clip waiting for a tap: its first second (the look when it starts playing does the rest).
+constexpr int kTapFrames = kTicksPerSecond;
 // Ticks added to when a clip that waits for a tap shows a picture: its pictures come after
 // everything the playing timelines need.
 constexpr int kTapLater = 1000;
@@ -495,9 +499,9 @@ void RasterAhead::collect(const DisplayObject& object, const Matrix& parent,
     if (clip && (clip->isPlaying() || clip->playsOnTap()) && clip->movie() && clip->symbol() &&
         clip->symbol()->kind == SymbolKind::Clip) {
         TimelineWalk walk{clip->movie(), out, m_smallArea};
-        // The frame on view is drawn already: the next second begins with the next frame.
+        // The frame on view is drawn already: what is ahead begins with the next frame.
         walk.played(*clip->symbol(), clip, clip->currentFrame(),
-                    std::vector<Matrix>(kLookFrames, m), c, hidden,
+                    std::vector<Matrix>(clip->isPlaying() ? kLookFrames : kTapFrames, m), c, hidden,
                     clip->isPlaying() ? 1 : kTapLater, 0);
     }
 }

@@ -2,7 +2,7 @@
 
 // Pictures rasterised before they are drawn, so that a frame rarely rasterises: a loaded movie's
 // first frames on the loading thread before it is placed, and, while timelines play, what they
-// will show within the next second (every scale a tween passes through, and the hidden
+// will show within the next two seconds (every scale a tween passes through, and the hidden
 // pictures a tap may show) on a worker of low priority, the soonest needed first. Clips that
 // wait for a tap to play (see Clip::setPlaysOnTap) have their first second made too, after
 // everything else. It reads only the movies' definitions and the display list on the thread
@@ -64,7 +64,7 @@ class RasterAhead {
     ~RasterAhead();
 
     // After a frame: at once when a timeline started, stopped or jumped, else every few calls,
-    // the pictures on the player's stage that the next second needs go to a worker.
+    // the pictures on the player's stage that the next two seconds need go to a worker.
     void look(Player& player, double outputScale);
     // `source` turned as `key` has it (see PictureCache::turned), made on the worker before
     // anything else that waits there: a frame drew it turned again.

@@ -28,8 +28,8 @@ struct OutputScale {
     ~OutputScale() { PictureCache::shared().setOutputScale(0); }
 };
 
-// Root (40 frames), the main movie (resident) in the test: "a" from frame 1; a clip "inner" holding
-// "b" at twice the size, from frame 1; "late" from frame 30, beyond the first frames; "hidden" from
+// Root (80 frames), the main movie (resident) in the test: "a" from frame 1; a clip "inner" holding
+// "b" at twice the size, from frame 1; "late" from frame 60, beyond the first frames; "hidden" from
 // frame 1, not visible.
 LoadedMoviePtr aheadMovie() {
     test::MovieBuilder b;
@@ -40,12 +40,12 @@ LoadedMoviePtr aheadMovie() {
     int page = b.picture("page", {0, 0, 1024, 768});
     int inner = b.clip("inner", 1);
     b.place(inner, bp, "b", 1, 1, 0, 0).keys[0].scaleX = 2;
-    int root = b.clip("root", 40);
-    b.place(root, a, "a", 1, 40, 10, 10);
-    b.place(root, inner, "inner", 1, 40, 300, 10);
-    b.place(root, late, "late", 30, 40, 600, 10);
-    b.place(root, hidden, "hidden", 1, 40, 10, 300).visible = false;
-    b.place(root, page, "page", 1, 40).visible = false;
+    int root = b.clip("root", 80);
+    b.place(root, a, "a", 1, 80, 10, 10);
+    b.place(root, inner, "inner", 1, 80, 300, 10);
+    b.place(root, late, "late", 60, 80, 600, 10);
+    b.place(root, hidden, "hidden", 1, 80, 10, 300).visible = false;
+    b.place(root, page, "page", 1, 80).visible = false;
     return test::prepared(
         b, root,
         {{"a", kRed}, {"b", kBlue}, {"late", kGreen}, {"hidden", kYellow}, {"page", kRed}});
@@ -82,7 +82,7 @@ TEST(RenderAhead, LoadRasterisesTheFirstFramesAndPlayingLooksAhead) {
     renderer.render(player, frame);
     renderer.waitForWorkAhead();
     EXPECT_EQ(cache.stats().rasterised - before, 3u) << "the first frame rasterised";
-    // "late", once it is within a second.
+    // "late", once it is within two seconds.
     for (int tick = 0; tick < 12; ++tick) {
         player.tick();
         renderer.render(player, frame);
@@ -90,7 +90,7 @@ TEST(RenderAhead, LoadRasterisesTheFirstFramesAndPlayingLooksAhead) {
     renderer.waitForWorkAhead();
     EXPECT_EQ(cache.stats().rasterised - before, 4u);
     const uint64_t ahead = cache.stats().rasterised;
-    for (int tick = 0; tick < 20; ++tick) {
+    for (int tick = 0; tick < 50; ++tick) {
         player.tick();
         renderer.render(player, frame);
     }
