@@ -54,6 +54,17 @@ class WorkerPool {
         m_background = background;
     }
 
+    // Whether jobs wait in the queue (a long job may then hand its rest to a new one, behind
+    // them), and whether the pool is being shut down.
+    bool othersWaiting() {
+        std::lock_guard lock(m_mutex);
+        return !m_queue.empty();
+    }
+    bool stopping() {
+        std::lock_guard lock(m_mutex);
+        return m_stopping;
+    }
+
     // Whether the calling thread is a worker of a background pool.
     static bool inBackground();
 

@@ -176,32 +176,51 @@ void PictureCache::residentAhead() {
     if (!kWorkersApart || !m_residentAheadOn || !movie || !(scale > 0)) {
         return;
     }
-    std::future<void> job =
-        WorkerPool::pictures().submit([this, weak = std::weak_ptr<const LoadedMovie>(movie), scale,
-                                       start, onView = m_residentFrame.load()] {
-            const std::shared_ptr<const LoadedMovie> resident = weak.lock();
-            if (!resident) {
+    submitResident(movie, 0, start, scale, m_residentFrame.load());
+}
+
+void PictureCache::submitResident(std::weak_ptr<const LoadedMovie> weak, size_t from,
+                                  uint64_t start, double scale, int onView) {
+    WorkerPool& pool = WorkerPool::pictures();
+    // The job holds the movie weakly: were it to hold the movie's last reference, the movie
+    // would go where the job is let go, which may be under the cache's lock.
+    std::future<void> job = pool.submit([this, &pool, weak, from, start, scale, onView] {
+        const std::shared_ptr<const LoadedMovie> resident = weak.lock();
+        if (!resident) {
+            return;
+        }
+        const std::vector<PictureAhead> pictures = everyPicture(resident, onView);
+        for (size_t i = from; i < pictures.size(); ++i) {
+            if (m_residentAhead != start || pool.stopping()) {
+                return;  // another movie or scale now, or the process ends
+            }
+            // The shell's screens are wanted later than what the frames on view will show
+            // next: other work asked of the worker goes first, and this goes on after it.
+            if (i > from && pool.othersWaiting()) {
+                submitResident(weak, i, start, scale, onView);
                 return;
             }
-            for (const PictureAhead& picture : everyPicture(resident, onView)) {
-                if (m_residentAhead != start) {
-                    return;  // another movie or scale now
-                }
-                rasterisePictures({picture}, *this, scale);
-            }
-        });
+            rasterisePictures({pictures[i]}, *this, scale);
+        }
+    });
     std::lock_guard lock(m_mutex);
     m_residentJobs.push_back(std::move(job));
 }
 
 void PictureCache::waitForResident() {
-    std::vector<std::future<void>> jobs;
-    {
-        std::lock_guard lock(m_mutex);
-        jobs.swap(m_residentJobs);
-    }
-    for (std::future<void>& job : jobs) {
-        job.wait();
+    // A job may hand the rest of its pictures to a new one: wait until none is left.
+    while (true) {
+        std::vector<std::future<void>> jobs;
+        {
+            std::lock_guard lock(m_mutex);
+            jobs.swap(m_residentJobs);
+        }
+        if (jobs.empty()) {
+            return;
+        }
+        for (std::future<void>& job : jobs) {
+            job.wait();
+        }
     }
 }
 

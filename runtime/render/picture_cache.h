@@ -236,6 +236,10 @@ class PictureCache {
     // Starts rasterising the resident movie's pictures ahead, when there are both a resident
     // movie and a scale; what is under way for another movie or scale stops.
     void residentAhead();
+    // One job of that work: the movie's pictures from `from` on. It hands the rest to a new
+    // job whenever other work waits for the worker.
+    void submitResident(std::weak_ptr<const LoadedMovie> movie, size_t from, uint64_t start,
+                        double scale, int onView);
 
     PictureCacheLimits m_limits;
     mutable std::mutex m_mutex;

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <functional>
 #include <future>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "runtime/core/worker_pool.h"
@@ -320,6 +322,38 @@ TEST(RenderAhead, ResidentMoviesScreensAreRasterisedAheadOnceAScaleIsKnown) {
         player.tick();
     }
     EXPECT_EQ(cache.stats().rasterised, ahead) << "a screen of the resident movie rasterised";
+}
+
+TEST(RenderAhead, WorkAskedMeanwhileGoesBeforeTheRestOfTheResidentMoviesPictures) {
+    test::MovieBuilder b("shell");
+    int root = b.clip("root", 8);
+    std::map<std::string, std::string> svgs;
+    for (int i = 0; i < 8; ++i) {
+        const std::string name = "screen" + std::to_string(i);
+        b.place(root, b.picture(name, {0, 0, 1024, 768}), name, i + 1, i + 1);
+        svgs[name] = test::filledRect(100, 100 + i, "#ff0000");  // eight distinct pictures
+    }
+    LoadedMoviePtr shell = test::prepared(b, root, svgs);
+    PictureCache cache;
+    cache.setResident(shell, 1);
+
+    // Every picture worker held, so that the resident movie's work and a job asked after it
+    // queue up behind; then both go.
+    WorkerPool& pool = WorkerPool::pictures();
+    std::promise<void> go;
+    std::shared_future<void> released = go.get_future().share();
+    std::vector<std::future<void>> held;
+    for (size_t i = 0; i < pool.threadCount(); ++i) {
+        held.push_back(pool.submit([released] { released.wait(); }));
+    }
+    cache.setOutputScale(2);
+    std::future<uint64_t> asked = pool.submit([&cache] { return cache.stats().rasterised; });
+    go.set_value();
+    // With one worker (a device of two cores) the job ran after one of the eight screens, not
+    // after all of them.
+    EXPECT_LT(asked.get(), 8u);
+    cache.waitForResident();
+    EXPECT_EQ(cache.stats().rasterised, 8u);
 }
 
 TEST(RenderAhead, ResidentBudgetHoldsTheSamePicturesOnALargerOutput) {
