@@ -55,6 +55,16 @@ class LruCache {
     // Starts a frame: entries used from now until the next call are kept through it.
     void beginFrame() { ++m_frame; }
 
+    // Calls `f` with each value that no frame used for more than `frames` frames, least
+    // recently used first.
+    template <class F>
+    void forEachUnused(uint64_t frames, F f) const {
+        for (auto it = m_order.rbegin(); it != m_order.rend() && it->frame + frames < m_frame;
+             ++it) {
+            f(*it->value);
+        }
+    }
+
     void erase(const Key& key) {
         auto it = m_index.find(key);
         if (it != m_index.end()) {

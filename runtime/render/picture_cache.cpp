@@ -38,6 +38,14 @@ std::atomic<uint64_t> g_nextSerial{1};
 // Pixels are kept packed where that takes at most this share of them (1 / kPackedShare).
 constexpr size_t kPackedShare = 4;
 
+// Packed rasters that no frame has drawn for this many frames (two seconds) give back their
+// pixels, which then come back unpacked if they are shown again: those made for a screen that
+// did not show (the title's, made while the display opens, when the app opens into a scene), or
+// read again for a tint, or made ahead for a frame that never came. Looked for every
+// kSweepFrames frames.
+constexpr uint64_t kUnusedFrames = 48;
+constexpr uint64_t kSweepFrames = 24;
+
 #if defined(__EMSCRIPTEN__)
 // A worker's job runs at once on the thread that submits it: work ahead would all be one frame's.
 constexpr bool kWorkersApart = false;
@@ -574,6 +582,18 @@ void PictureCache::beginFrame() {
     m_residentRasters.beginFrame();
     m_tinted.beginFrame();
     m_turned.beginFrame();
+    if (m_packing && ++m_framesBegun % kSweepFrames == 0) {
+        auto discard = [](const Raster& raster) {
+            // Only the thread that draws reads pixels outside the lock, and it is here.
+            if (!raster.discarded.on && !raster.packed.empty() &&
+                const_cast<FrameBuffer&>(raster.image).discardPixels()) {
+                raster.discarded.on = true;
+            }
+        };
+        m_rasters.forEachUnused(kUnusedFrames, discard);
+        m_residentRasters.forEachUnused(kUnusedFrames, discard);
+        m_tinted.forEachUnused(kUnusedFrames, discard);
+    }
 }
 
 void PictureCache::purgeLocked() {

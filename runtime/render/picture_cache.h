@@ -189,7 +189,8 @@ class PictureCache {
     // Drops what belongs to movies that have gone.
     void purge();
     // Starts drawing a frame: what it draws stays cached at least until the next frame, even
-    // beyond the limits (hit-test masks excepted).
+    // beyond the limits (hit-test masks excepted). With packing on, packed rasters no frame has
+    // drawn for a while give back their pixels.
     void beginFrame();
     void clear();
 
@@ -256,6 +257,7 @@ class PictureCache {
     std::atomic<double> m_outputScale{0};
     std::atomic<bool> m_packing{false};
     std::atomic<std::thread::id> m_drawing{};  // the thread that last began a frame
+    uint64_t m_framesBegun = 0;
     LruCache<TintKey, Raster> m_tinted;
     LruCache<TurnKey, TurnedRaster> m_turned;
     LruCache<RasterKey, Mask> m_masks;

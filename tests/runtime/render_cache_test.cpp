@@ -259,6 +259,40 @@ TEST(RenderCache, ResidentPicturesMadeAheadKeepOnlyTheirPackedPixels) {
     EXPECT_EQ(cache.stats().rasterised, 1u);
 }
 
+// In a window, a packed raster no frame has drawn for two seconds gives back its pixels; shown
+// again, it is unpacked, the same, and not made again.
+TEST(RenderCache, PackedPixelsUnshownForAWhileAreGivenBack) {
+    test::MovieBuilder b;
+    int pic = b.picture("scene", {0, 0, 400, 300});
+    int root = b.clip("root", 1);
+    b.place(root, pic, "plain", 1, 1, 20, 20);
+    const LoadedMoviePtr movie = test::prepared(
+        b, root, {{"scene", test::svg(400, 300, "<circle cx='200' cy='150' r='120'/>")}});
+    Player player(deterministicOptions());
+    ASSERT_EQ(player.startMain(movie), "");
+    PictureCache cache;
+    cache.setPacking(true);
+    Renderer renderer(cache);
+    const RasterPtr raster = renderer.plan(player, 1024, 768).items.at(0).raster;
+    ASSERT_FALSE(raster->packed.empty());
+    DisplayObject& plain = *player.mainRoot()->childByName("plain");
+    plain.setVisible(false);
+    for (int frame = 0; frame < 24; ++frame) {
+        renderer.plan(player, 1024, 768);
+    }
+    EXPECT_FALSE(raster->discarded.on) << "one second unshown";
+    for (int frame = 0; frame < 48; ++frame) {
+        renderer.plan(player, 1024, 768);
+    }
+    EXPECT_TRUE(raster->discarded.on);
+    EXPECT_EQ(raster->image.word(200, 150), 0u);
+
+    plain.setVisible(true);
+    PictureCache fresh;
+    EXPECT_TRUE(sameFrame(test::renderFrame(player, cache), test::renderFrame(player, fresh)));
+    EXPECT_EQ(cache.stats().rasterised, 1u);
+}
+
 TEST(PackedPixels, UnpacksWhatWasPackedAndRefusesWhatPacksBig) {
     FrameBuffer image(37, 4);  // rows of runs, of single pixels, and a run on over a row's end
     for (int y = 0; y < image.height(); ++y) {
