@@ -80,7 +80,8 @@ bool copiedAsItIs(const Matrix& r) {
 
 }  // namespace
 
-SdlCompositor::SdlCompositor(SDL_Renderer* renderer) : m_renderer(renderer) {}
+SdlCompositor::SdlCompositor(SDL_Renderer* renderer, size_t unusedBytes)
+    : m_renderer(renderer), m_unusedBytes(unusedBytes) {}
 
 SdlCompositor::~SdlCompositor() {
     dropTextures();
@@ -129,9 +130,7 @@ const SdlCompositor::Texture* SdlCompositor::textureOf(const RasterPtr& raster,
         return nullptr;
     }
     if (found != m_textures.end()) {
-        SDL_DestroyTexture(found->second.texture);
-        m_bytes -= found->second.bytes;
-        m_textures.erase(found);
+        dropTexture(found);
     }
     const size_t bytes = static_cast<size_t>(box.width) * static_cast<size_t>(box.height) * 4;
     auto made = m_textures.emplace(raster->serial, Texture{raster, texture, box, bytes, m_frame});
@@ -144,6 +143,8 @@ const SdlCompositor::Texture* SdlCompositor::textureOf(const RasterPtr& raster,
 }
 
 void SdlCompositor::dropUnused() {
+    std::vector<std::pair<uint64_t, uint64_t>> unused;  // (last frame drawn, serial)
+    size_t unusedBytes = 0;
     for (auto it = m_textures.begin(); it != m_textures.end();) {
         const Texture& t = it->second;
         const RasterPtr raster = t.raster.lock();
@@ -151,13 +152,33 @@ void SdlCompositor::dropUnused() {
         // it is cached: else it would be drawn from its SVG again when it comes back.
         const bool only = raster && raster->discarded.on && raster->packed.empty();
         if (!raster || (!only && t.lastFrame + kUnusedFrames < m_frame)) {
-            SDL_DestroyTexture(t.texture);
-            m_bytes -= t.bytes;
-            it = m_textures.erase(it);
-        } else {
-            ++it;
+            it = dropTexture(it);
+            continue;
+        }
+        if (!only && t.lastFrame != m_frame) {
+            unused.emplace_back(t.lastFrame, it->first);
+            unusedBytes += t.bytes;
+        }
+        ++it;
+    }
+    if (unusedBytes > m_unusedBytes) {
+        std::sort(unused.begin(), unused.end());
+        for (const auto& [lastFrame, serial] : unused) {
+            if (unusedBytes <= m_unusedBytes) {
+                break;
+            }
+            const auto it = m_textures.find(serial);
+            unusedBytes -= it->second.bytes;
+            dropTexture(it);
         }
     }
+}
+
+std::unordered_map<uint64_t, SdlCompositor::Texture>::iterator SdlCompositor::dropTexture(
+    std::unordered_map<uint64_t, Texture>::iterator it) {
+    SDL_DestroyTexture(it->second.texture);
+    m_bytes -= it->second.bytes;
+    return m_textures.erase(it);
 }
 
 bool SdlCompositor::draw(const FramePlan& plan, int /*width*/, int /*height*/) {

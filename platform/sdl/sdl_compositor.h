@@ -3,8 +3,10 @@
 // Frames composited by SDL's renderer (on the GPU where it has one): each raster of the picture
 // cache is uploaded once as a texture (of its inked part) and drawn as a textured quad through
 // its matrix and with its opacity, over the bars and the stage's background, clipped to the stage.
-// Textures of rasters that have gone, or that no frame drew for a while, are let go.
+// Textures of rasters that have gone, or that no frame drew for a while, are let go (large ones
+// at once).
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -18,8 +20,11 @@ namespace reel {
 
 class SdlCompositor {
   public:
-    // Not owning `renderer`.
-    explicit SdlCompositor(SDL_Renderer* renderer);
+    // Not owning `renderer`. Textures that can be made again (their rasters packed) and that
+    // the last frame did not draw go at once, oldest first, while more than `unusedBytes` of
+    // them wait: at a scene's arrival, the screen before it (layers of the output's size) would
+    // otherwise stay two seconds beside it. Small pictures that come and go keep theirs.
+    explicit SdlCompositor(SDL_Renderer* renderer, size_t unusedBytes = 8u << 20);
     ~SdlCompositor();
     SdlCompositor(const SdlCompositor&) = delete;
     SdlCompositor& operator=(const SdlCompositor&) = delete;
@@ -46,8 +51,11 @@ class SdlCompositor {
 
     const Texture* textureOf(const RasterPtr& raster, PictureCache* cache);
     void dropUnused();
+    std::unordered_map<uint64_t, Texture>::iterator dropTexture(
+        std::unordered_map<uint64_t, Texture>::iterator it);
 
     SDL_Renderer* m_renderer;
+    size_t m_unusedBytes;
     std::unordered_map<uint64_t, Texture> m_textures;  // by Raster::serial
     size_t m_bytes = 0;
     uint64_t m_frame = 0;

@@ -125,6 +125,62 @@ TEST(SdlCompositor, DrawsWhatTheSoftwareRendererDraws) {
     SDL_FreeSurface(surface);
 }
 
+// Textures of pictures a frame no longer draws go at once when they are large (the screen before
+// a scene's arrival) and stay a while when small; a picture that comes back is unpacked and
+// drawn the same, not made again.
+TEST(SdlCompositor, LargeTexturesNoLongerDrawnGoAtOnce) {
+    test::MovieBuilder b;
+    int backdrop = b.picture("backdrop", {0, 0, 500, 350});
+    int dot = b.picture("dot", {0, 0, 40, 40});
+    int root = b.clip("root", 1);
+    b.place(root, backdrop, "backdrop", 1, 1, 12, 34);
+    b.place(root, dot, "dot", 1, 1, 600, 40);
+    Player player(deterministicOptions());
+    ASSERT_EQ(player.startMain(test::prepared(
+                  b, root,
+                  {{"backdrop", test::filledRect(500, 350, "#3060a0")},
+                   {"dot", test::svg(40, 40, "<circle cx='20' cy='20' r='16' fill='#e0a000'/>")}})),
+              "");
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(surface, nullptr);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_NE(renderer, nullptr);
+    {
+        PictureCache cache;
+        cache.setPacking(true);
+        Renderer planner(cache);
+        constexpr size_t kUnused = 16
+                                   << 10;  // more than the dot's texture, less than the backdrop's
+        SdlCompositor compositor(renderer, kUnused);
+        auto frame = [&] {
+            EXPECT_TRUE(compositor.draw(planner.plan(player, kWidth, kHeight), kWidth, kHeight));
+            std::vector<uint32_t> pixels(static_cast<size_t>(kWidth) * kHeight);
+            EXPECT_EQ(SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888,
+                                           pixels.data(), kWidth * 4),
+                      0);
+            return pixels;
+        };
+        const std::vector<uint32_t> first = frame();
+        EXPECT_GT(compositor.textureBytes(), 4 * kUnused);
+
+        for (const char* name : {"backdrop", "dot"}) {
+            player.mainRoot()->childByName(name)->setVisible(false);
+        }
+        frame();
+        EXPECT_GT(compositor.textureBytes(), 0u);  // the dot's
+        EXPECT_LE(compositor.textureBytes(), kUnused);
+
+        for (const char* name : {"backdrop", "dot"}) {
+            player.mainRoot()->childByName(name)->setVisible(true);
+        }
+        EXPECT_TRUE(frame() == first);
+        EXPECT_EQ(cache.stats().rasterised, 2u);
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+}
+
 // The tests run under SDL's dummy video driver; this one wants the offscreen one for as long.
 struct OffscreenVideo {
     std::string before;
