@@ -144,6 +144,45 @@ void firstFrameSounds(const Movie& def, int symbol, int frames, std::set<int>& s
     }
 }
 
+// `later`, the pictures of `movie`'s first frames after the first, rasterised on the picture
+// worker, soonest needed first. Before each, the first frame's (`first`) are looked up again
+// (made again if something pushed one out), so that none of them goes from a full cache for
+// the later frames' sake. The job holds the movie weakly: one let go meanwhile is let go at once.
+std::shared_future<void> picturesAfterTheFirstFrame(const std::shared_ptr<LoadedMovie>& movie,
+                                                    std::vector<PictureAhead> first,
+                                                    std::vector<PictureAhead> later, double scale) {
+    std::stable_sort(later.begin(), later.end(),
+                     [](const PictureAhead& a, const PictureAhead& b) { return a.tick < b.tick; });
+    for (std::vector<PictureAhead>* pictures : {&first, &later}) {
+        for (PictureAhead& p : *pictures) {
+            p.movie = nullptr;
+        }
+    }
+    WorkerPool& pool = WorkerPool::pictures();
+    auto job = [weak = std::weak_ptr<const LoadedMovie>(movie), first = std::move(first),
+                later = std::move(later), scale, &pool] {
+        PictureCache& cache = PictureCache::shared();
+        auto held = [&](std::vector<PictureAhead> pictures, const LoadedMoviePtr& owner) {
+            for (PictureAhead& p : pictures) {
+                p.movie = owner;
+            }
+            return pictures;
+        };
+        for (const PictureAhead& p : later) {
+            const LoadedMoviePtr owner = weak.lock();
+            if (!owner || pool.stopping()) {
+                return;
+            }
+            rasterisePictures(held(first, owner), cache, scale);
+            rasterisePictures(held({p}, owner), cache, scale);
+        }
+        if (const LoadedMoviePtr owner = weak.lock()) {
+            rasterisePictures(held(first, owner), cache, scale);
+        }
+    };
+    return pool.submit(std::move(job)).share();
+}
+
 PrepareResult prepare(MoviePtr def, const std::string& address, SoundCheck soundCheck) {
     auto movie = std::make_shared<LoadedMovie>();
     movie->def = def;
@@ -283,21 +322,27 @@ PrepareResult prepare(MoviePtr def, const std::string& address, SoundCheck sound
             });
         }
     }
-    // Where a window draws, the pictures of the first frames are rasterised here, at its scale,
-    // so that the frame the movie arrives in does not rasterise them all at once.
+    // Where a window draws, the pictures of the first frame are rasterised here, at its scale,
+    // so that the frame the movie arrives in does not rasterise them all at once. Those the
+    // next frames bring (every scale a tween passes through) follow on the picture worker.
     PictureCache& cache = PictureCache::shared();
-    if (const double scale = cache.outputScale(); scale > 0 && soundFault.empty()) {
-        rasterisePictures(firstFramePictures(movie, kFirstFrames), cache, scale);
-        // Then the first frame's again, found in the cache (made again where the later frames'
-        // pushed one out of a full cache): the most recently used, they are the last to go
-        // before the movie is placed.
-        rasterisePictures(firstFramePictures(movie, 1), cache, scale);
+    const double scale = cache.outputScale();
+    std::vector<PictureAhead> first, later;
+    if (scale > 0 && soundFault.empty()) {
+        for (PictureAhead& p : firstFramePictures(movie, kFirstFrames)) {
+            (p.tick == 0 ? first : later).push_back(std::move(p));
+        }
+        rasterisePictures(first, cache, scale);
     }
     if (std::string fault = drawFault(); !fault.empty()) {
         return refused(address, fault);
     }
     if (!soundFault.empty()) {
         return refused(address, soundFault);
+    }
+    if (!later.empty()) {
+        movie->picturesAhead =
+            picturesAfterTheFirstFrame(movie, std::move(first), std::move(later), scale);
     }
     return {movie, {}};
 }

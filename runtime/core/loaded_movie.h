@@ -3,6 +3,7 @@
 // A movie as the player uses it: its validated definition plus the assets prepared when it was
 // loaded. Shared by every clip placed from it; let go when the last one goes.
 
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
@@ -29,6 +30,10 @@ struct LoadedMovie {
     // Picture asset -> its parsed SVG. Filled by prepareMovie; a movie built another way has
     // none, and the renderer parses its pictures on first use.
     std::map<std::string, std::shared_ptr<const SvgDocument>> pictures;
+    // Where a window draws: the rasters of the first frames after the first, which the picture
+    // worker makes once the load is done (valid only when there are any; tests and benchmarks
+    // wait for it).
+    std::shared_future<void> picturesAhead;
 };
 
 using LoadedMoviePtr = std::shared_ptr<const LoadedMovie>;

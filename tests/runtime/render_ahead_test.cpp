@@ -1,7 +1,8 @@
-// Work done ahead of the frames: a load rasterises its first frames at the output's scale, the
-// playing timelines' next second goes to a worker, the resident movie's rasters outlive a full
-// cache, a resize draws the old rasters until the new ones are made, and a frame in which nothing
-// changed is recognised. None of it changes a pixel once the work is done.
+// Work done ahead of the frames: a load rasterises its first frame at the output's scale and
+// hands its next frames' to a worker, the playing timelines' next second goes to a worker, the
+// resident movie's rasters outlive a full cache, a resize draws the old rasters until the new ones
+// are made, and a frame in which nothing changed is recognised. None of it changes a pixel once the
+// work is done.
 
 #include <gtest/gtest.h>
 
@@ -104,7 +105,7 @@ TEST(RenderAhead, LoadRasterisesTheFirstFramesAndPlayingLooksAhead) {
     EXPECT_TRUE(samePixels(frame, plain));
 }
 
-TEST(RenderAhead, LoadRasterisesEveryScaleAPictureGrowsThroughInItsFirstFrames) {
+TEST(RenderAhead, EveryScaleAPictureGrowsThroughInItsFirstFramesIsMadeAfterTheLoad) {
     // "pop" grows from half its size to a little over its own and back over frames 1..8, on the
     // root and inside a clip that does the same.
     test::MovieBuilder b;
@@ -125,6 +126,9 @@ TEST(RenderAhead, LoadRasterisesEveryScaleAPictureGrowsThroughInItsFirstFrames) 
         OutputScale scale(2);
         movie = test::prepared(b, root, {{"pop", kRed}});
     }
+    // The first frame's scales by the load, the rest on the picture worker just after.
+    ASSERT_TRUE(movie->picturesAhead.valid());
+    movie->picturesAhead.wait();
     const uint64_t loaded = cache.stats().rasterised;
     Player player(deterministicOptions());
     ASSERT_EQ(player.startMain(movie), "");
@@ -242,6 +246,8 @@ TEST(RenderAhead, LoadKeepsItsFirstFrameWhenItsLaterFramesFillTheCache) {
         OutputScale scale(2);
         movie = test::prepared(b, root, {{"backdrop", kBlue}, {"zoom", kRed}});
     }
+    ASSERT_TRUE(movie->picturesAhead.valid());
+    movie->picturesAhead.wait();
     const uint64_t loaded = cache.stats().rasterised;
     Player player(deterministicOptions());
     ASSERT_EQ(player.startMain(movie), "");
