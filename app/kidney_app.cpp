@@ -8,10 +8,13 @@
 #include <utility>
 
 #include "runtime/core/loaded_movie.h"
+#include "runtime/core/worker_pool.h"
 #include "runtime/render/picture_cache.h"
 #include "runtime/render/raster_ahead.h"
 #include "runtime/render/stage_mapping.h"
+#include "runtime/render/svg_document.h"
 #include "runtime/render/tap_overlay.h"
+#include "scenes/scene_catalogue.h"
 #include "shell/app_classes.h"
 #include "shell/shell.h"
 
@@ -131,6 +134,10 @@ StartResult KidneyApp::start() {
         result.message = "cannot start the shell movie: " + error;
         return result;
     }
+    // While the title shows, each loader thread sets up the fonts of the scenes' text, which
+    // its first scene's load would otherwise pay for (a few ms a style), beside the loop.
+    reel::WorkerPool::loads().setBackground(true);
+    reel::WorkerPool::loads().onEveryThread([] { reel::warmTextStyles(sceneTextStyles()); });
     if (!m_options.startScene.empty()) {
         std::optional<ScenePlace> place = findScene(m_options.startScene);
         if (!place) {

@@ -340,6 +340,9 @@ void BM_PacedWalk(benchmark::State& state) {
         // As beside the window's loop.
         reel::WorkerPool::loads().setBackground(true);
         reel::WorkerPool::decodes().setBackground(true);
+        // As the app does while its title shows.
+        reel::WorkerPool::loads().onEveryThread(
+            [] { reel::warmTextStyles(kidney::sceneTextStyles()); });
         Walk walk(app, width);
         if (!walk.run()) {
             state.SkipWithError(walk.failure.c_str());
@@ -379,10 +382,10 @@ BENCHMARK(BM_PacedWalk)
     ->Unit(benchmark::kSecond);
 
 // Every scene's load as the loader runs it (read, parse, prepare), one after the other on this
-// thread, after the shell's (as in the app, where the shell pays the process's first use of the
-// fonts): the median and the slowest of the first visits, of the visits after them, and of
-// visits made while the scene before is still held, as when a topic steps from scene to scene
-// (pictures the two share are not parsed or rasterised again).
+// thread, after the shell's and after this thread has set up the scenes' fonts (as the app's
+// loader threads do while the title shows): the median and the slowest of the first visits, of the
+// visits after them, and of visits made while the scene before is still held, as when a topic steps
+// from scene to scene (pictures the two share are not parsed or rasterised again).
 void BM_SceneLoads(benchmark::State& state) {
     if (!bench::havePackage(state)) {
         return;
@@ -398,9 +401,17 @@ void BM_SceneLoads(benchmark::State& state) {
         state.SkipWithError("the shell did not load");
         return;
     }
+    if (shell.movie->picturesAhead.valid()) {
+        shell.movie->picturesAhead.wait();
+    }
     reel::PictureCache::shared().setResident(shell.movie);
+    // The shell's screens made ahead, and the scenes' fonts set up on the thread that loads
+    // them, as while the title and the menu show.
+    reel::PictureCache::shared().waitForResident();
+    reel::warmTextStyles(kidney::sceneTextStyles());
     enum Visit { First, Again, Stepping };
     std::vector<double> times[3];
+    std::vector<double> ahead;
     std::string slowest;
     double worst = 0;
     int pass = 0;
@@ -416,6 +427,15 @@ void BM_SceneLoads(benchmark::State& state) {
                 return;
             }
             times[visit].push_back(t.ms);
+            if (t.movie->picturesAhead.valid()) {
+                // The next frames' rasters, made on the picture worker once the load is done
+                // (while the scene's first frames play, in the app): not part of the load.
+                const auto t0 = Clock::now();
+                t.movie->picturesAhead.wait();
+                if (visit == First) {
+                    ahead.push_back(msBetween(t0, Clock::now()));
+                }
+            }
             if (visit == First && t.ms > worst) {
                 worst = t.ms;
                 slowest = std::string(scene.name);
@@ -428,6 +448,8 @@ void BM_SceneLoads(benchmark::State& state) {
     };
     state.counters["median_ms"] = percentile(times[First], 0.5);
     state.counters["worst_ms"] = worst;
+    state.counters["then_ahead_median_ms"] = percentile(ahead, 0.5);
+    state.counters["then_ahead_worst_ms"] = most(ahead);
     state.counters["again_median_ms"] = percentile(times[Again], 0.5);
     state.counters["again_worst_ms"] = most(times[Again]);
     state.counters["stepping_median_ms"] = percentile(times[Stepping], 0.5);

@@ -101,6 +101,20 @@ std::vector<const SceneInfo*> topicScenes(int topic) {
     return scenes;
 }
 
+const std::vector<reel::TextStyle>& sceneTextStyles() {
+    static const std::vector<reel::TextStyle> styles = [] {
+        std::vector<reel::TextStyle> out;
+        for (double size : {22, 24, 26, 28, 30}) {
+            out.push_back({"DejaVu Sans", false, size});
+        }
+        for (double size : {24, 26, 27, 28, 30, 32, 36, 40, 44, 48, 56}) {
+            out.push_back({"DejaVu Sans", true, size});
+        }
+        return out;
+    }();
+    return styles;
+}
+
 ArrowRequests arrowRule(int number, int count) {
     return {number<count, number> 1};
 }

@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 typedef struct _cairo cairo_t;
 typedef struct _RsvgHandle RsvgHandle;
@@ -25,6 +26,20 @@ inline constexpr double kMaxSvgDeclaredSize = 100000;
 // declared a size at all (absolute width and height, or a viewBox). Shared by the desktop's
 // and the browser's SvgDocument.
 std::string declaredSizeFault(bool sized, double width, double height);
+
+// A style of the text in pictures.
+struct TextStyle {
+    std::string family;
+    bool bold = false;
+    double size = 0;  // in the picture's units
+};
+
+// Sets up on the calling thread the fonts that a load's trial drawing (see
+// SvgDocument::drawFault) of text in `styles` uses. Fonts are set up for each thread and each
+// size, at a few milliseconds each with a desktop's font configuration; a thread that has drawn
+// a style before draws it again without that cost. Never fails (a style that cannot be drawn
+// is left to the load that meets it).
+void warmTextStyles(const std::vector<TextStyle>& styles);
 
 class SvgDocument;
 using SvgDocumentPtr = std::shared_ptr<const SvgDocument>;
