@@ -31,14 +31,13 @@ std::filesystem::path executableDir() {
     return dir;
 }
 
-// The pictures the shell shows up to its title, rasterised for an output of `width` x `height`
-// into the cache the window draws from.
+// The pictures of the shell's title as it is first drawn, rasterised for an output of `width` x
+// `height` into the cache the window draws from.
 void rasteriseFirstFrames(const reel::LoadedMoviePtr& shell, int width, int height) {
     const reel::Movie& def = *shell->def;
     const double scale =
         reel::StageMapping::fit(def.stageWidth, def.stageHeight, width, height).scale;
-    reel::rasterisePictures(reel::firstFramePictures(shell, Shell::kTitleFrame),
-                            reel::PictureCache::shared(), scale);
+    reel::rasterisePictures(Shell::titlePictures(shell), reel::PictureCache::shared(), scale);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "runtime/display/clip.h"
 #include "runtime/display/color_transform.h"
 #include "runtime/load/load_slot.h"
+#include "runtime/render/raster_ahead.h"
 
 namespace reel {
 class AppRuntime;
@@ -32,6 +33,10 @@ class Shell : public reel::Clip {
 
     // `app` outlives the shell: it is the platform the player runs on.
     explicit Shell(reel::AppRuntime& app) : m_app(app) {}
+
+    // The pictures of the title screen as it is first drawn, from the shell movie `shell`:
+    // what a window rasterises before its first frame.
+    static std::vector<reel::PictureAhead> titlePictures(const reel::LoadedMoviePtr& shell);
 
     // Start-up and lifecycle.
     void handleActivate();

@@ -13,6 +13,13 @@ constexpr int kContentsFrame = 3;
 constexpr int kGuideFrame = 4;
 }  // namespace
 
+std::vector<reel::PictureAhead> Shell::titlePictures(const reel::LoadedMoviePtr& shell) {
+    // Frame 1 goes on to the title as the shell is placed, and the first tick's frame is the
+    // first drawn: by then the clips the title placed have played on to their second frame
+    // (the start button's pulse has begun). So the walk takes one tick more than the frames.
+    return reel::firstFramePictures(shell, kTitleFrame + 1);
+}
+
 void Shell::titleScreen() {
     stop();
     if (reel::DisplayObject* b = object("m_om_btn")) {

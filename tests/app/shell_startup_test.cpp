@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "runtime/render/renderer.h"
+#include "runtime/render/stage_mapping.h"
 #include "tests/app/shell_support.h"
 
 namespace kidney {
@@ -41,6 +43,31 @@ TEST(ShellStartUp, LifecycleHandlersOnlyOnArmSettingsEverywhere) {
         inScene.app().notifyDeactivate();
         EXPECT_EQ(inScene.quits(), row.lifecycle ? 1 : 0);
         EXPECT_EQ(inScene.shell().currentFrame(), Shell::kPlayerFrame);
+    }
+}
+
+// A window rasterises the title's pictures while its display opens: its first frame, after the
+// first tick, then has none left to rasterise (the start button already pulsing included).
+TEST(ShellStartUp, TheTitlesFirstFrameDrawsOnlyPicturesMadeBeforeIt) {
+    if (!test::haveRealPackage()) {
+        GTEST_SKIP() << "no package at " << test::realPackageDir();
+    }
+    for (const auto& [width, height] : {std::pair{1024, 768}, std::pair{2048, 1536}}) {
+        SCOPED_TRACE(width);
+        ShellPlayer sp("x86_64", test::realPackageDir());
+        sp.start(true);
+        reel::PictureCache cache;
+        const reel::Player& player = sp.player();
+        reel::rasterisePictures(
+            Shell::titlePictures(sp.shell().movie()), cache,
+            reel::StageMapping::fit(player.stageWidth(), player.stageHeight(), width, height)
+                .scale);
+        const uint64_t made = cache.stats().rasterised;
+        sp.tick();
+        reel::Renderer renderer(cache);
+        const reel::FramePlan plan = renderer.plan(sp.player(), width, height);
+        EXPECT_GE(plan.items.size(), 5u);
+        EXPECT_EQ(cache.stats().rasterised, made);
     }
 }
 
