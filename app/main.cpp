@@ -11,6 +11,7 @@
 #include <malloc.h>
 #endif
 
+#include "app/heap_trim.h"
 #include "app/kidney_app.h"
 
 namespace {
@@ -116,7 +117,10 @@ int main(int argc, char** argv) {
     if (!started.soundNote.empty()) {
         std::cerr << "kidney-app: " << started.soundNote << '\n';
     }
-    app.run();
+    {
+        kidney::HeapTrim trim;
+        app.run();
+    }
     if (stats) {
         const reel::LoopStats& s = app.backend().stats();
         double n = s.frames ? static_cast<double>(s.frames) : 1.0;
