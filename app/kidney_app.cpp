@@ -134,9 +134,13 @@ StartResult KidneyApp::start() {
         return result;
     }
     // While the title shows, each loader thread sets up the fonts of the scenes' text, which
-    // its first scene's load would otherwise pay for (a few ms a style), beside the loop.
-    reel::WorkerPool::loads().setBackground(true);
-    reel::WorkerPool::loads().onEveryThread([] { reel::warmTextStyles(sceneTextStyles()); });
+    // its first scene's load would otherwise pay for (a few ms a style), beside the loop; from
+    // the first frame on, as before it they take the cores it is drawn with (30 ms more to the
+    // first frame at 2048 x 1536 on two cores).
+    m_backend->afterFirstFrame([] {
+        reel::WorkerPool::loads().setBackground(true);
+        reel::WorkerPool::loads().onEveryThread([] { reel::warmTextStyles(sceneTextStyles()); });
+    });
     if (!m_options.startScene.empty()) {
         std::optional<ScenePlace> place = findScene(m_options.startScene);
         if (!place) {

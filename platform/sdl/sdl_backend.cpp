@@ -204,9 +204,7 @@ void SdlBackend::drawAndPresent(Player& player) {
             m_frame = FrameBuffer();  // not needed while the window composites
             m_stats.drawTotal += millisecondsBetween(start, planned);
             m_stats.presentTotal += millisecondsBetween(planned, Clock::now());
-            if (m_shownObserver) {
-                m_shownObserver();
-            }
+            shown();
             return;
         }
     }
@@ -218,11 +216,22 @@ void SdlBackend::drawAndPresent(Player& player) {
         m_frameOverlay(player, m_frame);
     }
     auto drawn = Clock::now();
-    const bool shown = m_window.present(m_frame.words(), m_frame.stride());
+    const bool shownAnew = m_window.present(m_frame.words(), m_frame.stride());
     m_stats.drawTotal += millisecondsBetween(start, drawn);
     m_stats.presentTotal += millisecondsBetween(drawn, Clock::now());
-    if (shown && m_shownObserver) {
+    if (shownAnew) {
+        shown();
+    }
+}
+
+void SdlBackend::shown() {
+    if (m_shownObserver) {
         m_shownObserver();
+    }
+    if (m_afterFirstFrame) {
+        std::function<void()> work = std::move(m_afterFirstFrame);
+        m_afterFirstFrame = nullptr;
+        work();
     }
 }
 

@@ -71,6 +71,8 @@ struct WindowRun {
     std::vector<uint32_t> pixels;
     int width = 0, height = 0;
     double seconds = 0;
+    int framesShown = 0;
+    std::vector<int> afterFirstFrame;  // the frames shown by then, each time it ran
 };
 
 WindowRun runWith(int width, int height, const std::vector<SDL_Event>& events,
@@ -92,6 +94,8 @@ WindowRun runWith(int width, int height, const std::vector<SDL_Event>& events,
     Record* record = &run.record;
     player.classes().define("test::Root", [record] { return std::make_shared<Root>(record); });
     EXPECT_EQ(player.startMain(coveredStage()), "");
+    backend.setShownObserver([&run] { ++run.framesShown; });
+    backend.afterFirstFrame([&run] { run.afterFirstFrame.push_back(run.framesShown); });
     backend.setTickObserver([&](uint64_t tick) {
         if (tick == atTick) {
             for (const SDL_Event& e : events) {
@@ -232,6 +236,13 @@ TEST(SdlBackend, TheWindowShowsTheRenderedFrameWithItsBars) {
     EXPECT_EQ(at(512, 300), kStageColor);
     EXPECT_EQ(at(112, 0), kStageColor);
     EXPECT_EQ(at(111, 0), kBarColor);
+}
+
+TEST(SdlBackend, WorkAfterTheFirstFrameRunsOnceItIsShown) {
+    // Exposed: the frame is shown again.
+    WindowRun run = runWith(320, 240, {window(SDL_WINDOWEVENT_EXPOSED)});
+    EXPECT_GE(run.framesShown, 2);
+    EXPECT_EQ(run.afterFirstFrame, std::vector<int>{1});
 }
 
 TEST(SdlBackend, KeepAwakeHoldsOffTheScreenSaver) {
