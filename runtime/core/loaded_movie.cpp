@@ -7,6 +7,7 @@
 #include <set>
 #include <string_view>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "runtime/core/worker_pool.h"
@@ -151,8 +152,10 @@ void firstFrameSounds(const Movie& def, int symbol, int frames, std::set<int>& s
 std::shared_future<void> picturesAfterTheFirstFrame(const std::shared_ptr<LoadedMovie>& movie,
                                                     std::vector<PictureAhead> first,
                                                     std::vector<PictureAhead> later, double scale) {
-    std::stable_sort(later.begin(), later.end(),
-                     [](const PictureAhead& a, const PictureAhead& b) { return a.tick < b.tick; });
+    // What a tap may show comes after what the frames show.
+    std::stable_sort(later.begin(), later.end(), [](const PictureAhead& a, const PictureAhead& b) {
+        return std::tie(a.hidden, a.tick) < std::tie(b.hidden, b.tick);
+    });
     for (std::vector<PictureAhead>* pictures : {&first, &later}) {
         for (PictureAhead& p : *pictures) {
             p.movie = nullptr;
@@ -330,7 +333,7 @@ PrepareResult prepare(MoviePtr def, const std::string& address, SoundCheck sound
     std::vector<PictureAhead> first, later;
     if (scale > 0 && soundFault.empty()) {
         for (PictureAhead& p : firstFramePictures(movie, kFirstFrames)) {
-            (p.tick == 0 ? first : later).push_back(std::move(p));
+            (p.tick == 0 && !p.hidden ? first : later).push_back(std::move(p));
         }
         rasterisePictures(first, cache, scale);
     }

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <set>
 #include <string>
 
@@ -121,7 +122,8 @@ struct TimelineWalk {
     // A root frame whose hidden pictures larger than `hiddenOnView` are left out (0: none).
     int rootFrameOnView = 0;
     double hiddenOnView = 0;
-    std::set<std::tuple<const Symbol*, double, double, std::array<double, 8>>> seen = {};
+    // Where each picture went in `out`, by raster and colour.
+    std::map<std::tuple<const Symbol*, double, double, std::array<double, 8>>, size_t> seen = {};
     size_t visits = 0;
 
     bool full() const { return out.size() >= kMaxPictures || visits >= kMaxVisits; }
@@ -135,8 +137,14 @@ struct TimelineWalk {
         const std::array<double, 8> c{
             color.redMultiplier, color.greenMultiplier, color.blueMultiplier, color.alphaMultiplier,
             color.redOffset,     color.greenOffset,     color.blueOffset,     color.alphaOffset};
-        if (seen.emplace(s, sx, sy, c).second) {
-            out.push_back({movie, &symbol, m, color, tick});
+        const auto [at, fresh] = seen.try_emplace({s, sx, sy, c}, out.size());
+        if (fresh) {
+            out.push_back({movie, &symbol, m, color, tick, hidden});
+        } else {
+            // Met again: shown as soon as either time shows it.
+            PictureAhead& met = out[at->second];
+            met.tick = std::min(met.tick, tick);
+            met.hidden = met.hidden && hidden;
         }
     }
 
@@ -484,7 +492,7 @@ void RasterAhead::collect(const DisplayObject& object, const Matrix& parent,
     hidden = hidden || !object.visible() || !(object.alpha() > 0);
     if (const auto* picture = dynamic_cast<const Picture*>(&object)) {
         if (hidden && area(picture->symbol(), m) <= m_smallArea) {
-            out.push_back({picture->movie(), &picture->symbol(), m, c, kHiddenLater});
+            out.push_back({picture->movie(), &picture->symbol(), m, c, kHiddenLater, true});
         }
         return;
     }

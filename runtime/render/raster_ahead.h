@@ -32,13 +32,14 @@ struct LoadedMovie;
 struct Symbol;
 
 // A picture that is to be drawn: its symbol, where it goes on the stage, its colour transform,
-// and how many ticks from now it is first shown.
+// how many ticks from now it is first there, and whether it is hidden then (for a tap to show).
 struct PictureAhead {
     std::shared_ptr<const LoadedMovie> movie;
     const Symbol* symbol = nullptr;
     Matrix m;  // picture units to stage units
     ColorTransform color;
     int tick = 0;
+    bool hidden = false;
 };
 
 // The pictures `movie`'s root timeline shows on frames 1..frames, its root placed on the stage

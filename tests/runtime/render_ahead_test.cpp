@@ -73,8 +73,11 @@ TEST(RenderAhead, LoadRasterisesTheFirstFramesAndPlayingLooksAhead) {
         OutputScale scale(2);
         movie = aheadMovie();
     }
-    // "a", "b" and the small hidden one (a tap may show it) at the output's scale; not "late",
-    // not the hidden page.
+    // "a" and "b" at the output's scale by the load, then the small hidden one (a tap may show
+    // it) on the picture worker; not "late", not the hidden page.
+    EXPECT_LE(cache.stats().rasterised - before, 3u);
+    ASSERT_TRUE(movie->picturesAhead.valid());
+    movie->picturesAhead.wait();
     EXPECT_EQ(cache.stats().rasterised - before, 3u);
 
     Player player(deterministicOptions());
