@@ -341,8 +341,9 @@ void BM_PacedWalk(benchmark::State& state) {
         reel::WorkerPool::loads().setBackground(true);
         reel::WorkerPool::decodes().setBackground(true);
         // As the app does while its title shows.
-        reel::WorkerPool::loads().onEveryThread(
-            [] { reel::warmTextStyles(kidney::sceneTextStyles()); });
+        reel::WorkerPool::loads().onEveryThread([scale = static_cast<double>(width) / 1024] {
+            reel::warmTextStyles(kidney::sceneTextStyles(), scale);
+        });
         Walk walk(app, width);
         if (!walk.run()) {
             state.SkipWithError(walk.failure.c_str());
@@ -408,7 +409,7 @@ void BM_SceneLoads(benchmark::State& state) {
     // The shell's screens made ahead, and the scenes' fonts set up on the thread that loads
     // them, as while the title and the menu show.
     reel::PictureCache::shared().waitForResident();
-    reel::warmTextStyles(kidney::sceneTextStyles());
+    reel::warmTextStyles(kidney::sceneTextStyles(), scale);
     enum Visit { First, Again, Stepping };
     std::vector<double> times[3];
     std::vector<double> ahead;

@@ -155,7 +155,7 @@ SvgParseResult SvgDocument::parse(const std::string& bytes, SvgTrial trial) {
     return {doc, {}};
 }
 
-void warmTextStyles(const std::vector<TextStyle>& styles) {
+void warmTextStyles(const std::vector<TextStyle>& styles, double outputScale) {
     // Every style in one picture of a stage's size, drawn as a load's trial drawing draws it,
     // with the letters of most text.
     std::string svg =
@@ -173,7 +173,17 @@ void warmTextStyles(const std::vector<TextStyle>& styles) {
     }
     svg += "</svg>";
     try {
-        SvgDocument::parse(svg, SvgTrial::Now);
+        const SvgParseResult parsed = SvgDocument::parse(svg, SvgTrial::Now);
+        if (parsed.document && outputScale > 0 && outputScale <= 16) {
+            // As a stage-sized picture is rasterised (see PictureCache::drawRaster), onto a
+            // pixel: what costs is setting up the fonts, not drawing the letters.
+            cairo_surface_t* pixel = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+            cairo_t* cr = cairo_create(pixel);
+            cairo_scale(cr, outputScale, outputScale);
+            parsed.document->render(cr, 1024, 768);
+            cairo_destroy(cr);
+            cairo_surface_destroy(pixel);
+        }
     } catch (...) {
         // Only time is at stake.
     }

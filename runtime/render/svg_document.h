@@ -35,11 +35,12 @@ struct TextStyle {
 };
 
 // Sets up on the calling thread the fonts that a load's trial drawing (see
-// SvgDocument::drawFault) of text in `styles` uses. Fonts are set up for each thread and each
-// size, at a few milliseconds each with a desktop's font configuration; a thread that has drawn
-// a style before draws it again without that cost. Never fails (a style that cannot be drawn
-// is left to the load that meets it).
-void warmTextStyles(const std::vector<TextStyle>& styles);
+// SvgDocument::drawFault) of text in `styles` uses, and, with an `outputScale`, those of the
+// same text rasterised at that scale. Fonts are set up for each thread and each size, at a few
+// milliseconds each with a desktop's font configuration; a thread that has drawn a style
+// before draws it again without that cost. Never fails (a style that cannot be drawn is left
+// to the load that meets it).
+void warmTextStyles(const std::vector<TextStyle>& styles, double outputScale = 0);
 
 class SvgDocument;
 using SvgDocumentPtr = std::shared_ptr<const SvgDocument>;

@@ -191,7 +191,7 @@ SvgParseResult SvgDocument::parseShared(const std::shared_ptr<const std::string>
 
 // The browser decodes the picture as its movie arrives and says whether it could; there is no
 // drawing fault to look for beyond that.
-void warmTextStyles(const std::vector<TextStyle>&) {
+void warmTextStyles(const std::vector<TextStyle>&, double) {
     // The browser sets up its fonts itself.
 }
 
