@@ -228,26 +228,37 @@ TEST(RenderCache, DiscardedPixelsComeBackWhenAsked) {
     }
 }
 
+// Root holding one 400 x 300 picture "plain", a circle on a transparent ground.
+struct OneCircle {
+    Player player{deterministicOptions()};
+    int pic = 0;
+
+    OneCircle() {
+        test::MovieBuilder b;
+        pic = b.picture("scene", {0, 0, 400, 300});
+        int root = b.clip("root", 1);
+        b.place(root, pic, "plain", 1, 1, 20, 20);
+        EXPECT_EQ(
+            player.startMain(test::prepared(
+                b, root, {{"scene", test::svg(400, 300, "<circle cx='200' cy='150' r='120'/>")}})),
+            "");
+    }
+};
+
 // In a window, the resident movie's pictures made ahead on a worker (off screen most of the
 // time) keep only their packed pixels; drawn, they are unpacked, not made again.
 TEST(RenderCache, ResidentPicturesMadeAheadKeepOnlyTheirPackedPixels) {
-    test::MovieBuilder b;
-    int pic = b.picture("scene", {0, 0, 400, 300});
-    int root = b.clip("root", 1);
-    b.place(root, pic, "plain", 1, 1, 20, 20);
-    const LoadedMoviePtr movie = test::prepared(
-        b, root, {{"scene", test::svg(400, 300, "<circle cx='200' cy='150' r='120'/>")}});
-    Player player(deterministicOptions());
-    ASSERT_EQ(player.startMain(movie), "");
+    OneCircle scene;
+    Player& player = scene.player;
     PictureCache cache;
     cache.setResidentAhead(false);
     cache.setPacking(true);
-    cache.setResident(player.mainRoot()->movie());
+    const auto movie = player.mainRoot()->movie();
+    cache.setResident(movie);
     cache.beginFrame();  // this thread draws
     RasterPtr ahead;
     std::thread worker([&] {
-        ahead = cache.raster(player.mainRoot()->movie(),
-                             movie->def->symbols[static_cast<size_t>(pic)], 1, 1);
+        ahead = cache.raster(movie, movie->def->symbols[static_cast<size_t>(scene.pic)], 1, 1);
     });
     worker.join();
     ASSERT_TRUE(ahead);
@@ -262,14 +273,8 @@ TEST(RenderCache, ResidentPicturesMadeAheadKeepOnlyTheirPackedPixels) {
 // In a window, a packed raster no frame has drawn for two seconds gives back its pixels; shown
 // again, it is unpacked, the same, and not made again.
 TEST(RenderCache, PackedPixelsUnshownForAWhileAreGivenBack) {
-    test::MovieBuilder b;
-    int pic = b.picture("scene", {0, 0, 400, 300});
-    int root = b.clip("root", 1);
-    b.place(root, pic, "plain", 1, 1, 20, 20);
-    const LoadedMoviePtr movie = test::prepared(
-        b, root, {{"scene", test::svg(400, 300, "<circle cx='200' cy='150' r='120'/>")}});
-    Player player(deterministicOptions());
-    ASSERT_EQ(player.startMain(movie), "");
+    OneCircle scene;
+    Player& player = scene.player;
     PictureCache cache;
     cache.setPacking(true);
     Renderer renderer(cache);
