@@ -406,9 +406,11 @@ void BM_SceneLoads(benchmark::State& state) {
         shell.movie->picturesAhead.wait();
     }
     reel::PictureCache::shared().setResident(shell.movie);
-    // The shell's screens made ahead, and the scenes' fonts set up on the thread that loads
-    // them, as while the title and the menu show.
+    // The shell's screens made ahead, the heads of its other sounds decoded (on one thread, in
+    // turn) and the scenes' fonts set up on the thread that loads them, as while the title and
+    // the menu show: else the first scenes share the core with the shell's work.
     reel::PictureCache::shared().waitForResident();
+    reel::WorkerPool::soundHeads().submit([] {}).wait();
     reel::warmTextStyles(kidney::sceneTextStyles(), scale);
     enum Visit { First, Again, Stepping };
     std::vector<double> times[3];
