@@ -54,7 +54,9 @@ package_seeds() {
     esac
     local from="$unpacked"
     [ "$target" = movie_reader_fuzz ] && from="$package"
-    find "$from" -type f -name "$pattern" -printf '%s %p\n' | sort -n | head -n "$limit" |
+    # awk rather than head: head would stop reading early, and under pipefail the SIGPIPE that
+    # sort then gets would end the whole run.
+    find "$from" -type f -name "$pattern" -printf '%s %p\n' | sort -n | awk -v limit="$limit" 'NR <= limit' |
         while read -r _ file; do
             cp "$file" "$corpus/package-$(sha1sum "$file" | cut -c1-16)"
         done
