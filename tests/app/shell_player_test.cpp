@@ -300,9 +300,13 @@ TEST(ShellPlayer, AStepBackLoadsTheEarlierSceneAfreshFromFrameOne) {
     ASSERT_TRUE(sp.tap("leftBtn"));
     sp.tick();
     ASSERT_EQ(sp.onView(), Views{"target:p_dialyse1"});
-    EXPECT_NE(shell.slotScene(1), firstVisit);
-    EXPECT_EQ(shell.slotScene(1)->currentFrame(), 1);
-    EXPECT_EQ(shell.slotScene(1)->child<reel::Clip>("film")->currentFrame(), 1);
+    const reel::ClipPtr again = shell.slotScene(1);
+    ASSERT_TRUE(again);
+    EXPECT_NE(again, firstVisit);
+    EXPECT_EQ(again->currentFrame(), 1);
+    const auto film = again->child<reel::Clip>("film");
+    ASSERT_TRUE(film);
+    EXPECT_EQ(film->currentFrame(), 1);
 }
 
 // The small package without one scene file, in a folder of its own.
