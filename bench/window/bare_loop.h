@@ -1,0 +1,19 @@
+// The window loop that bare_window and picture_window share: what the display, SDL and its
+// renderer cost a program that does little else, to hold kidney-app's start-up and memory
+// against on the same display.
+#pragma once
+
+#include <SDL.h>
+
+namespace bare {
+
+// Makes what every frame draws once the renderer has started, at the renderer's output size;
+// null when it cannot (the program then fails).
+using MakeTexture = SDL_Texture* (*)(SDL_Renderer*, int width, int height);
+
+// Parses [--windowed WxH] [--seconds S] [--opengl 1], plus [--picture FILE] where
+// `picture` is given (set to FILE), opens the window, and shows frames: one, ended at once
+// without tearing down, or 24 a second for S seconds. Returns the exit status.
+int run(int argc, char** argv, const char* name, const char** picture, MakeTexture make);
+
+}  // namespace bare
