@@ -8,6 +8,9 @@
 #if defined(__unix__) && !defined(__EMSCRIPTEN__)
 #define REEL_MAPPED_PIXELS 1
 #include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
 #endif
 
 namespace reel {
@@ -34,6 +37,44 @@ void unmapPixels(void* mapped) {
     delete m;
 }
 
+// Images of a huge page or more go on huge pages where the system has them: a fresh image's
+// pages are given to it as it is first drawn, and small pages cost the kernel a fault each (a
+// 2048 x 1536 image: 3072 faults, several milliseconds, against a tenth of that for six huge
+// pages). The pixels stay the same; only how the kernel maps them changes.
+constexpr size_t kHugePage = 2u << 20;
+
+// `bytes` of zeroed pages, starting on a huge page's boundary when they fill one; null when
+// there is no memory.
+void* mapPixels(size_t bytes) {
+    if (bytes < kHugePage) {
+        void* data =
+            mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        return data == MAP_FAILED ? nullptr : data;
+    }
+    // Mapped a huge page longer, then trimmed to the aligned part.
+    const size_t length = bytes + kHugePage;
+    void* mapped =
+        mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED) {
+        return nullptr;
+    }
+    const auto start = reinterpret_cast<uintptr_t>(mapped);
+    const uintptr_t aligned = (start + kHugePage - 1) & ~(uintptr_t{kHugePage} - 1);
+    static const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    const uintptr_t end = aligned + (bytes + page - 1) / page * page;
+    if (aligned > start) {
+        munmap(mapped, aligned - start);
+    }
+    if (start + length > end) {
+        munmap(reinterpret_cast<void*>(end), start + length - end);
+    }
+    void* data = reinterpret_cast<void*>(aligned);
+#if defined(MADV_HUGEPAGE)
+    madvise(data, bytes, MADV_HUGEPAGE);  // a system without them maps small pages, as before
+#endif
+    return data;
+}
+
 // An image surface on pages of its own (zeroed, as cairo's own are); null when that fails.
 cairo_surface_t* mappedSurface(int width, int height) {
     const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);
@@ -41,8 +82,8 @@ cairo_surface_t* mappedSurface(int width, int height) {
     if (stride <= 0 || bytes < kMappedBytes) {
         return nullptr;
     }
-    void* data = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (data == MAP_FAILED) {
+    void* data = mapPixels(bytes);
+    if (!data) {
         return nullptr;
     }
     cairo_surface_t* s = cairo_image_surface_create_for_data(
