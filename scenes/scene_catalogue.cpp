@@ -102,7 +102,9 @@ std::vector<const SceneInfo*> topicScenes(int topic) {
 }
 
 const std::vector<reel::TextStyle>& sceneTextStyles() {
-    static const std::vector<reel::TextStyle> styles = [] {
+    // Never destroyed: the loader threads warm these styles up in the background, and one that
+    // starts late (its priority is low) may still read them while the process exits.
+    static const std::vector<reel::TextStyle>* styles = new std::vector<reel::TextStyle>([] {
         std::vector<reel::TextStyle> out;
         for (double size : {22, 24, 26, 28, 30}) {
             out.push_back({"DejaVu Sans", false, size});
@@ -111,8 +113,8 @@ const std::vector<reel::TextStyle>& sceneTextStyles() {
             out.push_back({"DejaVu Sans", true, size});
         }
         return out;
-    }();
-    return styles;
+    }());
+    return *styles;
 }
 
 ArrowRequests arrowRule(int number, int count) {

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cmath>
-#include <memory>
 
 namespace reel {
 
@@ -37,9 +36,10 @@ void applyColorTransform(FrameBuffer& image, const ColorTransform& ct) {
     const Table green = channelTable(ct.greenMultiplier, ct.greenOffset);
     const Table blue = channelTable(ct.blueMultiplier, ct.blueOffset);
     const Table alpha = channelTable(ct.alphaMultiplier, ct.alphaOffset);
-    // unpremultiply[a][v] = round(v * 255 / a), for the pixels that are not opaque.
-    static const auto unpremultiply = [] {
-        auto t = std::make_unique<std::array<std::array<uint8_t, 256>, 256>>();
+    // unpremultiply[a][v] = round(v * 255 / a), for the pixels that are not opaque. Never
+    // destroyed: the picture worker tints too, and may still be at it while the process exits.
+    static const auto* unpremultiply = [] {
+        auto* t = new std::array<std::array<uint8_t, 256>, 256>();
         for (uint32_t a = 1; a < 256; ++a) {
             for (uint32_t v = 0; v < 256; ++v) {
                 uint32_t u = (v * 255 + a / 2) / a;
