@@ -44,6 +44,24 @@ double trialScale(double width, double height) {
     return std::fmin(fit, 1.0 / 32);
 }
 
+// Whether the SVG's text may refer to other elements or to files: an href, a url (in any
+// case), or a character reference, entity or CSS escape that could spell either. The faults that
+// show only when a picture is drawn (references broken or in a loop, too many instances) all
+// come from following references; a picture that has none cannot have them.
+bool mayRefer(std::string_view text) {
+    if (text.find("href") != std::string_view::npos ||
+        text.find_first_of("&\\") != std::string_view::npos) {
+        return true;
+    }
+    for (size_t at = text.find_first_of("uU"); at != std::string_view::npos;
+         at = text.find_first_of("uU", at + 1)) {
+        if (at + 3 <= text.size() && (text[at + 1] | 0x20) == 'r' && (text[at + 2] | 0x20) == 'l') {
+            return true;
+        }
+    }
+    return false;
+}
+
 // The shared documents, by their exact bytes (a key views the bytes its document holds).
 struct SharedDocument {
     std::weak_ptr<const SvgDocument> document;
@@ -144,6 +162,7 @@ SvgParseResult SvgDocument::parse(const std::string& bytes, SvgTrial trial) {
         }
     }
     std::shared_ptr<SvgDocument> doc(new SvgDocument(handle, width, height));
+    doc->m_refers = mayRefer(bytes);
     if (std::string fault = declaredSizeFault(sized, width, height); !fault.empty()) {
         return {nullptr, fault};
     }
@@ -190,7 +209,7 @@ void warmTextStyles(const std::vector<TextStyle>& styles, double outputScale) {
 }
 
 std::string SvgDocument::drawFault() const {
-    if (m_drawnWell) {
+    if (m_drawnWell || !m_refers) {
         return {};
     }
     // Drawn once, small, so that such faults fail the load instead of a frame.

@@ -79,7 +79,8 @@ class SvgDocument {
 
     // Empty when the picture can be drawn, else why not: some faults (broken references,
     // reference loops, too many instances) show only when it is drawn. A picture already drawn
-    // without fault is not drawn again for this.
+    // without fault is not drawn again for this, nor one that refers to nothing (no href, no
+    // url), which cannot have those faults.
     std::string drawFault() const;
 
 #if defined(__EMSCRIPTEN__)
@@ -101,6 +102,7 @@ class SvgDocument {
     mutable std::mutex m_mutex;
 #if !defined(__EMSCRIPTEN__)
     mutable std::atomic<bool> m_drawnWell{false};
+    bool m_refers = true;  // whether its text may refer to anything (see drawFault)
     std::shared_ptr<const std::string> m_source;  // set when shared (see parseShared)
 #endif
 };
