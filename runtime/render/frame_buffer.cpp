@@ -42,13 +42,20 @@ void unmapPixels(void* mapped) {
 // 2048 x 1536 image: 3072 faults, several milliseconds, against a tenth of that for six huge
 // pages). The pixels stay the same; only how the kernel maps them changes.
 constexpr size_t kHugePage = 2u << 20;
+#if defined(MAP_POPULATE)
+constexpr int kPopulate = MAP_POPULATE;
+#else
+constexpr int kPopulate = 0;
+#endif
 
 // `bytes` of zeroed pages, starting on a huge page's boundary when they fill one; null when
 // there is no memory.
 void* mapPixels(size_t bytes) {
     if (bytes < kHugePage) {
-        void* data =
-            mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        // Given all at once: a picture's raster is drawn over nearly all of its rows, and one
+        // call costs the kernel a third less than a fault a page.
+        void* data = mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
+                          MAP_PRIVATE | MAP_ANONYMOUS | kPopulate, -1, 0);
         return data == MAP_FAILED ? nullptr : data;
     }
     // Mapped a huge page longer, then trimmed to the aligned part.
