@@ -12,7 +12,6 @@
 #include "runtime/render/picture_cache.h"
 #include "runtime/render/raster_ahead.h"
 #include "runtime/render/stage_mapping.h"
-#include "runtime/render/svg_document.h"
 #include "runtime/render/tap_overlay.h"
 #include "scenes/scene_catalogue.h"
 #include "shell/app_classes.h"
@@ -133,16 +132,6 @@ StartResult KidneyApp::start() {
         result.message = "cannot start the shell movie: " + error;
         return result;
     }
-    // While the title shows, each loader thread sets up the fonts of the scenes' text, for a
-    // load's check and at the output's scale, which its first scene's load would otherwise pay
-    // for (a few ms a style), beside the loop; from the first frame on, as before it they take
-    // the cores it is drawn with (30 ms more to the first frame at 2048 x 1536 on two cores).
-    m_backend->afterFirstFrame([] {
-        const double scale = reel::PictureCache::shared().outputScale();
-        reel::WorkerPool::loads().setBackground(true);
-        reel::WorkerPool::loads().onEveryThread(
-            [scale] { reel::warmTextStyles(sceneTextStyles(), scale); });
-    });
     if (!m_options.startScene.empty()) {
         std::optional<ScenePlace> place = findScene(m_options.startScene);
         if (!place) {

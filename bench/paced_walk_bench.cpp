@@ -340,10 +340,6 @@ void BM_PacedWalk(benchmark::State& state) {
         // As beside the window's loop.
         reel::WorkerPool::loads().setBackground(true);
         reel::WorkerPool::decodes().setBackground(true);
-        // As the app does while its title shows.
-        reel::WorkerPool::loads().onEveryThread([scale = static_cast<double>(width) / 1024] {
-            reel::warmTextStyles(kidney::sceneTextStyles(), scale);
-        });
         Walk walk(app, width);
         if (!walk.run()) {
             state.SkipWithError(walk.failure.c_str());
@@ -383,8 +379,7 @@ BENCHMARK(BM_PacedWalk)
     ->Unit(benchmark::kSecond);
 
 // Every scene's load as the loader runs it (read, parse, prepare), one after the other on this
-// thread, after the shell's and after this thread has set up the scenes' fonts (as the app's
-// loader threads do while the title shows): the median and the slowest of the first visits, of the
+// thread, after the shell's: the median and the slowest of the first visits, of the
 // visits after them, and of visits made while the scene before is still held, as when a topic steps
 // from scene to scene (pictures the two share are not parsed or rasterised again).
 void BM_SceneLoads(benchmark::State& state) {
@@ -406,12 +401,11 @@ void BM_SceneLoads(benchmark::State& state) {
         shell.movie->picturesAhead.wait();
     }
     reel::PictureCache::shared().setResident(shell.movie);
-    // The shell's screens made ahead, the heads of its other sounds decoded (on one thread, in
-    // turn) and the scenes' fonts set up on the thread that loads them, as while the title and
-    // the menu show: else the first scenes share the core with the shell's work.
+    // The shell's screens made ahead and the heads of its other sounds decoded (on one thread,
+    // in turn), as while the title and the menu show: else the first scenes share the core with
+    // the shell's work.
     reel::PictureCache::shared().waitForResident();
     reel::WorkerPool::soundHeads().submit([] {}).wait();
-    reel::warmTextStyles(kidney::sceneTextStyles(), scale);
     enum Visit { First, Again, Stepping };
     std::vector<double> times[3];
     std::vector<double> ahead;

@@ -101,22 +101,6 @@ std::vector<const SceneInfo*> topicScenes(int topic) {
     return scenes;
 }
 
-const std::vector<reel::TextStyle>& sceneTextStyles() {
-    // Never destroyed: the loader threads warm these styles up in the background, and one that
-    // starts late (its priority is low) may still read them while the process exits.
-    static const std::vector<reel::TextStyle>* styles = new std::vector<reel::TextStyle>([] {
-        std::vector<reel::TextStyle> out;
-        for (double size : {22, 24, 26, 28, 30}) {
-            out.push_back({"DejaVu Sans", false, size});
-        }
-        for (double size : {24, 26, 27, 28, 30, 32, 36, 40, 44, 48, 56}) {
-            out.push_back({"DejaVu Sans", true, size});
-        }
-        return out;
-    }());
-    return *styles;
-}
-
 ArrowRequests arrowRule(int number, int count) {
     return {number<count, number> 1};
 }

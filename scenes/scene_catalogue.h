@@ -9,8 +9,6 @@
 #include <string_view>
 #include <vector>
 
-#include "runtime/render/svg_document.h"
-
 namespace kidney {
 
 inline constexpr int kTopicCount = 7;
@@ -62,11 +60,6 @@ const SceneInfo* findScene(std::string_view name);
 std::string sceneAddress(std::string_view name);
 // The scene whose address is `address` (without query), or null.
 const SceneInfo* sceneAtAddress(std::string_view address);
-
-// The styles of the text in the scenes' pictures: their one typeface, bold and normal, at the
-// sizes their layouts use. Set up on the loader threads before the first scene (see
-// reel::warmTextStyles); a style missing here only costs the first load that draws it.
-const std::vector<reel::TextStyle>& sceneTextStyles();
 
 // The scenes of topic 1..7 in order.
 std::vector<const SceneInfo*> topicScenes(int topic);

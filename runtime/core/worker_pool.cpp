@@ -40,47 +40,18 @@ WorkerPool::~WorkerPool() {
     }
 }
 
-void WorkerPool::onEveryThread(std::function<void()> work) {
-#if defined(__EMSCRIPTEN__)
-    work();
-#else
-    {
-        std::lock_guard lock(m_mutex);
-        m_everyThread.push_back(std::make_shared<const std::function<void()>>(std::move(work)));
-    }
-    m_wake.notify_all();
-#endif
-}
-
 void WorkerPool::run() {
     bool applied = false;
-    size_t everyDone = 0;  // of m_everyThread, run on this thread
     while (true) {
         std::function<void()> work;
-        std::shared_ptr<const std::function<void()>> every;
         {
             std::unique_lock lock(m_mutex);
-            m_wake.wait(lock, [&] {
-                return m_stopping || !m_queue.empty() || everyDone < m_everyThread.size();
-            });
-            if (m_stopping && m_queue.empty()) {
-                return;  // nothing left to do
+            m_wake.wait(lock, [this] { return m_stopping || !m_queue.empty(); });
+            if (m_queue.empty()) {
+                return;  // stopping, and nothing left to do
             }
-            if (everyDone < m_everyThread.size()) {
-                every = m_everyThread[everyDone++];
-            } else {
-                work = std::move(m_queue.front());
-                m_queue.pop_front();
-            }
-        }
-        if (every) {
-            work = [every] {
-                try {
-                    (*every)();
-                } catch (...) {
-                    // What a thread sets up for itself only spares later jobs time.
-                }
-            };
+            work = std::move(m_queue.front());
+            m_queue.pop_front();
         }
         if (const bool background = m_background; background != applied) {
             applied = background;

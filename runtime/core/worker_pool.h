@@ -54,11 +54,6 @@ class WorkerPool {
         m_background = background;
     }
 
-    // Runs `work` once on each of the pool's threads, before the next job each takes (at once
-    // on one that is idle): for what a thread sets up for itself, such as its fonts. In the
-    // browser it runs here, once.
-    void onEveryThread(std::function<void()> work);
-
     // Whether jobs wait in the queue (a long job may then hand its rest to a new one, behind
     // them), and whether the pool is being shut down.
     bool othersWaiting() {
@@ -92,7 +87,6 @@ class WorkerPool {
     std::mutex m_mutex;
     std::condition_variable m_wake;
     std::deque<std::function<void()>> m_queue;
-    std::vector<std::shared_ptr<const std::function<void()>>> m_everyThread;  // see onEveryThread
     bool m_stopping = false;
     std::atomic<bool> m_background{false};
     std::vector<std::thread> m_threads;

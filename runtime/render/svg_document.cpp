@@ -174,40 +174,6 @@ SvgParseResult SvgDocument::parse(const std::string& bytes, SvgTrial trial) {
     return {doc, {}};
 }
 
-void warmTextStyles(const std::vector<TextStyle>& styles, double outputScale) {
-    // Every style in one picture of a stage's size, drawn as a load's trial drawing draws it,
-    // with the letters of most text.
-    std::string svg =
-        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1024\" height=\"768\" "
-        "viewBox=\"0 0 1024 768\">";
-    for (const TextStyle& style : styles) {
-        if (!(style.size > 0 && style.size < 1000) ||
-            style.family.find_first_of("<>&\"'") != std::string::npos) {
-            continue;
-        }
-        svg += "<text x=\"0\" y=\"100\" font-family=\"" + style.family + "\" font-size=\"" +
-               std::to_string(style.size) + "\" font-weight=\"" + (style.bold ? "bold" : "normal") +
-               "\">ABCDEFGHIJKLMNOPQRSTUVWXYZÆØÅ abcdefghijklmnopqrstuvwxyzæøåé 0123456789 "
-               ".,:;!?-–'()/+</text>";
-    }
-    svg += "</svg>";
-    try {
-        const SvgParseResult parsed = SvgDocument::parse(svg, SvgTrial::Now);
-        if (parsed.document && outputScale > 0 && outputScale <= 16) {
-            // As a stage-sized picture is rasterised (see PictureCache::drawRaster), onto a
-            // pixel: what costs is setting up the fonts, not drawing the letters.
-            cairo_surface_t* pixel = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
-            cairo_t* cr = cairo_create(pixel);
-            cairo_scale(cr, outputScale, outputScale);
-            parsed.document->render(cr, 1024, 768);
-            cairo_destroy(cr);
-            cairo_surface_destroy(pixel);
-        }
-    } catch (...) {
-        // Only time is at stake.
-    }
-}
-
 std::string SvgDocument::drawFault() const {
     if (m_drawnWell || !m_refers) {
         return {};

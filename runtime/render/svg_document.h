@@ -11,7 +11,6 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <vector>
 
 typedef struct _cairo cairo_t;
 typedef struct _RsvgHandle RsvgHandle;
@@ -26,21 +25,6 @@ inline constexpr double kMaxSvgDeclaredSize = 100000;
 // declared a size at all (absolute width and height, or a viewBox). Shared by the desktop's
 // and the browser's SvgDocument.
 std::string declaredSizeFault(bool sized, double width, double height);
-
-// A style of the text in pictures.
-struct TextStyle {
-    std::string family;
-    bool bold = false;
-    double size = 0;  // in the picture's units
-};
-
-// Sets up on the calling thread the fonts that a load's trial drawing (see
-// SvgDocument::drawFault) of text in `styles` uses, and, with an `outputScale`, those of the
-// same text rasterised at that scale. Fonts are set up for each thread and each size, at a few
-// milliseconds each with a desktop's font configuration; a thread that has drawn a style
-// before draws it again without that cost. Never fails (a style that cannot be drawn is left
-// to the load that meets it).
-void warmTextStyles(const std::vector<TextStyle>& styles, double outputScale = 0);
 
 class SvgDocument;
 using SvgDocumentPtr = std::shared_ptr<const SvgDocument>;

@@ -189,10 +189,6 @@ SvgParseResult SvgDocument::parseShared(const std::shared_ptr<const std::string>
     return parse(bytes ? *bytes : std::string(), trial);
 }
 
-void warmTextStyles(const std::vector<TextStyle>&, double) {
-    // The browser sets up its fonts itself.
-}
-
 // The browser decodes the picture as its movie arrives and says whether it could; there is no
 // drawing fault to look for beyond that.
 std::string SvgDocument::drawFault() const {
