@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <future>
 #include <map>
 #include <set>
@@ -186,6 +187,43 @@ std::shared_future<void> picturesAfterTheFirstFrame(const std::shared_ptr<Loaded
     return pool.submit(std::move(job)).share();
 }
 
+// The first frame's pictures, rasterised on this thread and, where the process has more cores,
+// on the decoding threads beside it, idle once the sounds' heads are decoded: each picture taken
+// by whichever thread is free, the largest first. On one core, here alone, in order.
+void rasteriseFirstFrame(std::vector<PictureAhead> pictures, PictureCache& cache, double scale) {
+    WorkerPool& pool = WorkerPool::decodes();
+    const size_t threads = std::min(
+        {WorkerPool::usableCores(), pool.threadCount() + 1, std::max<size_t>(pictures.size(), 1)});
+    const size_t helpers = threads - 1;
+    if (helpers == 0) {
+        rasterisePictures(pictures, cache, scale);
+        return;
+    }
+    auto area = [](const PictureAhead& p) {
+        return !p.symbol ? 0
+                         : p.symbol->bounds.width * p.symbol->bounds.height *
+                               std::abs(p.m.a * p.m.d - p.m.b * p.m.c);
+    };
+    std::stable_sort(
+        pictures.begin(), pictures.end(),
+        [&](const PictureAhead& a, const PictureAhead& b) { return area(a) > area(b); });
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i = next++; i < pictures.size(); i = next++) {
+            rasterisePictures({pictures[i]}, cache, scale);
+        }
+    };
+    std::vector<std::future<void>> running;
+    Joined joined{running};
+    for (size_t h = 0; h < helpers; ++h) {
+        running.push_back(pool.submit(work));
+    }
+    work();
+    for (std::future<void>& r : running) {
+        r.get();  // a helper's fault (out of memory) is this load's
+    }
+}
+
 PrepareResult prepare(MoviePtr def, const std::string& address, SoundCheck soundCheck) {
     auto movie = std::make_shared<LoadedMovie>();
     movie->def = def;
@@ -335,7 +373,7 @@ PrepareResult prepare(MoviePtr def, const std::string& address, SoundCheck sound
         for (PictureAhead& p : firstFramePictures(movie, kFirstFrames)) {
             (p.tick == 0 && !p.hidden ? first : later).push_back(std::move(p));
         }
-        rasterisePictures(first, cache, scale);
+        rasteriseFirstFrame(first, cache, scale);
     }
     if (std::string fault = drawFault(); !fault.empty()) {
         return refused(address, fault);
