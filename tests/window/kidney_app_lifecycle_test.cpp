@@ -18,7 +18,10 @@ namespace {
 
 constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
-constexpr uint64_t kTickLimit = 24 * 20;
+// Only ends a journey that went wrong. Ticks keep the real clock's pace while a scene loads at
+// low priority beside the loop, so on a busy machine (or under emulation) reaching a scene can
+// take hundreds of ticks: some 300 under qemu with the cores busy, where 480 were once too few.
+constexpr uint64_t kTickLimit = 24 * 120;
 
 enum class Screen { Title = 2, Menu = 3, Scene = 4 };
 
