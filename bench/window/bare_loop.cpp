@@ -27,10 +27,11 @@ void drawQuad(SDL_Renderer* renderer, SDL_Texture* texture, int width, int heigh
 
 }  // namespace
 
-int run(int argc, char** argv, const char* name, const char** picture, MakeTexture make) {
+int run(int argc, char** argv, const char* name, MakeTexture make) {
     int width = 0, height = 0;
     double seconds = 0;
     bool opengl = false;
+    const char* picture = nullptr;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string a = argv[i];
         if (a == "--windowed" && std::sscanf(argv[i + 1], "%dx%d", &width, &height) == 2) {
@@ -44,15 +45,15 @@ int run(int argc, char** argv, const char* name, const char** picture, MakeTextu
             seconds = std::atof(argv[i + 1]);
             continue;
         }
-        if (a == "--picture" && picture) {
-            *picture = argv[i + 1];
+        if (a == "--picture" && make) {
+            picture = argv[i + 1];
             continue;
         }
         std::fprintf(stderr, "usage: %s [--windowed WxH] [--seconds S] [--opengl 1]%s\n", name,
-                     picture ? " --picture FILE.svg" : "");
+                     make ? " --picture FILE.svg" : "");
         return 2;
     }
-    if (picture && !*picture) {
+    if (make && !picture) {
         std::fprintf(stderr, "%s: no --picture given\n", name);
         return 2;
     }
@@ -82,9 +83,9 @@ int run(int argc, char** argv, const char* name, const char** picture, MakeTextu
     }
     int outputWidth = width, outputHeight = height;
     SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight);
-    SDL_Texture* texture = make ? make(renderer, outputWidth, outputHeight) : nullptr;
+    SDL_Texture* texture = make ? make(renderer, picture, outputWidth, outputHeight) : nullptr;
     if (make && !texture) {
-        return fail(name, "no picture");
+        return 1;  // `make` said why
     }
     const Uint64 end = SDL_GetTicks64() + static_cast<Uint64>(seconds * 1000);
     do {

@@ -7,13 +7,13 @@
 
 namespace bare {
 
-// Makes what every frame draws once the renderer has started, at the renderer's output size;
-// null when it cannot (the program then fails).
-using MakeTexture = SDL_Texture* (*)(SDL_Renderer*, int width, int height);
+// Makes what every frame draws from the picture in `file` once the renderer has started, at
+// the renderer's output size; null, having said why in one line, when it cannot.
+using MakeTexture = SDL_Texture* (*)(SDL_Renderer*, const char* file, int width, int height);
 
-// Parses [--windowed WxH] [--seconds S] [--opengl 1], plus [--picture FILE] where
-// `picture` is given (set to FILE), opens the window, and shows frames: one, ended at once
-// without tearing down, or 24 a second for S seconds. Returns the exit status.
-int run(int argc, char** argv, const char* name, const char** picture, MakeTexture make);
+// Parses [--windowed WxH] [--seconds S] [--opengl 1], plus --picture FILE where `make` is given,
+// opens the window, and shows frames: one, ended at once without tearing down, or 24 a second
+// for S seconds. Returns the exit status.
+int run(int argc, char** argv, const char* name, MakeTexture make);
 
 }  // namespace bare

@@ -13,5 +13,5 @@
 #include "bare_loop.h"
 
 int main(int argc, char** argv) {
-    return bare::run(argc, argv, "bare_window", nullptr, nullptr);
+    return bare::run(argc, argv, "bare_window", nullptr);
 }

@@ -14,13 +14,11 @@
 
 namespace {
 
-const char* g_picture = nullptr;
-
-SDL_Texture* pictureTexture(SDL_Renderer* renderer, int width, int height) {
+SDL_Texture* pictureTexture(SDL_Renderer* renderer, const char* file, int width, int height) {
     GError* error = nullptr;
-    RsvgHandle* handle = rsvg_handle_new_from_file(g_picture, &error);
+    RsvgHandle* handle = rsvg_handle_new_from_file(file, &error);
     if (!handle) {
-        std::fprintf(stderr, "picture_window: %s: %s\n", g_picture,
+        std::fprintf(stderr, "picture_window: %s: %s\n", file,
                      error ? error->message : "unreadable");
         g_clear_error(&error);
         return nullptr;
@@ -39,6 +37,9 @@ SDL_Texture* pictureTexture(SDL_Renderer* renderer, int width, int height) {
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         SDL_UpdateTexture(texture, nullptr, cairo_image_surface_get_data(surface),
                           cairo_image_surface_get_stride(surface));
+    } else {
+        std::fprintf(stderr, "picture_window: %s: %s\n", file,
+                     drawn ? SDL_GetError() : "the SVG library could not draw it");
     }
     cairo_surface_destroy(surface);
     return texture;
@@ -47,5 +48,5 @@ SDL_Texture* pictureTexture(SDL_Renderer* renderer, int width, int height) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    return bare::run(argc, argv, "picture_window", &g_picture, pictureTexture);
+    return bare::run(argc, argv, "picture_window", pictureTexture);
 }
