@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/core/worker_pool.h"
+#include "runtime/load/worker_pool.h"
 #include "tests/robust/robust_support.h"
 
 namespace kidney::robust {
