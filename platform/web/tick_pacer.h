@@ -35,6 +35,9 @@ class TickPacer {
     // After the page was hidden: the next animation frame starts counting afresh.
     void restart() { m_started = false; }
 
+    // When the next tick is due, on the clock of ticksDue; 0 before the first frame.
+    double nextTickMs() const { return m_started ? m_next : 0; }
+
   private:
     static constexpr int kStallPeriods = 6;
     // A frame this much early still runs its tick: at a refresh rate of 24 Hz the frames' jitter

@@ -73,6 +73,9 @@ class SvgDocument {
     bool decoded() const;
     bool decodeFailed() const;
     using Handle = int;  // the page's number for the picture (runtime/web/library_reel.js)
+    Handle handle() const {
+        return m_handle;
+    }
 #else
     using Handle = RsvgHandle*;
 #endif

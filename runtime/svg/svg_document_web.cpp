@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string_view>
@@ -20,6 +22,7 @@ extern "C" {
 // The page's side (runtime/web/library_reel.js).
 int reel_svg_create(const char* bytes, size_t length);
 int reel_svg_state(int handle);  // 0 decoding, 1 decoded, 2 cannot be decoded
+// Writes straight R, G, B, A bytes.
 int reel_svg_draw(int handle, double width, double height, const double* matrix, int outWidth,
                   int outHeight, unsigned char* out);
 void reel_svg_release(int handle);
@@ -130,6 +133,27 @@ std::optional<std::pair<double, double>> viewBoxSize(const std::string& text) {
     return std::nullopt;
 }
 
+// Straight R, G, B, A bytes (as a canvas gives them) to premultiplied ARGB words (cairo's), in
+// place.
+void premultiply(unsigned char* pixels, size_t count) {
+    auto* words = reinterpret_cast<uint32_t*>(pixels);
+    for (size_t i = 0; i < count; ++i) {
+        const uint32_t p = words[i];  // 0xAABBGGRR
+        const uint32_t a = p >> 24;
+        if (a == 0) {
+            words[i] = 0;
+            continue;
+        }
+        uint32_t r = p & 0xFF, g = (p >> 8) & 0xFF, b = (p >> 16) & 0xFF;
+        if (a != 255) {
+            r = (r * a + 127) / 255;
+            g = (g * a + 127) / 255;
+            b = (b * a + 127) / 255;
+        }
+        words[i] = (a << 24) | (r << 16) | (g << 8) | b;
+    }
+}
+
 }  // namespace
 
 SvgDocument::SvgDocument(Handle handle, double width, double height)
@@ -235,12 +259,15 @@ std::string SvgDocument::render(cairo_t* cr, double width, double height) const 
         cairo_get_matrix(cr, &m);
         const double matrix[6] = {m.xx, m.yx, m.xy, m.yy, m.x0 - left, m.y0 - top};
         const int w = right - left, h = bottom - top;
-        std::vector<unsigned char> pixels(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
-        if (!reel_svg_draw(m_handle, drawWidth, drawHeight, matrix, w, h, pixels.data())) {
+        // Every byte is written by the page.
+        std::unique_ptr<unsigned char[]> pixels(
+            new unsigned char[static_cast<size_t>(w) * static_cast<size_t>(h) * 4]);
+        if (!reel_svg_draw(m_handle, drawWidth, drawHeight, matrix, w, h, pixels.get())) {
             error = "the browser cannot draw the picture";
         } else {
-            cairo_surface_t* image = cairo_image_surface_create_for_data(
-                pixels.data(), CAIRO_FORMAT_ARGB32, w, h, w * 4);
+            premultiply(pixels.get(), static_cast<size_t>(w) * static_cast<size_t>(h));
+            cairo_surface_t* image =
+                cairo_image_surface_create_for_data(pixels.get(), CAIRO_FORMAT_ARGB32, w, h, w * 4);
             cairo_identity_matrix(cr);
             cairo_set_source_surface(cr, image, left, top);
             cairo_paint(cr);

@@ -1,12 +1,15 @@
 // The page's side of the runtime's browser seams, linked into the module with --js-library:
-// pictures drawn by the browser's own SVG rendering (svg_document_web.cpp) and movie files
-// fetched over HTTP into the module's file system (package_load_web.cpp).
+// pictures drawn by the browser's own SVG rendering (svg_document_web.cpp), movie files
+// fetched over HTTP into the module's file system, and the page's idle slices in which a load
+// is prepared step by step (package_load_web.cpp).
 //
 // Pictures: a picture is decoded once for all the documents that hold the same text; a
 // document drawn before its picture is decoded draws nothing, so a load is delivered only
-// once every picture it made is decoded (reel_svg_when_decoded).
+// once every picture it made is decoded (reel_svg_when_decoded). A picture the browser cannot
+// read fails its decoding, and so its load.
 
 mergeInto(LibraryManager.library, {
+  $ReelPictures__deps: ['$ReelSlices'],
   $ReelPictures: {
     next: 1,
     byHandle: null,  // handle -> entry (the maps are made in the postset below)
@@ -14,14 +17,23 @@ mergeInto(LibraryManager.library, {
     canvas: null,
     context: null,
 
-    // An entry: {text, refs, state (0 decoding, 1 decoded, 2 cannot be decoded), image, done}.
-    entryFor: function(text) {
+    // Pictures wait to start decoding here: while the app plays, a few decode at a time, each
+    // started in an idle slice, so that the browser's reading of a movie's SVG documents is
+    // spread between frames rather than done in one go.
+    waiting: [],
+    decoding: 0,
+    together: 3,
+
+    // An entry: {bytes (until its decoding starts), refs, state (0 decoding, 1 decoded, 2 cannot
+    // be decoded), image, url, done (a promise: decoded or not)}.
+    entryFor: function(text, bytes) {
       var entry = ReelPictures.byText.get(text);
       if (entry) {
         entry.refs++;
         return entry;
       }
-      entry = {text: text, refs: 1, state: 0, image: null, url: null, done: null};
+      entry = {text: text, bytes: bytes, refs: 1, state: 0, image: null, url: null, done: null,
+               settle: null};
       ReelPictures.byText.set(text, entry);
       if (typeof Image === 'undefined' || typeof Blob === 'undefined') {
         // No browser (a check of the runner under node): movies load, pictures draw nothing.
@@ -29,12 +41,43 @@ mergeInto(LibraryManager.library, {
         entry.done = Promise.resolve();
         return entry;
       }
-      entry.url = URL.createObjectURL(new Blob([text], {type: 'image/svg+xml'}));
+      entry.done = new Promise(function(resolve) { entry.settle = resolve; });
+      ReelPictures.waiting.push(entry);
+      ReelPictures.pump();
+      return entry;
+    },
+
+    // Starts decoding what waits, as many as may decode together (all at once where the app
+    // does not play: the runner in the page).
+    pump: function() {
+      var together = Module['reelIdleUntil'] ? ReelPictures.together : Infinity;
+      while (ReelPictures.pumps < ReelPictures.waiting.length &&
+             ReelPictures.pumps + ReelPictures.decoding < together) {
+        ReelPictures.pumps++;
+        ReelSlices.add(ReelPictures.startNext, 0.5, 0);
+      }
+    },
+    pumps: 0,  // starts asked of the slices and not yet run
+
+    startNext: function() {
+      ReelPictures.pumps--;
+      var entry = ReelPictures.waiting.shift();
+      if (!entry) return;
+      if (entry.refs === 0) {
+        ReelPictures.pump();  // let go before it started
+        return;
+      }
+      ReelPictures.decoding++;
+      entry.url = URL.createObjectURL(new Blob([entry.bytes], {type: 'image/svg+xml'}));
+      entry.bytes = null;
       entry.image = new Image();
       entry.image.src = entry.url;
-      entry.done = entry.image.decode().then(
-          function() { entry.state = 1; }, function() { entry.state = 2; });
-      return entry;
+      entry.image.decode().then(function() { entry.state = 1; }, function() { entry.state = 2; })
+          .then(function() {
+            ReelPictures.decoding--;
+            entry.settle();
+            ReelPictures.pump();
+          });
     },
 
     drawingContext: function(width, height) {
@@ -68,15 +111,12 @@ mergeInto(LibraryManager.library, {
       'ReelPictures.byText = new Map();' +
       'Module["reelPicturesDecoded"] = function() { return ReelPictures.allDecoded(); };',
 
-  reel_svg_create__deps: ['$ReelPictures'],
+  reel_svg_create__deps: ['$ReelPictures', '$ReelSlices'],
   reel_svg_create: function(bytes, length) {
-    var text = new TextDecoder().decode(HEAPU8.subarray(bytes, bytes + length));
-    if (typeof DOMParser !== 'undefined') {
-      var xml = new DOMParser().parseFromString(text, 'image/svg+xml');
-      if (xml.getElementsByTagName('parsererror').length) return 0;
-    }
+    var view = HEAPU8.subarray(bytes, bytes + length);
+    var text = new TextDecoder().decode(view);
     var handle = ReelPictures.next++;
-    ReelPictures.byHandle.set(handle, ReelPictures.entryFor(text));
+    ReelPictures.byHandle.set(handle, ReelPictures.entryFor(text, view.slice()));
     return handle;
   },
 
@@ -87,7 +127,8 @@ mergeInto(LibraryManager.library, {
   },
 
   // Draws the picture at width x height through matrix (a, b, c, d, e, f as a canvas takes
-  // it) into out: outWidth x outHeight pixels, premultiplied, in cairo's ARGB32 byte order.
+  // it) into out: outWidth x outHeight pixels of straight R, G, B, A bytes, as the canvas has
+  // them (svg_document_web.cpp converts them).
   reel_svg_draw__deps: ['$ReelPictures'],
   reel_svg_draw: function(handle, width, height, matrix, outWidth, outHeight, out) {
     var entry = ReelPictures.byHandle.get(handle);
@@ -99,26 +140,9 @@ mergeInto(LibraryManager.library, {
       ctx.clearRect(0, 0, outWidth, outHeight);
       ctx.setTransform(m[0], m[1], m[2], m[3], m[4], m[5]);
       ctx.drawImage(entry.image, 0, 0, width, height);
-      var rgba = ctx.getImageData(0, 0, outWidth, outHeight).data;
+      HEAPU8.set(ctx.getImageData(0, 0, outWidth, outHeight).data, out);
     } catch (e) {
       return 0;
-    }
-    var dst = HEAPU8;
-    for (var i = 0, n = rgba.length; i < n; i += 4) {
-      var a = rgba[i + 3];
-      if (a === 255) {
-        dst[out + i] = rgba[i + 2];
-        dst[out + i + 1] = rgba[i + 1];
-        dst[out + i + 2] = rgba[i];
-        dst[out + i + 3] = 255;
-      } else if (a === 0) {
-        dst[out + i] = dst[out + i + 1] = dst[out + i + 2] = dst[out + i + 3] = 0;
-      } else {
-        dst[out + i] = (rgba[i + 2] * a + 127) / 255 | 0;
-        dst[out + i + 1] = (rgba[i + 1] * a + 127) / 255 | 0;
-        dst[out + i + 2] = (rgba[i] * a + 127) / 255 | 0;
-        dst[out + i + 3] = a;
-      }
     }
     return 1;
   },
@@ -131,6 +155,12 @@ mergeInto(LibraryManager.library, {
     if (--entry.refs === 0) {
       ReelPictures.byText.delete(entry.text);
       if (entry.url) URL.revokeObjectURL(entry.url);
+      var at = ReelPictures.waiting.indexOf(entry);
+      if (at >= 0) {
+        ReelPictures.waiting.splice(at, 1);
+        entry.state = 2;  // never decoded now: whoever waits for it goes on
+        entry.settle();
+      }
     }
   },
 
@@ -140,6 +170,89 @@ mergeInto(LibraryManager.library, {
     ReelPictures.allDecoded().then(function() {
       Module['_reel_web_pictures_decoded'](id);
     });
+  },
+
+  // Calls _reel_web_load_step(id) once picture `handle` is decoded, or cannot be (never
+  // synchronously): in the decoding's own callback.
+  reel_svg_when_one_decoded__deps: ['$ReelPictures'],
+  reel_svg_when_one_decoded: function(handle, id) {
+    var entry = ReelPictures.byHandle.get(handle);
+    var done = entry ? entry.done : Promise.resolve();
+    done.then(function() {
+      Module['_reel_web_load_step'](id);
+    });
+  },
+
+  // The page's idle time, shared out in slices between its animation frames: work queued
+  // here runs in tasks of its own, each piece while it fits before the next frame's work is
+  // due (Module.reelIdleUntil(), a time on performance.now()'s clock, says when; by default
+  // a few milliseconds from the slice's start), and one that fits nowhere in the first slice
+  // after a tick (Module.reelTicks() counts them), which has the most idle time there is.
+  $ReelSlices: {
+    queue: [],  // {run, estimate (ms), priority (0 first)}, by priority
+    posted: false,
+    waiting: false,
+    channel: null,
+    ticks: -1,  // the tick count at the last slice
+
+    add: function(run, estimate, priority) {
+      var queue = ReelSlices.queue;
+      var at = queue.length;
+      while (at > 0 && queue[at - 1].priority > priority) --at;
+      queue.splice(at, 0, {run: run, estimate: estimate, priority: priority});
+      ReelSlices.post();
+    },
+
+    until: function() {
+      var until = Module['reelIdleUntil'];
+      return until ? until() : performance.now() + 8;
+    },
+
+    post: function() {
+      if (ReelSlices.posted || !ReelSlices.queue.length) return;
+      ReelSlices.posted = true;
+      if (!ReelSlices.channel) {
+        ReelSlices.channel = new MessageChannel();
+        ReelSlices.channel.port1.onmessage = ReelSlices.run;
+      }
+      ReelSlices.channel.port2.postMessage(0);
+    },
+
+    // After the next animation frame (whose work is then done), a slice.
+    afterFrame: function() {
+      if (ReelSlices.waiting) return;
+      ReelSlices.waiting = true;
+      var frame = typeof requestAnimationFrame === 'function' ? requestAnimationFrame :
+                                                                 function(f) { setTimeout(f, 16); };
+      frame(function() {
+        ReelSlices.waiting = false;
+        ReelSlices.post();
+      });
+    },
+
+    run: function() {
+      ReelSlices.posted = false;
+      var until = ReelSlices.until();
+      var ticks = Module['reelTicks'] ? Module['reelTicks']() : 0;
+      var fresh = ticks !== ReelSlices.ticks && performance.now() < until;  // after a tick
+      ReelSlices.ticks = ticks;
+      var ran = 0;
+      while (ReelSlices.queue.length) {
+        var next = ReelSlices.queue[0];
+        if (performance.now() + next.estimate > until && !(fresh && ran === 0)) break;
+        ReelSlices.queue.shift();
+        ++ran;
+        next.run();
+      }
+      if (ReelSlices.queue.length) ReelSlices.afterFrame();
+    },
+  },
+
+  // Runs _reel_web_slice(id) in one of the page's idle slices; `estimate`: its milliseconds,
+  // as far as they can be told.
+  reel_web_later__deps: ['$ReelSlices'],
+  reel_web_later: function(id, estimate) {
+    ReelSlices.add(function() { Module['_reel_web_slice'](id); }, estimate, 0);
   },
 
   // Fetches url (relative to Module.reelPackageUrl, by default "package/") into the file
