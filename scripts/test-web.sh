@@ -32,6 +32,6 @@ fi
 
 case "${1:-tests}" in
     figures) exec taskset -c "${FIGURE_CORES:-0,1}" node tests/web/figures.mjs ;;
-    tests) exec node --test-reporter=spec tests/web/web.test.mjs ;;
+    tests) exec node --test --test-reporter=spec tests/web/verified-fetch.test.mjs tests/web/web.test.mjs ;;
     *) echo "usage: $0 [tests|figures]" >&2; exit 2 ;;
 esac
