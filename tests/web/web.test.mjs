@@ -295,7 +295,6 @@ describe('the web copy', () => {
         await app.tapAt(...at.right);
         await app.waitForLine(/^# load completed scenes\/nyrerne3\.reel/);
         assert.equal(server.requests(cut).filter((e) => e.url.includes('?nf=')).length, 2,
-
                      'the app asked the network again');
         await app.waitForEvent('offline-complete', 60000);
         assert.equal(await cachedHash(app, cut), await listed(cut));
