@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# What the browser build needs: Debian's emscripten, chromium, node and npm (with the native
+# What the browser build and its tests need: Debian's emscripten, chromium, firefox-esr,
+# webkit2gtk-driver, xvfb, node and npm (with the native
 # build's own packages, scripts/deps.sh app), and static WebAssembly builds of the libraries the
 # runtime links, made from Debian's source packages into build-web/deps (WEB_DEPS overrides).
 # Built once: a stamp names the sources and the recipe (cmake/web-deps). Quiet unless a step
@@ -20,8 +21,11 @@ fi
 
 # The packages, by the program wanted of each (a machine may have node and npm from elsewhere).
 missing=()
+# The browser tests' other two engines: Firefox ESR, and WebKitGTK's MiniBrowser with its
+# WebDriver (under Xvfb).
 for wanted in emcc:emscripten chromium:chromium node:nodejs npm:npm dpkg-source:dpkg-dev \
-    rsvg-convert:librsvg2-bin; do
+    rsvg-convert:librsvg2-bin firefox-esr:firefox-esr WebKitWebDriver:webkit2gtk-driver \
+    Xvfb:xvfb; do
     command -v "${wanted%%:*}" >/dev/null 2>&1 || missing+=("${wanted#*:}")
 done
 if [ ${#missing[@]} -gt 0 ]; then

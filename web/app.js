@@ -29,6 +29,7 @@
         ticks: 0,
         audio: { kind: null, context: null, node: null, framesFed: 0, peak: 0 },
         wakeLock: 'not asked',  // then 'held', 'refused' or 'unsupported'
+        trace: [],
     };
     window.kidney = kidney;
 
@@ -459,7 +460,14 @@
         }
         Module = await boot.createModule({
             page,
-            print: (line) => console.log(line),
+            print: (line) => {
+                console.log(line);
+                // The last lines kept for drivers that cannot read the console (WebDriver).
+                kidney.trace.push(line);
+                if (kidney.trace.length > 4000) {
+                    kidney.trace.splice(0, 1000);
+                }
+            },
             printErr: (line) => console.warn(line),
         });
         kidney.module = Module;

@@ -383,6 +383,70 @@ describe('the web copy', () => {
     });
 });
 
+// What docs/hosting.md asks of a host, held to: the Content-Security-Policy it gives lets the
+// app start; one that keeps the page's style sheet out gives one clear message and a canvas
+// that does not grow; the manifest and the worker make the site installable.
+const policy = (await fs.readFile(path.join(root, 'docs/hosting.md'), 'utf8'))
+    .match(/^Content-Security-Policy: (.+)$/m)[1];
+
+describe('hosting', () => {
+    const served = async (t, headers, options) => {
+        server.site.headers = headers;
+        const app = await openApp(browser, server, options);
+        t.after(() => {
+            server.site.headers = {};
+            return app.close();
+        });
+        return app;
+    };
+
+    it('starts under the documented Content-Security-Policy', async (t) => {
+        const app = await served(t, {'Content-Security-Policy': policy}, {start: false});
+        await app.page.evaluate(() => {
+            window.violations = [];
+            document.addEventListener('securitypolicyviolation', (e) => window.violations.push(`${e.violatedDirective} ${e.sourceFile}:${e.lineNumber}`));
+        });
+        await app.pressStart();
+        await app.waitForEvent('title-drawn');
+        await app.tapAt(...at.start);
+        await app.waitForEvent('audio-started');
+        // The module's check of each picture parses its SVG with the page's DOMParser, whose
+        // documents keep the page's policy: their style attributes are refused there, which
+        // that check does not read (the pictures are drawn from images, outside the policy).
+        const violations = (await app.page.evaluate(() => window.violations))
+            .filter((v) => !/^style-src-attr \S*\/kidney\.js:/.test(v));
+        assert.deepEqual(violations, []);
+        assert.deepEqual(app.errors, []);
+    });
+
+    it('says in one line that its style sheet is kept out, and does not grow the canvas', async (t) => {
+        const app = await served(t, {'Content-Security-Policy': "style-src 'none'"}, {start: false});
+        await app.waitForEvent('start-failed');
+        const page = await app.page.evaluate(() => ({
+            message: !document.getElementById('no-style').hidden,
+            canvas: document.getElementById('stage').width,
+        }));
+        assert.deepEqual(page, {message: true, canvas: 300});
+        assert.equal(app.messages.filter((m) => m.startsWith('error: kidney-web:')).length, 1, app.messages.join('\n'));
+    });
+
+    it('is installable: the manifest and the worker as browsers want them', async (t) => {
+        const app = await served(t, {}, {serviceWorker: true});
+        await app.waitForEvent('offline-complete', 60000);
+        const cdp = await app.page.createCDPSession();
+        const {errors} = await cdp.send('Page.getAppManifest');
+        assert.deepEqual(errors, []);
+        // (The tests' browser contexts are private windows, where nothing installs.)
+        const {installabilityErrors} = await cdp.send('Page.getInstallabilityErrors');
+        assert.deepEqual(installabilityErrors.filter((e) => e.errorId !== 'in-incognito'), []);
+        const manifest = JSON.parse(await fs.readFile(path.join(paths.site, 'app.webmanifest'), 'utf8'));
+        assert.ok(manifest.id && manifest.icons.some((i) => i.purpose === 'maskable') && manifest.screenshots.length,
+                  'an id, a maskable icon and screenshots');
+        const opaque = readPng(await fs.readFile(path.join(paths.site, 'icons/icon-180.png')));
+        assert.equal(opaque.rgba[3], 255, 'the home-screen icon has no transparent corner');
+    });
+});
+
 describe('the offline copy', () => {
     it('is made after the title, says so, and starts the app with the network off', async (t) => {
         server.log.length = 0;
