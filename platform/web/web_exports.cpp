@@ -18,6 +18,8 @@
 #include "runtime/core/player.h"
 #include "runtime/display/container.h"
 #include "runtime/load/package_load.h"
+#include "runtime/render/picture_cache.h"
+#include "runtime/render/picture_hooks.h"
 #include "runtime/render/stage_mapping.h"
 
 namespace reel {
@@ -81,9 +83,10 @@ class WebApp : private reel::PlayerObserver {
               o.loadThreads = true;
               o.mixPerTick = false;
               o.trace = printLine;
+              reel::usePictureCache(o, m_pictures);
               return o;
           }()),
-          m_backend(m_player, m_runtime) {
+          m_backend(m_player, m_runtime, m_pictures) {
         m_player.setObserver(this);
     }
 
@@ -99,9 +102,11 @@ class WebApp : private reel::PlayerObserver {
             s.registerClasses(m_player, m_runtime);
         }
         reel::prepareWebMovie(
-            kPackageDir, s.mainMovie, [this, done = std::move(done)](reel::PrepareResult result) {
+            kPackageDir, s.mainMovie,
+            [this, done = std::move(done)](reel::PrepareResult result) {
                 done(result.ok() ? m_player.startMain(result.movie) : result.error());
-            });
+            },
+            m_player.options().pictureHooks);
     }
 
     reel::Player& player() { return m_player; }
@@ -127,6 +132,7 @@ class WebApp : private reel::PlayerObserver {
     bool m_events;
     int m_mainFrame = 0;
     reel::WebAppRuntime m_runtime;
+    reel::PictureCache m_pictures;  // before the player, which uses it
     reel::Player m_player;
     reel::WebBackend m_backend;
 };
