@@ -447,6 +447,34 @@ describe('hosting', () => {
     });
 });
 
+describe('the page around the app', () => {
+    it('asks to turn a tablet held upright, without telling the app, and can be waved away', async (t) => {
+        const app = await openApp(browser, server, {});
+        t.after(() => app.close());
+        await app.waitForEvent('title-drawn');
+        const turn = () => app.page.evaluate(() => getComputedStyle(document.getElementById('turn')).display);
+        assert.equal(await turn(), 'none');
+        for (const [width, height] of [[768, 1024], [390, 844]]) {  // a tablet, a phone
+            await app.page.setViewport({width, height});
+            await sleep(200);
+            assert.equal(await turn(), 'flex', `${width} x ${height}`);
+        }
+        await app.page.click('#turn-anyway');
+        assert.equal(await turn(), 'none');
+        assert.ok(!(await app.events()).includes('deactivate'), 'the app was not told');
+    });
+
+    it('back then forward resumes the page from the back/forward cache, as after an activation', async (t) => {
+        const app = await openApp(browser, server, {});
+        t.after(() => app.close());
+        await app.waitForEvent('title-drawn');
+        await app.page.goto(`${server.origin}/icons/icon.svg`);
+        await app.page.goBack();
+        await app.page.waitForFunction(() => window.kidney?.events.includes('restored'), {timeout: 5000});
+        assert.deepEqual((await app.events()).slice(-3), ['deactivate', 'activate', 'restored']);
+    });
+});
+
 describe('the offline copy', () => {
     it('is made after the title, says so, and starts the app with the network off', async (t) => {
         server.log.length = 0;
