@@ -237,9 +237,9 @@ EMSCRIPTEN_KEEPALIVE const int* kidney_tap_control() {
     if (!p) {
         return nullptr;
     }
-    reel::StageMapping m = reel::StageMapping::fit(player.stageWidth(), player.stageHeight(),
-                                                   g_app->backend().width(),
-                                                   g_app->backend().height());
+    reel::StageMapping m =
+        reel::StageMapping::fit(player.stageWidth(), player.stageHeight(), g_app->backend().width(),
+                                g_app->backend().height());
     reel::StagePoint out = m.toOutput(p->x, p->y);
     at[0] = static_cast<int>(out.x);
     at[1] = static_cast<int>(out.y);

@@ -131,7 +131,9 @@ EMSCRIPTEN_KEEPALIVE void reel_web_file_failed(int id, const char* why) {
     if (it == reel::webLoads().end()) {
         return;
     }
-    reel::finish(id, {nullptr, {it->second.label + ": cannot fetch the movie: " + std::string(why ? why : "")}});
+    reel::finish(
+        id,
+        {nullptr, {it->second.label + ": cannot fetch the movie: " + std::string(why ? why : "")}});
 }
 
 // Every picture of load `id` is decoded (or cannot be).
