@@ -273,6 +273,18 @@ SvgDocumentPtr PictureCache::documentLocked(const std::shared_ptr<const LoadedMo
     return doc;
 }
 
+RasterPtr rasterOfPixels(FrameBuffer image) {
+    auto raster = std::make_shared<Raster>();
+    raster->serial = g_nextSerial++;
+    raster->key.width = image.width();
+    raster->key.height = image.height();
+    raster->key.scaleX = raster->key.scaleY = 1;
+    raster->opaque = image.valid() && allOpaque(image);
+    raster->inked = inkedBox(image);
+    raster->image = std::move(image);
+    return raster;
+}
+
 Raster PictureCache::makeRaster(const SvgDocumentPtr& doc, const RasterKey& key, bool& failed,
                                 Packing packing) {
     Raster raster;

@@ -81,6 +81,10 @@ struct Raster {
 };
 using RasterPtr = std::shared_ptr<const Raster>;
 
+// A raster of pixels drawn elsewhere than from a picture (a front end's marks over the stage),
+// with a serial of its own.
+RasterPtr rasterOfPixels(FrameBuffer image);
+
 // A raster resampled through a turn (or shear) and a sub-pixel offset, ready to be copied to
 // whole pixels: its image goes at (left, top) relative to the whole-pixel part of the offset.
 struct TurnedRaster {
