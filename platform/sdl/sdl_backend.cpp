@@ -52,8 +52,10 @@ std::string startVideo() {
 
 }  // namespace
 
-SdlBackend::SdlBackend(SdlBackendOptions options)
-    : m_options(std::move(options)), m_runtime(m_window, m_options.architecture) {
+SdlBackend::SdlBackend(PictureCache& pictures, SdlBackendOptions options)
+    : m_options(std::move(options)),
+      m_runtime(m_window, m_options.architecture),
+      m_renderer(pictures) {
     m_renderer.setWorkAhead(true);
     // From the first picture on (the title's are rasterised while the display opens): a
     // window that composites gives back the pixels of rasters it holds as textures, and those

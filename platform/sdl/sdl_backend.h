@@ -46,7 +46,9 @@ struct LoopStats {
 
 class SdlBackend {
   public:
-    explicit SdlBackend(SdlBackendOptions options = {});
+    // Draws from `pictures` (not owned; it must outlive the backend), the cache the player's
+    // loads and hit tests use (see usePictureCache).
+    explicit SdlBackend(PictureCache& pictures, SdlBackendOptions options = {});
     ~SdlBackend();
     SdlBackend(const SdlBackend&) = delete;
     SdlBackend& operator=(const SdlBackend&) = delete;

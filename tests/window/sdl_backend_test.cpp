@@ -12,6 +12,7 @@
 
 #include "platform/sdl/sdl_backend.h"
 #include "runtime/core/player.h"
+#include "runtime/render/picture_hooks.h"
 #include "runtime/render/renderer.h"
 #include "tests/runtime/movie_builder.h"
 #include "tests/window/offscreen_video.h"
@@ -86,12 +87,14 @@ WindowRun runWith(int width, int height, const std::vector<SDL_Event>& events, u
     po.realClock = true;
     po.loadTicks = -1;
     po.mixPerTick = false;
+    PictureCache pictures;
+    usePictureCache(po, pictures);
     Player player(po);
     SdlBackendOptions bo;
     bo.window.width = width;
     bo.window.height = height;
     bo.architecture = "test";
-    SdlBackend backend(bo);
+    SdlBackend backend(pictures, bo);
     EXPECT_EQ(backend.openDisplay(), "");
     backend.openAudio(player.mixer());
     run.record.runtime = &backend.runtime();
@@ -308,7 +311,8 @@ TEST(SdlBackend, KeepAwakeHoldsOffTheScreenSaver) {
     SdlBackendOptions bo;
     bo.window.width = 320;
     bo.window.height = 240;
-    SdlBackend backend(bo);
+    PictureCache pictures;
+    SdlBackend backend(pictures, bo);
     ASSERT_EQ(backend.openDisplay(), "");
     backend.runtime().setKeepAwake(true);
     EXPECT_FALSE(SDL_IsScreenSaverEnabled());
