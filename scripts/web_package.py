@@ -49,12 +49,21 @@ def write_movie(src: str, dst: str, pool: concurrent.futures.Executor) -> None:
     os.replace(tmp, dst)
 
 
+# The recording script's columns, in either of the languages it has been written in.
+COLUMNS = {"scene": ("scene",), "sound": ("sound", "lyd"), "speaker": ("speaker", "taler"),
+           "text": ("text", "tekst")}
+SOUND_EFFECT = {"sound effect", "lydeffekt"}
+
+
 def spoken_lines(script_csv: str) -> dict:
     lines: dict = {}
-    with open(script_csv, newline="", encoding="utf-8") as f:
-        for row in csv.DictReader(f):
-            if row.get("speaker") != "sound effect" and row.get("text"):
-                lines.setdefault(row["scene"], {})[row["sound"]] = row["text"]
+    with open(script_csv, newline="", encoding="utf-8-sig") as f:
+        text = f.read()
+    dialect = csv.Sniffer().sniff(text.split("\n", 1)[0], delimiters=",;")
+    for row in csv.DictReader(text.splitlines(), dialect=dialect):
+        get = {k: next((row[n] for n in names if n in row), "") for k, names in COLUMNS.items()}
+        if get["speaker"].lower() not in SOUND_EFFECT and get["text"]:
+            lines.setdefault(get["scene"], {})[get["sound"]] = get["text"]
     return lines
 
 
