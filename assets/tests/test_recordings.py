@@ -103,7 +103,7 @@ class RecordingScriptTest(unittest.TestCase):
             csv_text = (Path(tmp) / "recording-script.csv").read_text()
         self.assertEqual([(r["sound"], r["speaker"], r["longest_seconds"], r["file"])
                           for r in rows],
-                         [("intro_lyd", "Narrator", "2.00", "intro_lyd.wav"),
+                         [("intro_lyd", "Mascot", "2.00", "intro_lyd.wav"),
                           ("kiro_lyd", "Kiro", "1.25", "kiro_lyd.wav")])
         self.assertIn("Hej &amp; &lt;farvel&gt;.", page)
         self.assertTrue(csv_text.startswith("scene,sound,speaker,text,longest_seconds,file"))
