@@ -11,7 +11,7 @@ import math
 import random
 
 RATE = 22050
-VERSION = 2  # raise when a recipe changes, so the cache makes it again
+VERSION = 3  # raise when a recipe changes, so the cache makes it again
 
 
 def _env(i: int, n: int, attack: float = 0.01, release: float = 0.1) -> float:
@@ -155,7 +155,7 @@ def _named(name: str) -> list:
         return _tone(990, 0.12) + _silence(0.12) + _tone(990, 0.12)
     if name == "bip_lang":  # a heart monitor: beep, beep, beep
         out = []
-        for _ in range(3):
+        for _ in range(4):
             out += _tone(880, 0.1) + _silence(0.55)
         return out
     if name == "ring":  # a telephone

@@ -106,7 +106,7 @@ def both_halves():
 PAIR = [(285, 450), (740, 450)]
 
 NYRERNE3 = Story("krop", [
-    Beat("Det her er Kiro og Fimme.",
+    Beat("Kiro og Fimme.", pause=1.0,
          show=[Prop("fimme", "fimme", *PAIR[0], keep=True),
                Prop("kiro", "kiro", *PAIR[1], keep=True)]),
     Beat("Hej! Vores nyrer virker ikke så godt.", who="fimme"),

@@ -24,7 +24,7 @@ def blood_lines(name: str, chest: tuple, machine: tuple, bend: float = 60) -> ob
 H1_KIRO, H1_MACHINE = (280, 470), (700, 400)
 
 HDIALYSE1 = Story("hospital", [
-    Beat("Her er Kiro.", show=[Prop("kiro", "kiro", *H1_KIRO)]),
+    Beat("Her er Kiro.", pause=1.0, show=[Prop("kiro", "kiro", *H1_KIRO)]),
     Beat("Hej! Mine nyrer er syge.", who="kiro"),
     Beat("Syge nyrer kan ikke rense blodet godt nok.",
          show=[Prop("nyrer", "nyrer", 640, 340)]),
@@ -61,7 +61,7 @@ H3_BED, H3_MACHINE = (330, 480), (740, 310)
 H3_CHEST = (H3_BED[0] - 65, H3_BED[1] - 30)
 
 HDIALYSE3 = Story("hospital", [
-    Beat("Her er dialyseafsnittet.",
+    Beat("Se, her er dialyseafsnittet.",
          show=[Prop("maskine", "dialysemaskine", *H3_MACHINE)]),
     Beat("Kiro ligger i en god seng ved maskinen.",
          show=[Prop("seng", "kiro_seng", *H3_BED, keep=True, bob=False)]),
@@ -98,11 +98,11 @@ HDIALYSE4 = Story("hospital", [
 ])
 
 HDIALYSE5 = Story("hospital", [
-    Beat("Nu er dialysen færdig for i dag.",
+    Beat("Færdig for i dag!", pause=1.0,
          show=[Prop("sygep", "sygep", 270, 460), Prop("kiro", "kiro", 480, 460),
                Prop("enhjoerning", "enhjoerning", 725, 610)]),
-    Beat("Godt klaret, Kiro! Du var så tålmodig.", who="sygep"),
-    Beat("Tryk på os, så siger vi mere.", who="kiro", pause=0),
+    Beat("Godt klaret, Kiro! Du var så tålmodig i dag.", who="sygep"),
+    Beat("Tryk på os, så fortæller vi dig lidt mere.", who="kiro", pause=0),
 ])
 
 UNICORN_LINE = "Jeg er Kiros enhjørning. Jeg holder Kiro selskab."

@@ -51,7 +51,7 @@ P1_FIMME, P1_HOOK, P1_DRAIN = (300, 470), (600, 215), (470, 655)
 P1_BELLY = (P1_FIMME[0], P1_FIMME[1] + 50)
 
 PDIALYSE1 = Story("stue", [
-    Beat("Det her er Fimme.", show=[Prop("fimme", "fimme", *P1_FIMME)]),
+    Beat("Her er Fimme.", show=[Prop("fimme", "fimme", *P1_FIMME)]),
     Beat("Hej! Jeg får posedialyse.", who="fimme", show=bag_props("p1", P1_HOOK, 4)),
     Beat("Fimme har et blødt rør i maven.",
          show=[tube("ind", [(P1_HOOK[0], P1_HOOK[1] + 150), (470, 430), P1_BELLY], CLEAR)]),
@@ -68,7 +68,7 @@ P2_FIMME, P2_HOOK, P2_DRAIN = (300, 470), (600, 215), (470, 655)
 P2_BELLY = (P2_FIMME[0], P2_FIMME[1] + 50)
 
 PDIALYSE2 = Story("stue", [
-    Beat("Fimme er hjemme i stuen.", show=[Prop("fimme", "fimme", *P2_FIMME)]),
+    Beat("Fimme er hjemme.", pause=1.0, show=[Prop("fimme", "fimme", *P2_FIMME)]),
     Beat("Nu skal jeg have ny væske.", who="fimme"),
     Beat("Mor hænger en pose op.",
          show=[Prop("mor", "mor", 820, 600)] + bag_props("p2", P2_HOOK, 6)),
@@ -92,7 +92,7 @@ P3_MACHINE, P3_BALL = (775, 600), (560, 650)
 P3_BELLY = (NIGHT["fimme"][0] + 40, NIGHT["fimme"][1] - 10)
 
 PDIALYSE3 = Story("nat", [
-    Beat("Det er nat hjemme hos Fimme.",
+    Beat("Nu er det nat.", pause=1.0,
          show=[Prop("seng", "fimme_seng", *NIGHT["fimme"], bob=False),
                Prop("lampe", pic=lamp_lit(), x=NIGHT["lamp"][0], y=NIGHT["lamp"][1])]),
     Beat("Godnat! Nu passer maskinen på mig.", who="fimme"),

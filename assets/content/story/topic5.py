@@ -16,7 +16,7 @@ BOARDS = [
         A("kande", "kande", 845, 500, shown=False),
         A("glas", "glas", 720, 470),
     ], [
-        B(N, "Det er morgen hjemme hos Kiro.", sfx="fugle"),
+        B(N, "Det er morgen.", sfx="fugle"),
         B(N, "Far kommer ind i køkkenet.", [("in", "far", -300)]),
         B("far", "Husk dine piller, Kiro.", [("show", "pilleaeske"), ("pulse", "pilleaeske")]),
         B(N, "Kiro tager medicin hver dag. Den hjælper kroppen."),

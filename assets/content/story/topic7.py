@@ -133,7 +133,7 @@ BOARDS = [
         A("screen", "skaerm", 770, 230),
         A("far", "far", 720, 450, shown=False),
     ], [
-        B(N, "Operationen er slut.", sfx="bip"),
+        B(N, "Det gik rigtig godt.", sfx="bip"),
         B(N, "Kiro ligger på opvågningen og sover stadig lidt.", [("to", "zzz", 520, 260)]),
         B(N, "Nu vågner Kiro langsomt.", [("hide", "zzz"), ("swap", "sover", "kiro")]),
         B("far", "Hej, skat. Jeg er lige her. Operationen gik godt.", [("in", "far", 300)]),
@@ -178,7 +178,7 @@ BOARDS = [
         A("baeger", "maalebaeger", 560, 420, shown=False),
         A("billede", "billede", 560, 240, shown=False),
     ], [
-        B(N, "Der er gået et par dage."),
+        B(N, "Dagene går."),
         B(N, "Den nye nyre er begyndt at arbejde.", [("show", "mave"), ("show", "nyre")]),
         B(N, "Den renser blodet og laver tis, ligesom en rask nyre.",
           [("show", "tis1"), ("to", "tis1", 640, 515, 40), ("at", 24, ("show", "tis2")),
