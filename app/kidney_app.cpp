@@ -7,8 +7,8 @@
 #include <iostream>
 #include <utility>
 
-#include "runtime/core/loaded_movie.h"
-#include "runtime/core/worker_pool.h"
+#include "runtime/load/loaded_movie.h"
+#include "runtime/load/worker_pool.h"
 #include "runtime/render/picture_cache.h"
 #include "runtime/render/raster_ahead.h"
 #include "runtime/render/stage_mapping.h"

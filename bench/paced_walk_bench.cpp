@@ -35,7 +35,7 @@
 #include "bench/bench_support.h"
 #include "bench/walk_support.h"
 #include "hotspot/hotspot_clip.h"
-#include "runtime/core/worker_pool.h"
+#include "runtime/load/worker_pool.h"
 #include "runtime/render/frame_buffer.h"
 #include "runtime/render/renderer.h"
 #include "scenes/scene_catalogue.h"

@@ -14,7 +14,7 @@
 #include <sstream>
 #include <string>
 
-#include "runtime/core/loaded_movie.h"
+#include "runtime/load/loaded_movie.h"
 #include "runtime/movie/movie_reader.h"
 
 namespace bench {

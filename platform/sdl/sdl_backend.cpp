@@ -6,7 +6,7 @@
 #include <chrono>
 
 #include "runtime/core/player.h"
-#include "runtime/core/worker_pool.h"
+#include "runtime/load/worker_pool.h"
 #include "runtime/sound/mixer.h"
 
 namespace reel {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "runtime/core/worker_pool.h"
 #include "runtime/load/package_load.h"
+#include "runtime/load/worker_pool.h"
 
 namespace reel {
 

@@ -16,10 +16,10 @@
 
 #include "runtime/core/class_registry.h"
 #include "runtime/core/handler_list.h"
-#include "runtime/core/loaded_movie.h"
+#include "runtime/core/load_slot.h"
 #include "runtime/core/sound.h"
 #include "runtime/display/clip.h"
-#include "runtime/load/load_slot.h"
+#include "runtime/load/loaded_movie.h"
 #include "runtime/sound/mixer.h"
 
 namespace reel {

@@ -3,8 +3,8 @@
 #include <atomic>
 #include <vector>
 
-#include "runtime/core/loaded_movie.h"
 #include "runtime/display/container.h"
+#include "runtime/load/loaded_movie.h"
 #include "runtime/render/picture_hit.h"
 
 namespace reel {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "runtime/core/worker_pool.h"
+#include "runtime/load/worker_pool.h"
 #include "runtime/movie/movie_reader.h"
 
 namespace reel {

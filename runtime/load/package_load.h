@@ -9,7 +9,7 @@
 #include <future>
 #include <string>
 
-#include "runtime/core/loaded_movie.h"
+#include "runtime/load/loaded_movie.h"
 
 namespace reel {
 

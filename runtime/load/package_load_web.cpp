@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "runtime/load/package_load.h"
-#include "runtime/render/svg_document.h"
+#include "runtime/svg/svg_document.h"
 
 extern "C" {
 void reel_fetch_file(int id, const char* url, const char* path);

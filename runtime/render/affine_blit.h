@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/display/matrix.h"
+#include "runtime/movie/matrix.h"
 #include "runtime/render/frame_buffer.h"
 
 namespace reel {

@@ -7,9 +7,9 @@
 #include <chrono>
 #include <cmath>
 
-#include "runtime/core/loaded_movie.h"
-#include "runtime/core/worker_pool.h"
 #include "runtime/display/display_object.h"
+#include "runtime/load/loaded_movie.h"
+#include "runtime/load/worker_pool.h"
 #include "runtime/render/color_pixels.h"
 #include "runtime/render/raster_ahead.h"
 

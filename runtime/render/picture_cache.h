@@ -19,12 +19,12 @@
 #include <tuple>
 #include <vector>
 
-#include "runtime/display/color_transform.h"
-#include "runtime/display/matrix.h"
+#include "runtime/movie/color_transform.h"
+#include "runtime/movie/matrix.h"
 #include "runtime/render/frame_buffer.h"
 #include "runtime/render/lru_cache.h"
 #include "runtime/render/packed_pixels.h"
-#include "runtime/render/svg_document.h"
+#include "runtime/svg/svg_document.h"
 
 namespace reel {
 

@@ -8,11 +8,11 @@
 #include <utility>
 #include <vector>
 
-#include "runtime/core/loaded_movie.h"
 #include "runtime/core/player.h"
-#include "runtime/core/worker_pool.h"
 #include "runtime/display/container.h"
 #include "runtime/display/display_object.h"
+#include "runtime/load/loaded_movie.h"
+#include "runtime/load/worker_pool.h"
 #include "runtime/render/affine_blit.h"
 
 namespace reel {

@@ -17,8 +17,8 @@
 #include <tuple>
 #include <vector>
 
-#include "runtime/display/color_transform.h"
-#include "runtime/display/matrix.h"
+#include "runtime/movie/color_transform.h"
+#include "runtime/movie/matrix.h"
 #include "runtime/render/frame_buffer.h"
 #include "runtime/render/picture_cache.h"
 #include "runtime/render/raster_ahead.h"

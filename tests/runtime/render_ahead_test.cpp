@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/core/worker_pool.h"
+#include "runtime/load/worker_pool.h"
 #include "runtime/render/raster_ahead.h"
 #include "tests/runtime/render_scene.h"
 

@@ -9,8 +9,8 @@
 #include <ostream>
 #include <string>
 
-#include "runtime/core/loaded_movie.h"
 #include "runtime/core/player.h"
+#include "runtime/load/loaded_movie.h"
 #include "runtime/render/frame_buffer.h"
 #include "runtime/render/renderer.h"
 #include "tests/runtime/movie_builder.h"

@@ -1,4 +1,4 @@
-#include "runtime/core/loaded_movie.h"
+#include "runtime/load/loaded_movie.h"
 
 #include <algorithm>
 #include <atomic>
@@ -11,14 +11,14 @@
 #include <tuple>
 #include <vector>
 
-#include "runtime/core/worker_pool.h"
+#include "runtime/load/worker_pool.h"
 #include "runtime/movie/movie_faults.h"
 #include "runtime/movie/movie_limits.h"
 #include "runtime/render/picture_cache.h"
 #include "runtime/render/raster_ahead.h"
-#include "runtime/render/svg_cost.h"
-#include "runtime/render/svg_document.h"
 #include "runtime/sound/opus_sound.h"
+#include "runtime/svg/svg_cost.h"
+#include "runtime/svg/svg_document.h"
 
 namespace reel {
 
