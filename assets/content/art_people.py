@@ -91,7 +91,7 @@ class Layout:
         return (self.width / 2, self.height - FEET)
 
 
-HAIR_ROOM = {"tuft": 28, "pigtails": 16, "bun": 34, "bald": 6, "bob": 28, "curls": 22,
+HAIR_ROOM = {"tuft": 35, "pigtails": 16, "bun": 34, "bald": 6, "bob": 28, "curls": 22,
              "short": 12, "crest": 34}
 
 
