@@ -72,13 +72,13 @@ NYRERNE1 = Story("krop", [
 ])
 
 # nyrerne2: the three examinations in a row, Kiro and the doctor below them.
-EXAMS = [(290, 330), (520, 330), (760, 330)]
+EXAMS = [(290, 310), (520, 310), (760, 310)]
 
 NYRERNE2 = Story("hospital", [
     Beat("Kiro er på hospitalet i dag.",
          show=[Prop("kiro", "kiro", 250, 600, keep=True)]),
     Beat("Lægen vil se Kiros nyrer.",
-         show=[Prop("laege", "laege", 860, 600, keep=True)]),
+         show=[Prop("laege", "laege", 790, 600, keep=True)]),
     Beat("Hej Kiro! Først måler vi dit blodtryk.", who="laege",
          show=[Prop("blodtryk", "blodtryk", *EXAMS[0])]),
     Beat("En blød manchet kommer om armen."),

@@ -99,7 +99,7 @@ HDIALYSE4 = Story("hospital", [
 
 HDIALYSE5 = Story("hospital", [
     Beat("Færdig for i dag!", pause=1.0,
-         show=[Prop("sygep", "sygep", 270, 460), Prop("kiro", "kiro", 480, 460),
+         show=[Prop("sygep", "sygep", 280, 460), Prop("kiro", "kiro", 495, 460),
                Prop("enhjoerning", "enhjoerning", 725, 610)]),
     Beat("Godt klaret, Kiro! Du var så tålmodig i dag.", who="sygep"),
     Beat("Tryk på os, så fortæller vi dig lidt mere.", who="kiro", pause=0),
@@ -127,8 +127,8 @@ SCENES = [
     ], story=HDIALYSE4),
     Scene("hdialyse5", "film_haemo3_1", 291, "Sygeplejersken", "hospital", [], a=[
         Spot("sygep", "sygep", "Sygeplejersken", "Jeg sørger for, at alt går godt med maskinen.",
-             at=(270, 460)),
-        Spot("kiro", "kiro", "Kiro", "Nu er jeg færdig for i dag!", at=(480, 460)),
+             at=(280, 460)),
+        Spot("kiro", "kiro", "Kiro", "Nu er jeg færdig for i dag!", at=(495, 460)),
     ], e=[
         Spot("unicorn", "enhjoerning", "Enhjørningen", "Godt klaret, Kiro!", at=(725, 610)),
     ], story=HDIALYSE5),

@@ -71,7 +71,7 @@ PDIALYSE2 = Story("stue", [
     Beat("Fimme er hjemme.", pause=1.0, show=[Prop("fimme", "fimme", *P2_FIMME)]),
     Beat("Nu skal jeg have ny væske.", who="fimme"),
     Beat("Mor hænger en pose op.",
-         show=[Prop("mor", "mor", 820, 600)] + bag_props("p2", P2_HOOK, 6)),
+         show=[Prop("mor", "mor", 785, 600)] + bag_props("p2", P2_HOOK, 6)),
     Beat("Først vasker vi hænderne godt.", who="mor"),
     Beat("Mor kobler slangen til Fimmes rør.",
          show=[tube("ind", [(P2_HOOK[0], P2_HOOK[1] + 150), (470, 430), P2_BELLY], CLEAR)]),

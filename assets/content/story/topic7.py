@@ -130,8 +130,8 @@ BOARDS = [
         A("sover", "kiro_sover", 470, 450),
         A("kiro", "kiro_seng", 470, 450, shown=False),
         A("zzz", "zzz", 500, 300),
-        A("screen", "skaerm", 770, 230),
-        A("far", "far", 720, 450, shown=False),
+        A("screen", "skaerm", 790, 185),
+        A("far", "far", 700, 450, shown=False),
     ], [
         B(N, "Det gik rigtig godt.", sfx="bip"),
         B(N, "Kiro ligger på opvågningen og sover stadig lidt.", [("to", "zzz", 520, 260)]),
