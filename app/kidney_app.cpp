@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <future>
 #include <iostream>
 #include <utility>
@@ -10,6 +11,7 @@
 #include "runtime/load/loaded_movie.h"
 #include "runtime/load/worker_pool.h"
 #include "runtime/render/picture_cache.h"
+#include "runtime/render/picture_hooks.h"
 #include "runtime/render/raster_ahead.h"
 #include "runtime/render/stage_mapping.h"
 #include "runtime/render/tap_overlay.h"
@@ -32,11 +34,12 @@ std::filesystem::path executableDir() {
 
 // The pictures of the shell's title as it is first drawn, rasterised for an output of `width` x
 // `height` into the cache the window draws from.
-void rasteriseFirstFrames(const reel::LoadedMoviePtr& shell, int width, int height) {
+void rasteriseFirstFrames(const reel::LoadedMoviePtr& shell, reel::PictureCache& pictures,
+                          int width, int height) {
     const reel::Movie& def = *shell->def;
     const double scale =
         reel::StageMapping::fit(def.stageWidth, def.stageHeight, width, height).scale;
-    reel::rasterisePictures(Shell::titlePictures(shell), reel::PictureCache::shared(), scale);
+    reel::rasterisePictures(Shell::titlePictures(shell), pictures, scale);
 }
 
 }  // namespace
@@ -78,17 +81,12 @@ std::filesystem::path findPackage(const std::filesystem::path& given, std::strin
 }
 
 KidneyApp::KidneyApp(AppOptions options) : m_options(std::move(options)) {
-    reel::PlayerOptions po;
-    po.packageDir = m_options.packageDir;
-    // The real clock, loads completing at the first tick after they are ready, and the mix
-    // pulled by the audio device on its own thread.
-    po.realClock = true;
-    po.loadTicks = -1;
-    po.mixPerTick = false;
+    reel::PlayerOptions po = reel::interactiveOptions(m_options.packageDir);
     po.trace = m_options.trace ? m_options.trace
                                : [](const std::string& line) { std::cerr << line << '\n'; };
+    reel::usePictureCache(po, m_pictures);
     m_player = std::make_unique<reel::Player>(std::move(po));
-    m_backend = std::make_unique<reel::SdlBackend>(m_options.backend);
+    m_backend = std::make_unique<reel::SdlBackend>(m_pictures, m_options.backend);
 }
 
 KidneyApp::~KidneyApp() {
@@ -102,12 +100,13 @@ StartResult KidneyApp::start() {
     // server and the graphics driver; then, as soon as the window's size can be told, the
     // pictures of the title are rasterised at that size, as the first frame would.
     std::promise<std::pair<int, int>> outputSize;
-    std::future<reel::Player::MainRead> shell = std::async(
-        std::launch::async, [player = m_player.get(), size = outputSize.get_future()]() mutable {
+    std::future<reel::Player::MainRead> shell =
+        std::async(std::launch::async, [player = m_player.get(), pictures = &m_pictures,
+                                        size = outputSize.get_future()]() mutable {
             reel::Player::MainRead read = player->readMain(kShellMovie);
             const auto [width, height] = size.get();
             if (read.movie && width > 0 && height > 0) {
-                rasteriseFirstFrames(read.movie, width, height);
+                rasteriseFirstFrames(read.movie, *pictures, width, height);
             }
             return read;
         });
@@ -144,6 +143,16 @@ StartResult KidneyApp::start() {
     }
     if (m_options.watch) {
         m_watch.emplace(m_options.packageDir);
+        if (std::optional<PackageSource> source = packageSourceOf(m_options.packageDir)) {
+            m_sources.emplace(source->assets);
+            m_rebuild.emplace(source->rebuild, source->log);
+            note("--watch: a change under " + source->assets.string() +
+                 " rebuilds the package, and the scene on view is reloaded where it was");
+        } else {
+            note(
+                "--watch: the scene on view is reloaded where it was when the package's movie "
+                "files change (this package is not the build tree's own: rebuild it yourself)");
+        }
     }
     if (m_jump || m_watch) {
         m_backend->setTickObserver([this](uint64_t ticks) { onTick(ticks); });
@@ -169,7 +178,61 @@ void KidneyApp::onTick(uint64_t ticks) {
     }
     // Twice a second is soon enough for someone who has just saved a file.
     if (m_watch && ticks % (reel::kTicksPerSecond / 2) == 0) {
+        rebuildChanged();
         reloadChanged();
+    }
+    if (m_frames) {
+        auto* shell = dynamic_cast<Shell*>(m_player->mainRoot().get());
+        std::string kept;
+        if (!shell || m_frames->restore(*shell, kept)) {
+            if (!kept.empty()) {
+                note(kept);
+            }
+            m_frames.reset();
+        }
+    }
+}
+
+void KidneyApp::rebuildChanged() {
+    if (!m_sources) {
+        return;
+    }
+    std::vector<std::string> changed = m_sources->changed();
+    if (!changed.empty()) {
+        if (m_rebuild->poll() == BackgroundBuild::State::Running) {
+            m_rebuildAgain = true;
+        } else {
+            note(
+                "assets/" + changed.front() +
+                (changed.size() > 1 ? " and " + std::to_string(changed.size() - 1) + " more" : "") +
+                " changed: rebuilding the package");
+            if (!m_rebuild->start()) {
+                note("cannot rebuild the package: " + m_rebuild->fault());
+            }
+        }
+        return;
+    }
+    switch (m_rebuild->poll()) {
+        case BackgroundBuild::State::Succeeded: {
+            char seconds[32];
+            std::snprintf(seconds, sizeof seconds, "%.1f", m_rebuild->seconds());
+            note(std::string("the package is rebuilt (") + seconds + " s)");
+            break;
+        }
+        case BackgroundBuild::State::Failed:
+            note("the package could not be rebuilt; the scene stays as it was:");
+            for (const std::string& line : m_rebuild->faults()) {
+                note("  " + line);
+            }
+            note("(the whole log: " + m_rebuild->log().string() + ")");
+            break;
+        default:
+            return;
+    }
+    if (m_rebuildAgain) {
+        m_rebuildAgain = false;
+        note("assets changed while it was built: rebuilding the package again");
+        m_rebuild->start();
     }
 }
 
@@ -178,19 +241,26 @@ void KidneyApp::reloadChanged() {
     if (changed.empty()) {
         return;
     }
-    for (const std::string& file : changed) {
-        note(file + " changed");
-        if (file == kShellMovie) {
-            note("the shell movie is read once: start kidney-app again to see the new one");
-        }
+    std::string names;
+    for (size_t i = 0; i < changed.size() && i < 4; ++i) {
+        names += (i ? ", " : "") + changed[i];
+    }
+    if (changed.size() > 4) {
+        names += " and " + std::to_string(changed.size() - 4) + " more";
+    }
+    note("the package changed: " + names);
+    if (std::find(changed.begin(), changed.end(), kShellMovie) != changed.end()) {
+        note("the shell movie is read once: start kidney-app again to see the new one");
     }
     auto* shell = dynamic_cast<Shell*>(m_player->mainRoot().get());
     const std::string scene = shell ? currentScene(*shell) : std::string();
     if (scene.empty() || m_jump) {
         return;  // no scene on view: the next one opened is read afresh anyway
     }
-    // The scene the shell is at, loaded afresh into the other slot, as a step would.
+    // The scene the shell is at, loaded afresh into the other slot, as a step would, and then
+    // moved to where it was.
     note("reloading " + scene);
+    m_frames = SceneFrames::keep(*shell, scene);
     shell->closeFunction2();
 }
 

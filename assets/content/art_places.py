@@ -6,7 +6,7 @@ from __future__ import annotations
 
 import math
 
-from .art_people import CAST, lying_person, person, person_body
+from .art_people import in_scrubs, lying_flat, sleeping_in_bed, with_flowers
 from .reel import STAGE_H, STAGE_W
 from .svg import INK, art, circle, ellipse, line, path, poly, radial, rect, star, text
 
@@ -169,73 +169,6 @@ def _backdrop_body(name: str) -> str:
 
 def place(name: str) -> object:
     return art(f"place_{name}", W, H, _backdrop_body(name), anchor="topleft")
-
-
-# -- people in poses ---------------------------------------------------------------------
-
-def _lids(cx, cy, r, colour) -> str:
-    return "".join(path(f"M{x - r},{cy} A{r},{r} 0 0 0 {x + r},{cy} Z", fill=colour, width=3)
-                   + path(f"M{x - r + 2},{cy + 2} Q{x},{cy + r * 0.6} {x + r - 2},{cy + 2}",
-                          width=3)
-                   for x in cx)
-
-
-def sleeping_in_bed(who: str) -> object:
-    """A person asleep in bed, eyes shut."""
-    bed = lying_person(who)
-    body = CAST[who][0]
-    shut = (circle(82.9, 42.5, 9, fill=body, width=0) + circle(107.1, 42.5, 9, fill=body, width=0)
-            + path("M76,44 Q83,49 90,44", width=3) + path("M100,44 Q107,49 114,44", width=3))
-    svg = bed.svg.replace("</svg>", f"{shut}</svg>")
-    return type(bed)(f"sleeping_{who}", svg, bed.bounds)
-
-
-def blink(scale: float = 1.0, who: str = "kiro") -> object:
-    """Shut eyelids to lay over a standing person's eyes (origin: the person's centre)."""
-    body = CAST[who][0]
-    s = "".join(circle(x, 70, 15, fill=body, width=0) + path(f"M{x - 12},72 Q{x},80 {x + 12},72",
-                                                             width=4)
-                for x in (78, 122))
-    return art(f"blink_{who}", 200, 250, s)
-
-
-def beak_open(who: str) -> object:
-    """An open beak to lay over a standing person's beak (origin: the person's centre)."""
-    body = CAST[who][0]
-    s = (path("M84,86 Q100,80 116,86 L116,112 L84,112 Z", fill=body, width=0)
-         + path("M86,88 Q100,84 114,88 Q108,96 100,97 Q92,96 86,88 Z", fill="#f59f3a", width=5)
-         + ellipse(100, 103, 10, 7, fill="#7a2e3a", width=0)
-         + path("M89,104 Q100,122 111,104 Q100,110 89,104 Z", fill="#f59f3a", width=5))
-    return art(f"beak_open_{who}", 200, 250, s)
-
-
-def lying_flat(who: str) -> object:
-    """A person lying on the back (head to the left) under a blanket."""
-    body, defs = person_body(who)
-    s = [f'<g transform="translate(20,230) rotate(-90) scale(0.9)">{body}</g>',
-         rect(110, 112, 190, 96, 30, fill="#a0c4ff", width=6),
-         path("M130,140 Q200,128 290,142", stroke="#7fa8e8", width=5)]
-    return art(f"flat_{who}", 320, 240, "".join(s), defs)
-
-
-def with_flowers(who: str) -> object:
-    p = person(who)
-    extra = (line(160, 150, 176, 96, stroke="#2d6a4f", width=5)
-             + line(166, 150, 196, 104, stroke="#2d6a4f", width=5)
-             + circle(176, 90, 13, fill="#ff70a6", width=4) + circle(198, 98, 12, fill="#ffd166",
-                                                                     width=4))
-    svg = p.svg.replace("</svg>", f"{extra}</svg>")
-    return type(p)(f"{who}_blomster", svg, p.bounds)
-
-
-def in_scrubs(who: str) -> object:
-    """A person in the operating room's green cap and mouth mask."""
-    p = person(who)
-    extra = (path("M46,48 Q100,-6 154,48 Z", fill="#74c69d", width=5)
-             + rect(72, 84, 56, 36, 10, fill="#b7e4c7", width=4)
-             + line(72, 92, 50, 80, width=3) + line(128, 92, 150, 80, width=3))
-    svg = p.svg.replace("</svg>", f"{extra}</svg>")
-    return type(p)(f"{who}_kirurg", svg, p.bounds)
 
 
 # -- props ---------------------------------------------------------------------------------

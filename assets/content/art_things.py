@@ -5,7 +5,7 @@ from __future__ import annotations
 
 import math
 
-from .art_people import lying_person, person, unicorn
+from .art_people import CAST, MOODS, lying_person, person, unicorn
 from .svg import (INK, art, circle, ellipse, line, path, poly, radial, rect, star,
                   text)
 
@@ -322,12 +322,15 @@ THINGS = {
     "plakat": poster, "billede": framed_picture, "kuffert": suitcase, "snor": call_cord,
     "bog": book, "maske": mask, "skaerm": monitor, "tv": television, "enhjoerning": unicorn,
     "sofa": sofa, "spilleskab": games_cupboard,
-    "kiro": lambda: person("kiro"), "fimme": lambda: person("fimme"),
-    "sygep": lambda: person("sygep"), "laege": lambda: person("laege"),
-    "far": lambda: person("far"), "mor": lambda: person("mor"),
-    "dietist": lambda: person("dietist"), "pello": lambda: person("pello"),
-    "kiro_seng": lambda: lying_person("kiro"), "fimme_seng": lambda: lying_person("fimme"),
 }
+# The cast standing ("kiro"), in bed ("kiro_seng"), and either with a mood ("kiro_bekymret",
+# "kiro_seng_lettet"; see art_people.MOODS).
+for _who in CAST:
+    THINGS[_who] = lambda who=_who: person(who)
+    THINGS[f"{_who}_seng"] = lambda who=_who: lying_person(who)
+    for _mood in MOODS:
+        THINGS[f"{_who}_{_mood}"] = lambda who=_who, mood=_mood: person(who, mood=mood)
+        THINGS[f"{_who}_seng_{_mood}"] = lambda who=_who, mood=_mood: lying_person(who, mood)
 
 
 def thing(kind: str):

@@ -12,7 +12,7 @@ from dataclasses import dataclass, field
 
 from . import art_ui, layout, speech as cast
 from .art_things import globe_back, half_disc, lamp_dark, lamp_lit, thing
-from .common import (Narration, finish_root, hit_button, narration_clip, place_glow,
+from .common import (Narration, finish_root, hit_button, hit_over, narration_clip, place_glow,
                      require_before, scene_movie, walk_keys, wiggle_keys, appear_keys)
 from .reel import Clip, Movie, key
 from .speech import Speech
@@ -239,7 +239,7 @@ def _setup_frame(m, speech, sc, film, spots, pics, places, lay) -> None:
     if sc.scene in EXTRAS:
         EXTRAS[sc.scene][1](m, speech, film, on_setup)
     for sp, pic, (x, y) in zip(spots, pics, places):
-        film.place(hit_button(m, pic.bounds[2], pic.bounds[3]), name=sp.knap or f"{sp.name}_knap",
+        film.place(hit_over(m, pic.bounds), name=sp.knap or f"{sp.name}_knap",
                    frames=on_setup, x=x, y=y)
     film.place(hint, frames=on_setup, x=hx, y=hy, taps=False)
 
@@ -299,10 +299,10 @@ def _night_machine(m: Movie, speech: Speech, film: Clip, frames: tuple) -> None:
     film.place(night, name="sluk", frames=frames, visible=False, taps=False)
     place_glow(film, m, "lampe_glow", frames, sx, sy, 190)
 
-    for i, (letters, text, frames_per_loop) in enumerate(
-            (("zzZ", "Srrr. Psss.", 48), ("ZZZ", "Snork! Snork!", 40)), start=1):
+    for i, (letters, noise, frames_per_loop) in enumerate(
+            (("zzZ", "snork", 48), ("ZZZ", "snork_hoej", 40)), start=1):
         snore = m.clip(f"fimme{i}", frames_per_loop)
-        snd = speech.say(text, cast.FIMME)
+        snd = speech.effect(noise)
         snore.sound(2, m.sound(f"{m.name}_snork{i}_lyd", snd))
         snore.place(art_ui.snore(letters, f"snore{i}"), frames=(2, frames_per_loop),
                     keys=[key(2, 0, 0, s=0.6, a=0.0, tween=True),

@@ -19,7 +19,7 @@ from dataclasses import dataclass, field
 
 from . import art_places, art_ui
 from .art_things import THINGS
-from .common import finish_root, hit_button, place_glow, scene_movie
+from .common import finish_root, hit_over, place_glow, scene_movie
 from .hotspot_scenes import attach_line
 from .reel import Clip, Movie, key
 from .speech import NARRATOR, VOICES, Speech
@@ -394,7 +394,7 @@ def build(board: Board, speech: Speech) -> Movie:
         film.place(hotspot_clip(m, speech, sp, pic, y, character), name=sp.name,
                    frames=on_setup, x=x, y=y)
     for sp, pic, x, y, _ in placed:
-        film.place(hit_button(m, pic.bounds[2], pic.bounds[3]), name=sp.knap or f"{sp.name}_knap",
+        film.place(hit_over(m, pic.bounds), name=sp.knap or f"{sp.name}_knap",
                    frames=on_setup, x=x, y=y)
     film.place(art_ui.label(board.hint, 28, fill="#fff3bf"), frames=on_setup, x=512, y=board.hint_y,
                taps=False)

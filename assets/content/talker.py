@@ -1,75 +1,16 @@
 """Talking characters: a face that blinks and a mouth that moves with the character's own voice.
 
 The face is laid over the character's picture as small pictures of their own (eyelids, two
-open mouths), shown and hidden by keys, so talking redraws no large picture. The mouth state
+open mouths), shown and hidden by keys, so talking redraws no large picture; where they lie and
+how they look comes from the cast's drawings (`art_people`). The mouth state
 of a frame follows the loudness of the character's sound on that frame (`Sound.levels`,
 measured when the sound was made).
 """
 
 from __future__ import annotations
 
-from .art_people import CAST, SKIN_BEAK
+from .art_people import face_of, lids_art, mouth_art
 from .reel import Clip, key
-from .svg import INK, art, circle, ellipse, line, path, rect
-
-# Where the face lies in each talking picture, relative to the picture's origin:
-# (mouth x, y, eyes [(x, y)], eye radius, scale of the drawing, whose colours).
-FACES = {
-    "person": ((0, -29), [(-22, -55), (22, -55)], 14, 1.0),
-    "bed": ((-65, -61.2), [(-77.1, -75.5), (-52.9, -75.5)], 14, 0.55),
-    "unicorn": ((-85, -6), [(-53, -40)], 8, 1.0),
-}
-
-
-def face_of(kind: str) -> tuple | None:
-    """(face layout, who) of a picture kind that can talk, else None."""
-    if kind == "enhjoerning":
-        return FACES["unicorn"], "enhjoerning"
-    if kind.endswith("_seng") and kind[:-5] in CAST:
-        return FACES["bed"], kind[:-5]
-    if kind in CAST:
-        return FACES["person"], kind
-    return None
-
-
-def _skin(who: str) -> str:
-    return "#ffffff" if who == "enhjoerning" else CAST[who][0]
-
-
-def mouth_art(who: str, state: int, scale: float) -> object:
-    """Mouth `state` 1 (half open) or 2 (open), drawn over the closed beak at the origin."""
-    if who == "enhjoerning":
-        ry = 3 if state == 1 else 6
-        body = (ellipse(12, 8, 9, ry, fill="#7a2e3b", width=3))
-        return art(f"mouth_unicorn_{state}", 24, 16, body, origin=(12, 8))
-    drop = 4 if state == 1 else 9
-    # A patch of the face hides the closed beak; the beak is drawn again, opened.
-    body = (rect(2, 2, 36, 36, 10, fill=_skin(who), width=0)
-            + ellipse(20, 20 + drop / 2, 10, 3 + drop / 2, fill="#7a2e3b", width=3)
-            + path(f"M6,{18 + drop} Q20,{16 + drop} 34,{18 + drop} Q27,{29 + drop} 20,"
-                   f"{31 + drop} Q13,{29 + drop} 6,{18 + drop} Z", fill=SKIN_BEAK, width=4)
-            + path("M6,10 Q20,6 34,10 Q27,19 20,20 Q13,19 6,10 Z", fill=SKIN_BEAK, width=4))
-    w, h = 40 * scale, 44 * scale
-    inner = f'<g transform="scale({scale})">{body}</g>' if scale != 1 else body
-    return art(f"mouth_{who}_{state}_{int(scale * 100)}", w, h, inner,
-               origin=(20 * scale, 12 * scale))
-
-
-def lids_art(who: str, eyes: list, r: float, scale: float) -> object:
-    """Both eyelids closed, drawn over the eyes; the origin is the middle between the eyes."""
-    cx = sum(x for x, _ in eyes) / len(eyes)
-    cy = sum(y for _, y in eyes) / len(eyes)
-    rr = (r + 2) * scale
-    xs = [x - cx for x, _ in eyes]
-    w = max(xs) - min(xs) + 2 * rr + 8
-    h = 2 * rr + 8
-    body = ""
-    for dx in xs:
-        ex, ey = w / 2 + dx, h / 2
-        body += circle(ex, ey, rr, fill=_skin(who), width=3)
-        body += path(f"M{ex - rr * 0.8:.1f},{ey + 1:.1f} Q{ex:.1f},{ey + rr * 0.6:.1f} "
-                     f"{ex + rr * 0.8:.1f},{ey + 1:.1f}", stroke=INK, width=3)
-    return art(f"lids_{who}_{int(scale * 100)}", w, h, body)
 
 
 def mouth_states(levels: tuple) -> list:
@@ -95,7 +36,7 @@ def add_face(clip: Clip, kind: str, lines: list, first: int = 1, last: int | Non
     face = face_of(kind)
     if face is None:
         return
-    (mx, my), eyes, r, scale = face[0]
+    beak, eyes, r, scale = face[0]
     who = face[1]
     last = last or clip.frames
     # Blinks: every three to four and a half seconds, three frames long.
@@ -106,23 +47,31 @@ def add_face(clip: Clip, kind: str, lines: list, first: int = 1, last: int | Non
         f += 72 + (seed * 37 + f) % 36
     ex = sum(x for x, _ in eyes) / len(eyes)
     ey = sum(y for _, y in eyes) / len(eyes)
-    lids = lids_art(who, eyes, r, scale)
-    clip.place(lids, frames=(first, last), keys=[dict(k, x=ex, y=ey) for k in lid_keys])
     states = [0] * (last - first + 1)
     for at, levels in lines:
         for i, st in enumerate(mouth_states(levels)):
             if 0 <= at - first + i < len(states):
                 states[at - first + i] = st
-    if not any(states):
+    # A drawing from assets/art/ brings its own face, laid in the picture's own place.
+    talks = beak is not None and any(states)  # a masked face only blinks
+    own = clip.movie.drawn_face(clip, ("mouth", "eyes") if talks else ("eyes",))
+    lids = own.get("eyes_closed")
+    ex, ey = (0, 0) if lids else (ex, ey)
+    lids = lids or lids_art(who, eyes, r, scale)
+    clip.place(lids, frames=(first, last), keys=[dict(k, x=ex, y=ey) for k in lid_keys])
+    if not talks:
         return
+    mx, my = beak
     for state in (1, 2):
-        keys, shown = [key(first, mx, my, a=0.0)], False
+        mouth = own.get("mouth_half" if state == 1 else "mouth_open")
+        x, y = (0, 0) if mouth else (mx, my)
+        keys, shown = [key(first, x, y, a=0.0)], False
         for i, st in enumerate(states):
             if (st == state) != shown:
                 shown = not shown
-                keys.append(key(first + i, mx, my, a=1.0 if shown else 0.0))
+                keys.append(key(first + i, x, y, a=1.0 if shown else 0.0))
         keys = list({k["frame"]: k for k in keys}.values())
-        clip.place(mouth_art(who, state, scale), frames=(first, last), keys=keys)
+        clip.place(mouth or mouth_art(who, state, scale), frames=(first, last), keys=keys)
 
 
 def talker(m, kind: str, pic, frames: int, lines: list, seed: int = 0) -> Clip:

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstring>
 
 #include "runtime/core/player.h"
 #include "runtime/load/worker_pool.h"
@@ -17,6 +19,10 @@ using Clock = std::chrono::steady_clock;
 
 double millisecondsBetween(Clock::time_point a, Clock::time_point b) {
     return std::chrono::duration<double, std::milli>(b - a).count();
+}
+
+double milliseconds(Clock::time_point t) {
+    return std::chrono::duration<double, std::milli>(t.time_since_epoch()).count();
 }
 
 // Drivers that draw nowhere a person can see: used only when asked for by name.
@@ -51,8 +57,10 @@ std::string startVideo() {
 
 }  // namespace
 
-SdlBackend::SdlBackend(SdlBackendOptions options)
-    : m_options(std::move(options)), m_runtime(m_window, m_options.architecture) {
+SdlBackend::SdlBackend(PictureCache& pictures, SdlBackendOptions options)
+    : m_options(std::move(options)),
+      m_runtime(m_window, m_options.architecture),
+      m_renderer(pictures) {
     m_renderer.setWorkAhead(true);
     // From the first picture on (the title's are rasterised while the display opens): a
     // window that composites gives back the pixels of rasters it holds as textures, and those
@@ -104,18 +112,6 @@ bool SdlBackend::inject(const SDL_Event& event) {
     return SDL_PushEvent(&copy) == 1;
 }
 
-void SdlBackend::setActive(bool active) {
-    if (active == m_active) {
-        return;
-    }
-    m_active = active;
-    if (active) {
-        m_runtime.notifyActivate();
-    } else {
-        m_runtime.notifyDeactivate();
-    }
-}
-
 bool SdlBackend::handle(const SDL_Event& event, Player& player) {
     using Kind = InputAction::Kind;
     if (event.type == SDL_WINDOWEVENT) {
@@ -143,10 +139,10 @@ bool SdlBackend::handle(const SDL_Event& event, Player& player) {
             m_runtime.notifyKey(a.key);
             break;
         case Kind::Deactivate:
-            setActive(false);
+            m_core->setActive(false);
             break;
         case Kind::Activate:
-            setActive(true);
+            m_core->setActive(true);
             break;
         case Kind::Close:
             m_end = LoopEnd::WindowClosed;
@@ -168,12 +164,11 @@ bool SdlBackend::handle(const SDL_Event& event, Player& player) {
 }
 
 void SdlBackend::tap(Player& player, double outputX, double outputY) {
-    // The renderer's own fit of the stage to the output, so a tap lands where it looks.
-    StageMapping mapping = StageMapping::fit(player.stageWidth(), player.stageHeight(),
-                                             m_window.outputWidth(), m_window.outputHeight());
-    if (mapping.onStage(outputX, outputY)) {
-        StagePoint p = mapping.toStage(outputX, outputY);
-        player.tapAt(p.x, p.y);
+    const int width = m_window.outputWidth(), height = m_window.outputHeight();
+    if (m_core->tap(outputX, outputY, width, height)) {
+        const double scale =
+            StageMapping::fit(player.stageWidth(), player.stageHeight(), width, height).scale;
+        m_touchMark.tap(outputX, outputY, scale, m_stats.frames);
     }
 }
 
@@ -187,37 +182,75 @@ bool SdlBackend::drainEvents(Player& player) {
     return false;
 }
 
+std::vector<DrawItem> SdlBackend::overlays(Player& player, int width, int height) {
+    std::vector<DrawItem> items;
+    if (m_frameOverlay && m_overlayScratch.resize(width, height)) {
+        std::memset(m_overlayScratch.words(), 0, m_overlayScratch.bytes());
+        m_overlayScratch.markDirty();
+        m_frameOverlay(player, m_overlayScratch);
+        // The same drawing as the frame before keeps its raster, so nothing is drawn again.
+        const FrameBuffer* before = m_overlay ? &m_overlay->image : nullptr;
+        if (!before || before->width() != width || before->height() != height ||
+            std::memcmp(before->words(), m_overlayScratch.words(), before->bytes()) != 0) {
+            m_overlay = rasterOfPixels(std::move(m_overlayScratch));
+        }
+        items.push_back({m_overlay, Matrix{}, 1, &m_overlay});
+    }
+    if (std::optional<DrawItem> mark = m_touchMark.item(m_stats.frames)) {
+        items.push_back(std::move(*mark));
+    }
+    return items;
+}
+
 void SdlBackend::drawAndPresent(Player& player) {
     auto start = Clock::now();
-    // A frame in which nothing moved is neither drawn nor uploaded again: the window keeps it.
     const int width = m_window.outputWidth(), height = m_window.outputHeight();
-    if (!m_redraw && m_renderer.unchanged(player, width, height)) {
+    std::vector<DrawItem> over = overlays(player, width, height);
+    // A frame in which nothing moved is neither drawn nor uploaded again: the window keeps it.
+    // Marks over the stage are drawn (and drawn away) where they change.
+    const bool marks = !over.empty() || m_overlaysShown;
+    m_overlaysShown = !over.empty();
+    if (!m_redraw && !marks && m_renderer.unchanged(player, width, height)) {
         ++m_stats.unchangedFrames;
         m_stats.drawTotal += millisecondsBetween(start, Clock::now());
         return;
     }
+    if (m_redraw) {
+        m_window.redrawAll();
+        m_damage.redrawAll();
+    }
     m_redraw = false;
     if (m_window.composites()) {
         FramePlan plan = m_renderer.plan(player, width, height);
+        plan.items.insert(plan.items.end(), over.begin(), over.end());
         auto planned = Clock::now();
-        if (m_window.present(plan)) {
+        const SdlWindow::Shown composited = m_window.present(plan);
+        if (composited != SdlWindow::Shown::Refused) {
             m_frame = FrameBuffer();  // not needed while the window composites
             m_stats.drawTotal += millisecondsBetween(start, planned);
             m_stats.presentTotal += millisecondsBetween(planned, Clock::now());
-            shown();
+            if (composited == SdlWindow::Shown::Anew) {
+                shown();
+            } else {
+                ++m_stats.unchangedFrames;
+            }
             return;
         }
+    }
+    if (!m_frame.valid() || m_frame.width() != width || m_frame.height() != height) {
+        m_damage.redrawAll();  // a new frame holds nothing yet
     }
     if (!m_frame.resize(width, height)) {
         return;
     }
-    m_renderer.render(player, m_frame);
-    if (m_frameOverlay) {
-        m_frameOverlay(player, m_frame);
-    }
+    const std::vector<PixelBox> changed = m_renderer.renderChanged(player, m_frame, m_damage, over);
     auto drawn = Clock::now();
-    const bool shownAnew = m_window.present(m_frame.words(), m_frame.stride());
     m_stats.drawTotal += millisecondsBetween(start, drawn);
+    if (changed.empty()) {
+        ++m_stats.unchangedFrames;
+        return;
+    }
+    const bool shownAnew = m_window.present(m_frame.words(), m_frame.stride(), changed);
     m_stats.presentTotal += millisecondsBetween(drawn, Clock::now());
     if (shownAnew) {
         shown();
@@ -228,24 +261,18 @@ void SdlBackend::shown() {
     if (m_shownObserver) {
         m_shownObserver();
     }
-    if (m_afterFirstFrame) {
-        std::function<void()> work = std::move(m_afterFirstFrame);
-        m_afterFirstFrame = nullptr;
-        work();
-    }
 }
 
 LoopEnd SdlBackend::run(Player& player) {
-    const auto period = std::chrono::duration_cast<Clock::duration>(
-        std::chrono::duration<double>(1.0 / kTicksPerSecond));
     m_end = LoopEnd::AppQuit;
     if (m_runtime.quitRequested()) {
         return m_end;
     }
+    FrontEnd& core = m_core.emplace(player, m_runtime);
+    core.setMixPulled(m_audio.isOpen());
     // Nothing waits for a load here: loads and sound decoding beside the loop yield to it.
     WorkerPool::loads().setBackground(true);
     WorkerPool::decodes().setBackground(true);
-    auto next = Clock::now();
     while (true) {
         if (m_tickObserver) {
             m_tickObserver(player.tickCount());
@@ -255,14 +282,15 @@ LoopEnd SdlBackend::run(Player& player) {
         }
 
         auto start = Clock::now();
-        player.tick();
-        if (m_runtime.quitRequested()) {
-            return LoopEnd::AppQuit;
-        }
-        if (!m_audio.isOpen()) {
-            // Nothing pulls the mix: run it here so that sounds still end in time.
-            m_silentMix.resize(2 * static_cast<size_t>(kMixRate / kTicksPerSecond));
-            player.mixer().render(m_silentMix.data(), kMixRate / kTicksPerSecond);
+        const int due = core.ticksDue(milliseconds(start));
+        for (int i = 0; i < due; ++i) {
+            if (i > 0 && m_tickObserver) {
+                m_tickObserver(player.tickCount());  // the loop is behind: ticks in a row
+            }
+            core.tick();
+            if (core.quitting()) {
+                return LoopEnd::AppQuit;
+            }
         }
         m_stats.tickTotal += millisecondsBetween(start, Clock::now());
         if (!m_minimized) {
@@ -273,14 +301,11 @@ LoopEnd SdlBackend::run(Player& player) {
         m_stats.slowestFrame =
             std::max(m_stats.slowestFrame, millisecondsBetween(start, presented));
 
-        next += period;
-        if (presented - next > 6 * period) {
-            next = presented;  // far behind (a stall): start counting afresh, no burst of ticks
-        }
-        for (auto now = Clock::now(); now < next; now = Clock::now()) {
-            auto wait = std::chrono::ceil<std::chrono::milliseconds>(next - now).count();
+        for (double now = milliseconds(Clock::now()); now < core.nextTickMs();
+             now = milliseconds(Clock::now())) {
+            const double wait = std::ceil(core.nextTickMs() - now);
             SDL_Event event;
-            if (SDL_WaitEventTimeout(&event, static_cast<int>(std::max<int64_t>(wait, 1))) &&
+            if (SDL_WaitEventTimeout(&event, static_cast<int>(std::max(wait, 1.0))) &&
                 handle(event, player)) {
                 return m_end;
             }

@@ -1,6 +1,7 @@
 // Loads in the browser: a movie file comes over HTTP into the module's file system (where it
 // stays, so a movie loaded again is not fetched again), is prepared as everywhere, and is
-// handed over once the browser has decoded its pictures (runtime/web/library_reel.js).
+// handed over once the browser has decoded its pictures (runtime/web/library_reel.js). A file
+// whose load fails is dropped from the file system, so that the next try asks the network.
 //
 // Spread (where a front end asks for it, see setWebLoadOptions), a load keeps the page's
 // thread free: reading the file, preparing the movie and each piece of the front end's own work
@@ -38,6 +39,7 @@ struct WebLoad {
     std::filesystem::path path;
     std::string label;
     std::function<void(PrepareResult)> done;
+    PictureHooksPtr pictures;
     Stage stage = Stage::Fetch;
     ReadResult read;
     PrepareResult prepared;
@@ -66,6 +68,10 @@ void finish(int id, PrepareResult result) {
     auto it = webLoads().find(id);
     if (it == webLoads().end()) {
         return;
+    }
+    if (!result.ok()) {
+        std::error_code ec;
+        std::filesystem::remove(it->second.path, ec);
     }
     std::function<void(PrepareResult)> done = std::move(it->second.done);
     webLoads().erase(it);
@@ -128,7 +134,8 @@ void step(int id) {
             reel_web_later(id, g_prepareMs);
             return;
         case Stage::Prepare:
-            load.prepared = prepareMovie(std::move(load.read.movie), load.label);
+            load.prepared = prepareMovie(std::move(load.read.movie), load.label, SoundCheck::Stream,
+                                         load.pictures);
             g_prepareMs = 0.5 * g_prepareMs + 0.5 * millisecondsSince(start);
             if (!load.prepared.ok()) {
                 finish(id, std::move(load.prepared));
@@ -178,7 +185,7 @@ void prepareArrived(int id) {
         reel_web_later(id, g_readMs);
         return;
     }
-    load.prepared = loadMovieFile(load.path, load.label);
+    load.prepared = loadMovieFile(load.path, load.label, SoundCheck::Stream, load.pictures);
     deliverDecoded(id);
 }
 
@@ -189,11 +196,12 @@ void setWebLoadOptions(WebLoadOptions o) {
 }
 
 void prepareWebMovie(const std::filesystem::path& packageDir, const std::string& address,
-                     std::function<void(PrepareResult)> done) {
+                     std::function<void(PrepareResult)> done, PictureHooksPtr pictures) {
     const int id = g_nextLoad++;
     WebLoad& load = webLoads()[id];
     load.label = addressLabel(address);
     load.done = std::move(done);
+    load.pictures = std::move(pictures);
     std::string error;
     load.path = resolveAddress(packageDir, address, &error);
     if (load.path.empty()) {
@@ -213,7 +221,7 @@ void prepareWebMovie(const std::filesystem::path& packageDir, const std::string&
 extern "C" {
 
 // The fetch of load `id` ended: 0 when the file is in the file system, else the HTTP status,
-// or -1 when the network failed.
+// or -1 when the network failed (a page without its own fetch, see reel_web_file_failed).
 EMSCRIPTEN_KEEPALIVE void reel_web_file_arrived(int id, int status) {
     auto it = reel::webLoads().find(id);
     if (it == reel::webLoads().end()) {
@@ -226,6 +234,18 @@ EMSCRIPTEN_KEEPALIVE void reel_web_file_arrived(int id, int status) {
         return;
     }
     reel::prepareArrived(id);
+}
+
+// The fetch of load `id` failed for the reason `why` (a download refused by the site's list
+// of files, a stall, a redirect to another site).
+EMSCRIPTEN_KEEPALIVE void reel_web_file_failed(int id, const char* why) {
+    auto it = reel::webLoads().find(id);
+    if (it == reel::webLoads().end()) {
+        return;
+    }
+    reel::finish(
+        id,
+        {nullptr, {it->second.label + ": cannot fetch the movie: " + std::string(why ? why : "")}});
 }
 
 // Every picture of load `id` is decoded (or cannot be).

@@ -131,16 +131,17 @@ PictureCache::PictureCache(PictureCacheLimits limits)
       m_residentRasters(limits.residentBytes),
       m_tinted(limits.tintedBytes),
       m_turned(limits.turnedBytes),
-      m_masks(limits.maskBytes) {}
-
-PictureCache::~PictureCache() {
-    ++m_residentAhead;
-    waitForResident();
+      m_masks(limits.maskBytes) {
+    m_link->m_cache = this;
 }
 
-PictureCache& PictureCache::shared() {
-    static PictureCache cache;
-    return cache;
+PictureCache::~PictureCache() {
+    {
+        std::unique_lock lock(m_link->m_mutex);
+        m_link->m_cache = nullptr;
+    }
+    ++m_residentAhead;
+    waitForResident();
 }
 
 SvgDocumentPtr PictureCache::document(const Picture& picture) {
@@ -271,6 +272,18 @@ SvgDocumentPtr PictureCache::documentLocked(const std::shared_ptr<const LoadedMo
     }
     documents.emplace(asset, doc);
     return doc;
+}
+
+RasterPtr rasterOfPixels(FrameBuffer image) {
+    auto raster = std::make_shared<Raster>();
+    raster->serial = g_nextSerial++;
+    raster->key.width = image.width();
+    raster->key.height = image.height();
+    raster->key.scaleX = raster->key.scaleY = 1;
+    raster->opaque = image.valid() && allOpaque(image);
+    raster->inked = inkedBox(image);
+    raster->image = std::move(image);
+    return raster;
 }
 
 Raster PictureCache::makeRaster(const SvgDocumentPtr& doc, const RasterKey& key, bool& failed,
