@@ -48,8 +48,7 @@ EM_JS(void, kidney_page_started, (int ok), {
 // The page's idle slices (runtime/web/library_reel.js) end where the next tick is due.
 EM_JS(void, kidney_page_share_idle_time, (), {
     Module['reelIdleUntil'] = function() {
-        var until = Module['_kidney_idle_until']();
-        return until > 0 ? until : performance.now() + 50;
+        return Module['_kidney_idle_until']();
     };
     Module['reelTicks'] = function() {
         return Module['_kidney_ticks']();

@@ -24,8 +24,9 @@
 extern "C" {
 void reel_fetch_file(int id, const char* url, const char* path);
 void reel_svg_when_decoded(int id);
-void reel_svg_when_one_decoded(int handle, int id);
-void reel_web_later(int id, double estimateMs);
+void reel_svg_when_one_decoded(int handle, int id, double estimateMs);
+// `what` names the work for the page's account of its slices (Module.reelSliceLog).
+void reel_web_later(int id, double estimateMs, const char* what);
 }
 
 namespace reel {
@@ -131,7 +132,7 @@ void step(int id) {
                 return;
             }
             load.stage = Stage::Prepare;
-            reel_web_later(id, g_prepareMs);
+            reel_web_later(id, g_prepareMs, "prepare");
             return;
         case Stage::Prepare:
             load.prepared = prepareMovie(std::move(load.read.movie), load.label, SoundCheck::Stream,
@@ -156,7 +157,7 @@ void step(int id) {
     while (load.next < load.steps.size()) {
         const WebLoadStep& next = load.steps[load.next];
         if (next.document && !next.document->decoded() && !next.document->decodeFailed()) {
-            reel_svg_when_one_decoded(next.document->handle(), id);
+            reel_svg_when_one_decoded(next.document->handle(), id, next.estimateMs);
             return;
         }
         ++load.next;
@@ -169,7 +170,7 @@ void step(int id) {
             }
         }
         if (load.next < load.steps.size()) {
-            reel_web_later(id, load.steps[load.next].estimateMs);
+            reel_web_later(id, load.steps[load.next].estimateMs, "first-frame raster");
             return;
         }
     }
@@ -182,7 +183,7 @@ void prepareArrived(int id) {
     WebLoad& load = webLoads().at(id);
     if (options().spread) {
         load.stage = Stage::Read;
-        reel_web_later(id, g_readMs);
+        reel_web_later(id, g_readMs, "read");
         return;
     }
     load.prepared = loadMovieFile(load.path, load.label, SoundCheck::Stream, load.pictures);
@@ -257,9 +258,6 @@ EMSCRIPTEN_KEEPALIVE void reel_web_pictures_decoded(int id) {
 
 // A slice for load `id`, or the decoding of the picture its next step waits for.
 EMSCRIPTEN_KEEPALIVE void reel_web_slice(int id) {
-    reel::step(id);
-}
-EMSCRIPTEN_KEEPALIVE void reel_web_load_step(int id) {
     reel::step(id);
 }
 }

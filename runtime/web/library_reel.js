@@ -9,7 +9,6 @@
 // read fails its decoding, and so its load.
 
 mergeInto(LibraryManager.library, {
-  $ReelPictures__deps: ['$ReelSlices'],
   $ReelPictures: {
     next: 1,
     byHandle: null,  // handle -> entry (the maps are made in the postset below)
@@ -17,23 +16,22 @@ mergeInto(LibraryManager.library, {
     canvas: null,
     context: null,
 
-    // Pictures wait to start decoding here: while the app plays, a few decode at a time, each
-    // started in an idle slice, so that the browser's reading of a movie's SVG documents is
-    // spread between frames rather than done in one go.
+    // Pictures wait to start decoding here: while the app plays, a few decode at a time, the
+    // next starting as one is done, so that the browser reads a movie's SVG documents one task
+    // at a time between frames rather than all in one go.
     waiting: [],
     decoding: 0,
-    together: 3,
+    together: 4,
 
-    // An entry: {bytes (until its decoding starts), refs, state (0 decoding, 1 decoded, 2 cannot
-    // be decoded), image, url, done (a promise: decoded or not)}.
-    entryFor: function(text, bytes) {
+    // An entry: {text, refs, state (0 decoding, 1 decoded, 2 cannot be decoded), image, done (a
+    // promise: decoded or not)}.
+    entryFor: function(text) {
       var entry = ReelPictures.byText.get(text);
       if (entry) {
         entry.refs++;
         return entry;
       }
-      entry = {text: text, bytes: bytes, refs: 1, state: 0, image: null, url: null, done: null,
-               settle: null};
+      entry = {text: text, refs: 1, state: 0, image: null, done: null, settle: null};
       ReelPictures.byText.set(text, entry);
       if (typeof Image === 'undefined' || typeof Blob === 'undefined') {
         // No browser (a check of the runner under node): movies load, pictures draw nothing.
@@ -51,27 +49,17 @@ mergeInto(LibraryManager.library, {
     // does not play: the runner in the page).
     pump: function() {
       var together = Module['reelIdleUntil'] ? ReelPictures.together : Infinity;
-      while (ReelPictures.pumps < ReelPictures.waiting.length &&
-             ReelPictures.pumps + ReelPictures.decoding < together) {
-        ReelPictures.pumps++;
-        ReelSlices.add(ReelPictures.startNext, 0.5, 0);
+      while (ReelPictures.waiting.length && ReelPictures.decoding < together) {
+        ReelPictures.start(ReelPictures.waiting.shift());
       }
     },
-    pumps: 0,  // starts asked of the slices and not yet run
 
-    startNext: function() {
-      ReelPictures.pumps--;
-      var entry = ReelPictures.waiting.shift();
-      if (!entry) return;
-      if (entry.refs === 0) {
-        ReelPictures.pump();  // let go before it started
-        return;
-      }
+    // A data: address rather than a Blob's: no round trip to the browser's blob store, a few
+    // times cheaper on the page's thread, and the picture decodes sooner.
+    start: function(entry) {
       ReelPictures.decoding++;
-      entry.url = URL.createObjectURL(new Blob([entry.bytes], {type: 'image/svg+xml'}));
-      entry.bytes = null;
       entry.image = new Image();
-      entry.image.src = entry.url;
+      entry.image.src = 'data:image/svg+xml;charset=utf-8,' + encodeURIComponent(entry.text);
       entry.image.decode().then(function() { entry.state = 1; }, function() { entry.state = 2; })
           .then(function() {
             ReelPictures.decoding--;
@@ -111,12 +99,11 @@ mergeInto(LibraryManager.library, {
       'ReelPictures.byText = new Map();' +
       'Module["reelPicturesDecoded"] = function() { return ReelPictures.allDecoded(); };',
 
-  reel_svg_create__deps: ['$ReelPictures', '$ReelSlices'],
+  reel_svg_create__deps: ['$ReelPictures'],
   reel_svg_create: function(bytes, length) {
-    var view = HEAPU8.subarray(bytes, bytes + length);
-    var text = new TextDecoder().decode(view);
+    var text = new TextDecoder().decode(HEAPU8.subarray(bytes, bytes + length));
     var handle = ReelPictures.next++;
-    ReelPictures.byHandle.set(handle, ReelPictures.entryFor(text, view.slice()));
+    ReelPictures.byHandle.set(handle, ReelPictures.entryFor(text));
     return handle;
   },
 
@@ -127,10 +114,10 @@ mergeInto(LibraryManager.library, {
   },
 
   // Draws the picture at width x height through matrix (a, b, c, d, e, f as a canvas takes
-  // it) into out: outWidth x outHeight pixels of straight R, G, B, A bytes, as the canvas has
-  // them (svg_document_web.cpp converts them).
+  // it) into out: outWidth x outHeight pixels of straight R, G, B, A bytes, rows outStride bytes
+  // apart, as the canvas has them (svg_document_web.cpp converts them).
   reel_svg_draw__deps: ['$ReelPictures'],
-  reel_svg_draw: function(handle, width, height, matrix, outWidth, outHeight, out) {
+  reel_svg_draw: function(handle, width, height, matrix, outWidth, outHeight, out, outStride) {
     var entry = ReelPictures.byHandle.get(handle);
     if (!entry || entry.state !== 1 || !entry.image) return 0;
     var m = HEAPF64.subarray(matrix >> 3, (matrix >> 3) + 6);
@@ -140,7 +127,15 @@ mergeInto(LibraryManager.library, {
       ctx.clearRect(0, 0, outWidth, outHeight);
       ctx.setTransform(m[0], m[1], m[2], m[3], m[4], m[5]);
       ctx.drawImage(entry.image, 0, 0, width, height);
-      HEAPU8.set(ctx.getImageData(0, 0, outWidth, outHeight).data, out);
+      var rgba = ctx.getImageData(0, 0, outWidth, outHeight).data;
+      var row = outWidth * 4;
+      if (outStride === row) {
+        HEAPU8.set(rgba, out);
+      } else {
+        for (var y = 0; y < outHeight; ++y) {
+          HEAPU8.set(rgba.subarray(y * row, (y + 1) * row), out + y * outStride);
+        }
+      }
     } catch (e) {
       return 0;
     }
@@ -154,7 +149,6 @@ mergeInto(LibraryManager.library, {
     ReelPictures.byHandle.delete(handle);
     if (--entry.refs === 0) {
       ReelPictures.byText.delete(entry.text);
-      if (entry.url) URL.revokeObjectURL(entry.url);
       var at = ReelPictures.waiting.indexOf(entry);
       if (at >= 0) {
         ReelPictures.waiting.splice(at, 1);
@@ -172,22 +166,30 @@ mergeInto(LibraryManager.library, {
     });
   },
 
-  // Calls _reel_web_load_step(id) once picture `handle` is decoded, or cannot be (never
-  // synchronously): in the decoding's own callback.
-  reel_svg_when_one_decoded__deps: ['$ReelPictures'],
-  reel_svg_when_one_decoded: function(handle, id) {
+  // Calls _reel_web_slice(id) once picture `handle` is decoded, or cannot be (never
+  // synchronously): in the decoding's own callback where its work (`estimate`, ms) fits before
+  // the next tick, else in an idle slice.
+  reel_svg_when_one_decoded__deps: ['$ReelPictures', '$ReelSlices'],
+  reel_svg_when_one_decoded: function(handle, id, estimate) {
     var entry = ReelPictures.byHandle.get(handle);
     var done = entry ? entry.done : Promise.resolve();
     done.then(function() {
-      Module['_reel_web_load_step'](id);
+      var until = ReelSlices.until();
+      if (until <= 0 || performance.now() + estimate <= until) {
+        Module['_reel_web_slice'](id);
+      } else {
+        ReelSlices.add(function() { Module['_reel_web_slice'](id); }, estimate, 0);
+      }
     });
   },
 
   // The page's idle time, shared out in slices between its animation frames: work queued
-  // here runs in tasks of its own, each piece while it fits before the next frame's work is
-  // due (Module.reelIdleUntil(), a time on performance.now()'s clock, says when; by default
-  // a few milliseconds from the slice's start), and one that fits nowhere in the first slice
-  // after a tick (Module.reelTicks() counts them), which has the most idle time there is.
+  // here runs in tasks of its own, each piece while it fits before the next tick is due
+  // (Module.reelIdleUntil() says when, on performance.now()'s clock, or 0 when no tick is
+  // due), and one that fits nowhere in the first slice after a tick (Module.reelTicks()
+  // counts them), which has the most idle time there is. Where no tick is due (no app yet, a
+  // manual clock, a hidden page), every slice runs at least one piece and goes on for a few
+  // milliseconds.
   $ReelSlices: {
     queue: [],  // {run, estimate (ms), priority (0 first)}, by priority
     posted: false,
@@ -203,9 +205,9 @@ mergeInto(LibraryManager.library, {
       ReelSlices.post();
     },
 
+    // When the slice that starts now ends; 0 when no tick is due.
     until: function() {
-      var until = Module['reelIdleUntil'];
-      return until ? until() : performance.now() + 8;
+      return Module['reelIdleUntil'] ? Module['reelIdleUntil']() : 0;
     },
 
     post: function() {
@@ -234,7 +236,9 @@ mergeInto(LibraryManager.library, {
       ReelSlices.posted = false;
       var until = ReelSlices.until();
       var ticks = Module['reelTicks'] ? Module['reelTicks']() : 0;
-      var fresh = ticks !== ReelSlices.ticks && performance.now() < until;  // after a tick
+      var free = until <= 0;
+      var fresh = free || (ticks !== ReelSlices.ticks && performance.now() < until);
+      if (free) until = performance.now() + 12;
       ReelSlices.ticks = ticks;
       var ran = 0;
       while (ReelSlices.queue.length) {
@@ -242,17 +246,27 @@ mergeInto(LibraryManager.library, {
         if (performance.now() + next.estimate > until && !(fresh && ran === 0)) break;
         ReelSlices.queue.shift();
         ++ran;
+        var log = Module['reelSliceLog'];
+        var started = log ? performance.now() : 0;
         next.run();
+        if (log) log.push([started, performance.now() - started, next.run.what || '', next.estimate]);
       }
-      if (ReelSlices.queue.length) ReelSlices.afterFrame();
+      if (!ReelSlices.queue.length) return;
+      if (free) {
+        ReelSlices.post();  // no frame to wait for (nor any while the page is hidden)
+      } else {
+        ReelSlices.afterFrame();
+      }
     },
   },
 
   // Runs _reel_web_slice(id) in one of the page's idle slices; `estimate`: its milliseconds,
   // as far as they can be told.
   reel_web_later__deps: ['$ReelSlices'],
-  reel_web_later: function(id, estimate) {
-    ReelSlices.add(function() { Module['_reel_web_slice'](id); }, estimate, 0);
+  reel_web_later: function(id, estimate, what) {
+    var run = function() { Module['_reel_web_slice'](id); };
+    run.what = UTF8ToString(what);
+    ReelSlices.add(run, estimate, 0);
   },
 
   // Fetches url (relative to Module.reelPackageUrl, by default "package/") into the file

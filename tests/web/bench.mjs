@@ -7,8 +7,9 @@
 //   41.7 ms, in all and during play, that is outside the scene changes), every scene change
 //   from its tap to the new scene's first frame, and the loads the walk made;
 // - the renderer process's resident memory after the walk;
-// - a first visit on a slow link (1.6 Mbit/s, 150 ms): when the page first paints, and the
-//   page's own events (ready, started, title drawn) from the start of the navigation.
+// - a first visit on a slow link (1.6 Mbit/s, 150 ms): when the page first paints (its splash),
+//   when its start screen shows (the app ready to start), and the page's own events (ready,
+//   started, title drawn), from the start of the navigation.
 //
 //   node tests/web/bench.mjs [--rate N] [--scale S] [--topics 1,2] [--compose KIND]
 //                            [--no-slow-link] [--out FILE]
@@ -64,6 +65,18 @@ function instrument() {
         }
     });
     window.addEventListener('pointerdown', () => bench.taps.push(performance.now()), true);
+    // Long animation frames (Chromium): what ran in them, for the worst frames' account.
+    bench.long = [];
+    try {
+        new PerformanceObserver((list) => {
+            for (const e of list.getEntries()) {
+                bench.long.push({start: e.startTime, ms: e.duration, render: e.renderStart ? e.startTime + e.duration - e.renderStart : 0,
+                                 scripts: e.scripts.map((x) => ({what: `${x.invokerType}:${x.invoker}`.slice(0, 60), ms: x.duration}))});
+            }
+        }).observe({type: 'long-animation-frame', buffered: true});
+    } catch {
+        // not in this engine
+    }
     const log = console.log;
     console.log = function (...a) {
         if (typeof a[0] === 'string' && a[0].startsWith('# load ')) {
@@ -86,6 +99,13 @@ async function openPage(browser, server, {query = '', network = null} = {}) {
     await page.setBypassServiceWorker(true);
     await page.evaluateOnNewDocument(instrument);
     await page.setViewport({width: 1024, height: 768, deviceScaleFactor: scale});
+    // The page's account of its idle slices, where it keeps one.
+    await page.evaluateOnNewDocument(() => {
+        Object.defineProperty(window, 'kidneyModule', {configurable: true, set(m) {
+            if (m) m.reelSliceLog = [];
+            Object.defineProperty(window, 'kidneyModule', {value: m, writable: true});
+        }});
+    });
     const q = [query, compose ? `compose=${compose}` : '', 'nosw=1'].filter(Boolean).join('&');
     await page.goto(`${server.origin}/index.html?${q}`, {waitUntil: 'domcontentloaded'});
     return {app, cdp};
@@ -94,6 +114,7 @@ async function openPage(browser, server, {query = '', network = null} = {}) {
 // The walk of every topic on the real clock, as a child taps through it.
 async function walk(app, onBegin) {
     const completed = () => app.lines.filter((l) => l.startsWith('# load completed ')).length;
+    await app.pressStart(60000);
     await app.waitForEvent('title-drawn', 60000);
     await sleep(1250);
     await onBegin();
@@ -148,10 +169,17 @@ function walkFigures(record, begin) {
     }
     const ms = intervals.map((f) => f.ms);
     // The longest frames, with the scene change they fall in (or "play").
-    const worstFrames = [...intervals].sort((a, b) => b.ms - a.ms).slice(0, 8).map((f) => {
+    const explain = (f) => {
         const c = changes.find((x) => f.at > x.from && f.at - f.ms < x.to);
-        return `${round(f.ms)} ${c ? c.scene : 'play'}`;
-    });
+        // What the browser says ran meanwhile: its long animation frames' scripts, and render.
+        const what = (record.long ?? []).filter((l) => l.start < f.at && l.start + l.ms > f.at - f.ms)
+            .flatMap((l) => [...l.scripts.filter((x) => x.ms > 10).map((x) => `${x.what} ${round(x.ms)}`),
+                             ...(l.render > 10 ? [`render ${round(l.render)}`] : [])]);
+        return `${round(f.ms)} ${c ? c.scene : 'play'}${what.length ? ': ' + what.join(', ') : ''}`;
+    };
+    const worstFrames = [...intervals].sort((a, b) => b.ms - a.ms).slice(0, 8).map(explain);
+    const worstInPlay = intervals.filter((f) => !f.inChange).sort((a, b) => b.ms - a.ms).slice(0, 12)
+        .map(explain);
     const play = intervals.filter((f) => !f.inChange).map((f) => f.ms);
     const changeMs = changes.map((c) => c.tapToFirstFrameMs);
     const worstChanges = [...changes].sort((a, b) => b.tapToFirstFrameMs - a.tapToFirstFrameMs)
@@ -165,6 +193,7 @@ function walkFigures(record, begin) {
                           worst: round(Math.max(...ms))},
         framesOver100: ms.filter((x) => x > 100).length,
         worstFrames,
+        worstInPlay,
         framesOver41: ms.filter((x) => x > TICK_MS).length,
         framesOver41InPlay: play.filter((x) => x > TICK_MS).length,
         worstInPlayMs: round(Math.max(0, ...play)),
@@ -258,8 +287,16 @@ try {
             return `${c.width}x${c.height}`;
         });
         figures.compositor = await app.page.evaluate(() => window.kidney.compositor?.() ?? 'pixels');
-        const record = await app.page.evaluate(() => window.__bench);
+        const record = await app.page.evaluate(() => ({...window.__bench,
+                                                       slices: window.kidney.module.reelSliceLog ?? []}));
         figures.walk = walkFigures(record, begin);
+        // The page's idle slices by kind of work: how many, their median and longest ms, and
+        // how many ran longer than a tick.
+        const kinds = {};
+        for (const [, ms, what] of record.slices) (kinds[what || 'other'] ??= []).push(ms);
+        figures.walk.slices = Object.fromEntries(Object.entries(kinds).map(([k, v]) => [k,
+            {count: v.length, medianMs: round(percentile(v, 0.5)), worstMs: round(Math.max(...v)),
+             overTick: v.filter((x) => x > TICK_MS).length}]));
         figures.walk.requests = server.log.filter((e) => e.path.endsWith('.reel')).length;
         // Of each second of the walk, the CPU time the page's renderer and the GPU process took
         // (here the GPU is software: its process is what a tablet's GPU would do).
@@ -282,6 +319,11 @@ try {
         server.log.length = 0;
         const network = {latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 1.6e6 / 8};
         const {app} = await openPage(browser, server, {network});
+        // The start screen ("Tryk for at starte") shows once the app is ready to start.
+        await app.page.waitForSelector('#start:not([hidden])', {timeout: 120000});
+        const startShown = await app.page.evaluate(() => performance.now());
+        const sentBeforeStart = server.log.reduce((a, e) => a + e.bytes, 0);
+        await app.pressStart();
         await app.waitForEvent('title-drawn', 120000);
         const times = await app.page.evaluate(() => {
             const paint = performance.getEntriesByType('paint');
@@ -293,8 +335,9 @@ try {
         figures.slowLink = {
             firstPaintMs: round(times.firstPaint ?? NaN),
             firstContentfulPaintMs: round(times.firstContentfulPaint ?? NaN),
+            startScreenMs: round(startShown),
             eventsMs: Object.fromEntries(Object.entries(times.events).map(([k, v]) => [k, round(v)])),
-            sentBeforeTitleMB: round(server.log.reduce((a, e) => a + e.bytes, 0) / 1e6, 2),
+            sentBeforeStartMB: round(sentBeforeStart / 1e6, 2),
         };
         await app.close();
     }
@@ -304,7 +347,7 @@ try {
 }
 
 const w = figures.walk;
-const ready = figures.slowLink?.eventsMs?.ready ?? null;
+const ready = figures.slowLink?.startScreenMs ?? null;
 figures.aims = {
     [`no frame over ${aims.worstFrameMs} ms`]: w.framesOver100 === 0,
     [`at most ${aims.framesOver41InPlay} frames over 41.7 ms in play`]:
@@ -312,8 +355,9 @@ figures.aims = {
     [`every scene change within ${aims.sceneChangeMs} ms`]: w.sceneChangeMs.over250 === 0,
     [`renderer at most ${aims.rendererMiB} MiB`]: figures.memoryAfterWalk.rendererMiB <= aims.rendererMiB,
     ...(figures.slowLink ? {
-        [`first paint within ${aims.firstPaintMs} ms`]: figures.slowLink.firstPaintMs <= aims.firstPaintMs,
-        [`ready within ${aims.readyMs} ms`]: ready !== null && ready <= aims.readyMs,
+        [`the page paints within ${aims.firstPaintMs} ms`]:
+            figures.slowLink.firstContentfulPaintMs <= aims.firstPaintMs,
+        [`ready to start within ${aims.readyMs} ms`]: ready !== null && ready <= aims.readyMs,
     } : {}),
 };
 await fs.mkdir(path.dirname(outFile), {recursive: true});
