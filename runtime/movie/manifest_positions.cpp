@@ -1,8 +1,9 @@
 #include "runtime/movie/manifest_positions.h"
 
 #include <algorithm>
-#include <cstring>
 #include <limits>
+
+#include "runtime/movie/text_encoding.h"
 
 namespace reel::manifest {
 
@@ -29,14 +30,17 @@ Position positionOf(std::string_view text, size_t offset) {
     offset = std::min(offset, text.size());
     size_t line = 1;
     size_t lineStart = 0;
-    for (const char* p = text.data(); p < text.data() + offset;) {
-        const void* found = std::memchr(p, '\n', static_cast<size_t>(text.data() + offset - p));
-        if (!found) {
+    for (size_t at = 0; at < offset;) {
+        const size_t next = text.find_first_of("\r\n", at);
+        if (next == std::string_view::npos || next >= offset) {
             break;
         }
-        p = static_cast<const char*>(found) + 1;
+        at = next + lineBreakAt(text, next);
+        if (at > offset) {
+            break;  // inside a "\r\n": still on the line it ends
+        }
         ++line;
-        lineStart = static_cast<size_t>(p - text.data());
+        lineStart = at;
     }
     return {clamped(line), clamped(offset - lineStart + 1)};
 }
@@ -72,10 +76,13 @@ TokenCursor::TokenCursor(std::string_view text) : m_text(text) {
 Position TokenCursor::next() {
     while (m_at < m_text.size()) {
         const char c = m_text[m_at];
-        if (c == '\n') {
+        if (const size_t lineBreak = lineBreakAt(m_text, m_at)) {
+            m_at += lineBreak;
             ++m_line;
-            m_lineStart = m_at + 1;
-        } else if (c != ' ' && c != '\t' && c != '\r' && c != ',' && c != ':') {
+            m_lineStart = m_at;
+            continue;
+        }
+        if (c != ' ' && c != '\t' && c != ',' && c != ':') {
             break;
         }
         ++m_at;
