@@ -27,22 +27,8 @@ std::string positionText(Position position) {
 }
 
 Position positionOf(std::string_view text, size_t offset) {
-    offset = std::min(offset, text.size());
-    size_t line = 1;
-    size_t lineStart = 0;
-    for (size_t at = 0; at < offset;) {
-        const size_t next = text.find_first_of("\r\n", at);
-        if (next == std::string_view::npos || next >= offset) {
-            break;
-        }
-        at = next + lineBreakAt(text, next);
-        if (at > offset) {
-            break;  // inside a "\r\n": still on the line it ends
-        }
-        ++line;
-        lineStart = at;
-    }
-    return {clamped(line), clamped(offset - lineStart + 1)};
+    const TextPosition at = textPosition(text, offset);
+    return {clamped(at.line), clamped(at.column)};
 }
 
 const Positions::Entry* Positions::find(const Json& node) const {

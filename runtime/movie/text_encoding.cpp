@@ -1,5 +1,6 @@
 #include "runtime/movie/text_encoding.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -46,6 +47,25 @@ size_t sequenceAt(std::string_view text, size_t at) {
 }
 
 }  // namespace
+
+TextPosition textPosition(std::string_view text, size_t offset) {
+    offset = std::min(offset, text.size());
+    size_t line = 1;
+    size_t lineStart = 0;
+    for (size_t at = 0; at < offset;) {
+        const size_t next = text.find_first_of("\r\n", at);
+        if (next == std::string_view::npos || next >= offset) {
+            break;
+        }
+        at = next + lineBreakAt(text, next);
+        if (at > offset) {
+            break;  // inside a "\r\n": still on the line it ends
+        }
+        ++line;
+        lineStart = at;
+    }
+    return {line, offset - lineStart + 1};
+}
 
 EncodingFault utf8Fault(std::string_view text, std::string_view name) {
     const std::string file(name);

@@ -34,4 +34,12 @@ inline size_t lineBreakAt(std::string_view text, size_t at) {
     return 0;
 }
 
+// The line and column (both from 1, the column in bytes) of the byte at `offset` of `text`
+// (offset == size: just past the end).
+struct TextPosition {
+    size_t line = 1;
+    size_t column = 1;
+};
+TextPosition textPosition(std::string_view text, size_t offset);
+
 }  // namespace reel
