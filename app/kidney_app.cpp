@@ -1,4 +1,5 @@
 #include "app/kidney_app.h"
+#include "app/warm_up.h"
 
 #include <SDL.h>
 
@@ -92,6 +93,9 @@ KidneyApp::KidneyApp(AppOptions options) : m_options(std::move(options)) {
 }
 
 KidneyApp::~KidneyApp() {
+    if (m_warmUp.valid()) {
+        m_warmUp.wait();
+    }
     m_backend.reset();
     m_player.reset();
 }
@@ -145,6 +149,14 @@ StartResult KidneyApp::start() {
     if (m_options.watch) {
         m_watch.emplace(m_options.packageDir);
     }
+    // Once the title shows, the first scene of the first topic is loaded once and let go, off
+    // the loop's thread (see warm_up.h).
+    m_backend->afterFirstFrame([this] {
+        const std::vector<const SceneInfo*> first = topicScenes(1);
+        if (!first.empty()) {
+            m_warmUp = warmUpLoads(m_options.packageDir, sceneAddress(first.front()->name));
+        }
+    });
     if (m_jump || m_watch) {
         m_backend->setTickObserver([this](uint64_t ticks) { onTick(ticks); });
     }

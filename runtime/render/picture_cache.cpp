@@ -320,6 +320,10 @@ bool PictureCache::drawRaster(const SvgDocument& doc, const RasterKey& key,
     return drawn;
 }
 
+bool PictureCache::onDrawingThread() const {
+    return m_drawing.load() == std::this_thread::get_id();
+}
+
 bool PictureCache::madeAhead() const {
     const std::thread::id drawing = m_drawing;
     return drawing != std::thread::id{} && drawing != std::this_thread::get_id();
@@ -363,6 +367,7 @@ void PictureCache::restoreLocked(const Raster& raster) {
     if (doc) {
         drawRaster(*doc, raster.key, raster.image.surface());
         ++m_stats.rasterised;
+        m_stats.rasterisedDrawing += onDrawingThread();
     }
     raster.discarded.on = false;
 }
@@ -437,6 +442,7 @@ RasterPtr PictureCache::raster(const std::shared_ptr<const LoadedMovie>& movie,
         return nullptr;
     }
     ++m_stats.rasterised;
+    m_stats.rasterisedDrawing += onDrawingThread();
     rasters.insert(key, made, made->image.bytes(), doc);
     return made;
 }
