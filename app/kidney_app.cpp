@@ -11,6 +11,7 @@
 #include "runtime/load/loaded_movie.h"
 #include "runtime/load/worker_pool.h"
 #include "runtime/render/picture_cache.h"
+#include "runtime/render/picture_hooks.h"
 #include "runtime/render/raster_ahead.h"
 #include "runtime/render/stage_mapping.h"
 #include "runtime/render/tap_overlay.h"
@@ -33,11 +34,12 @@ std::filesystem::path executableDir() {
 
 // The pictures of the shell's title as it is first drawn, rasterised for an output of `width` x
 // `height` into the cache the window draws from.
-void rasteriseFirstFrames(const reel::LoadedMoviePtr& shell, int width, int height) {
+void rasteriseFirstFrames(const reel::LoadedMoviePtr& shell, reel::PictureCache& pictures,
+                          int width, int height) {
     const reel::Movie& def = *shell->def;
     const double scale =
         reel::StageMapping::fit(def.stageWidth, def.stageHeight, width, height).scale;
-    reel::rasterisePictures(Shell::titlePictures(shell), reel::PictureCache::shared(), scale);
+    reel::rasterisePictures(Shell::titlePictures(shell), pictures, scale);
 }
 
 }  // namespace
@@ -79,17 +81,12 @@ std::filesystem::path findPackage(const std::filesystem::path& given, std::strin
 }
 
 KidneyApp::KidneyApp(AppOptions options) : m_options(std::move(options)) {
-    reel::PlayerOptions po;
-    po.packageDir = m_options.packageDir;
-    // The real clock, loads completing at the first tick after they are ready, and the mix
-    // pulled by the audio device on its own thread.
-    po.realClock = true;
-    po.loadTicks = -1;
-    po.mixPerTick = false;
+    reel::PlayerOptions po = reel::interactiveOptions(m_options.packageDir);
     po.trace = m_options.trace ? m_options.trace
                                : [](const std::string& line) { std::cerr << line << '\n'; };
+    reel::usePictureCache(po, m_pictures);
     m_player = std::make_unique<reel::Player>(std::move(po));
-    m_backend = std::make_unique<reel::SdlBackend>(m_options.backend);
+    m_backend = std::make_unique<reel::SdlBackend>(m_pictures, m_options.backend);
 }
 
 KidneyApp::~KidneyApp() {
@@ -106,12 +103,13 @@ StartResult KidneyApp::start() {
     // server and the graphics driver; then, as soon as the window's size can be told, the
     // pictures of the title are rasterised at that size, as the first frame would.
     std::promise<std::pair<int, int>> outputSize;
-    std::future<reel::Player::MainRead> shell = std::async(
-        std::launch::async, [player = m_player.get(), size = outputSize.get_future()]() mutable {
+    std::future<reel::Player::MainRead> shell =
+        std::async(std::launch::async, [player = m_player.get(), pictures = &m_pictures,
+                                        size = outputSize.get_future()]() mutable {
             reel::Player::MainRead read = player->readMain(kShellMovie);
             const auto [width, height] = size.get();
             if (read.movie && width > 0 && height > 0) {
-                rasteriseFirstFrames(read.movie, width, height);
+                rasteriseFirstFrames(read.movie, *pictures, width, height);
             }
             return read;
         });
@@ -154,7 +152,8 @@ StartResult KidneyApp::start() {
     m_backend->afterFirstFrame([this] {
         const std::vector<const SceneInfo*> first = topicScenes(1);
         if (!first.empty()) {
-            m_warmUp = warmUpLoads(m_options.packageDir, sceneAddress(first.front()->name));
+            m_warmUp = warmUpLoads(m_options.packageDir, sceneAddress(first.front()->name),
+                                   m_player->options().pictureHooks);
         }
     });
     if (m_jump || m_watch) {

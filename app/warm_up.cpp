@@ -5,12 +5,15 @@
 
 namespace kidney {
 
-std::future<bool> warmUpLoads(const std::filesystem::path& packageDir, const std::string& address) {
+std::future<bool> warmUpLoads(const std::filesystem::path& packageDir, const std::string& address,
+                              const reel::PictureHooksPtr& pictures) {
     // As a load's job runs, on the same threads; what it made is let go as soon as it is done.
-    return reel::WorkerPool::loads().submit(
-        [path = reel::resolveAddress(packageDir, address), label = reel::addressLabel(address)] {
-            return !path.empty() && reel::loadMovieFile(path, label).movie != nullptr;
-        });
+    return reel::WorkerPool::loads().submit([path = reel::resolveAddress(packageDir, address),
+                                             label = reel::addressLabel(address), pictures] {
+        return !path.empty() &&
+               reel::loadMovieFile(path, label, reel::SoundCheck::Stream, pictures).movie !=
+                   nullptr;
+    });
 }
 
 }  // namespace kidney

@@ -12,10 +12,14 @@
 #include <future>
 #include <string>
 
+#include "runtime/load/loaded_movie.h"
+
 namespace kidney {
 
-// Starts the warm-up with the scene file at `address` in `packageDir`; the future is ready once
-// it is done, true when the scene loaded.
-std::future<bool> warmUpLoads(const std::filesystem::path& packageDir, const std::string& address);
+// Starts the warm-up with the scene file at `address` in `packageDir`, its pictures going where
+// the app's loads put them (`pictures`, the player's hooks); the future is ready once it is
+// done, true when the scene loaded.
+std::future<bool> warmUpLoads(const std::filesystem::path& packageDir, const std::string& address,
+                              const reel::PictureHooksPtr& pictures);
 
 }  // namespace kidney

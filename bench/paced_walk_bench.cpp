@@ -54,6 +54,7 @@
 #include "hotspot/hotspot_clip.h"
 #include "runtime/load/worker_pool.h"
 #include "runtime/render/frame_buffer.h"
+#include "runtime/render/picture_hooks.h"
 #include "runtime/render/renderer.h"
 #include "scenes/scene_catalogue.h"
 #include "shell/topic_catalogue.h"
@@ -131,8 +132,13 @@ struct WalkMode {
 
 class Walk {
   public:
+    // Draws from the app's pictures, as the window does from the cache its player uses.
     Walk(HeadlessApp& app, int width, WalkMode mode)
-        : m_app(app), m_mode(mode), m_width(width), m_height(width * 3 / 4) {
+        : m_app(app),
+          m_mode(mode),
+          m_width(width),
+          m_height(width * 3 / 4),
+          m_renderer(app.session().pictures()) {
         if (!m_mode.output) {
             m_frame.resize(m_width, m_height);
         }
@@ -147,7 +153,6 @@ class Walk {
     std::string failure;
 
     bool run() {
-        reel::PictureCache::shared().clear();
         doing("start");
         const auto t0 = Clock::now();
         if (!m_app.start().empty()) {
@@ -203,7 +208,7 @@ class Walk {
     // One tick and its drawing, timed; then, while paced, the wait for the next tick's time.
     void tick() {
         const size_t loadsBefore = m_app.player().pendingLoads();
-        const reel::PictureCacheStats before = reel::PictureCache::shared().stats();
+        const reel::PictureCacheStats before = m_renderer.cache().stats();
         const double c0 = threadCpuMs();
         const auto t0 = Clock::now();
         m_app.tick();
@@ -217,7 +222,7 @@ class Walk {
         const auto t1 = Clock::now();
         cpu.push_back(threadCpuMs() - c0);
         ticks.push_back(msBetween(t0, t1));
-        const reel::PictureCacheStats after = reel::PictureCache::shared().stats();
+        const reel::PictureCacheStats after = m_renderer.cache().stats();
         const bool arrived = m_app.player().pendingLoads() < loadsBefore;
         if (arrived) {
             m_arrivalLeft = kKindTicks + 1;
@@ -417,7 +422,6 @@ void BM_PacedWalk(benchmark::State& state) {
             state.SkipWithError(walk.failure.c_str());
             return;
         }
-        reel::PictureCache::shared().setOutputScale(0);  // no window draws any more
         reel::WorkerPool::loads().setBackground(false);
         reel::WorkerPool::decodes().setBackground(false);
         notes.insert(notes.end(), walk.notes.begin(), walk.notes.end());
@@ -512,10 +516,13 @@ void BM_SceneLoads(benchmark::State& state) {
     // Width 0: no window has drawn, so a load prepares only; else a load also rasterises its
     // first frames at that width's scale, as it does beside a window.
     const double scale = static_cast<double>(state.range(0)) / 1024;
-    reel::PictureCache::shared().setOutputScale(scale);
+    reel::PictureCache pictures;
+    pictures.setOutputScale(scale);
+    const reel::PictureHooksPtr hooks = reel::loadHooks(pictures);
     reel::ReadResult shellRead = reel::readMovieFile(bench::packageDir() / "shell.reel");
-    reel::PrepareResult shell =
-        shellRead.ok() ? reel::prepareMovie(shellRead.movie, "shell.reel") : reel::PrepareResult{};
+    reel::PrepareResult shell = shellRead.ok() ? reel::prepareMovie(shellRead.movie, "shell.reel",
+                                                                    reel::SoundCheck::Stream, hooks)
+                                               : reel::PrepareResult{};
     if (!shell.movie) {
         state.SkipWithError("the shell did not load");
         return;
@@ -523,11 +530,11 @@ void BM_SceneLoads(benchmark::State& state) {
     if (shell.movie->picturesAhead.valid()) {
         shell.movie->picturesAhead.wait();
     }
-    reel::PictureCache::shared().setResident(shell.movie);
+    pictures.setResident(shell.movie);
     // The shell's screens made ahead and the heads of its other sounds decoded (on one thread,
     // in turn), as while the title and the menu show: else the first scenes share the core with
     // the shell's work.
-    reel::PictureCache::shared().waitForResident();
+    pictures.waitForResident();
     reel::WorkerPool::soundHeads().submit([] {}).wait();
     enum Visit { First, Again, Stepping };
     std::vector<double> times[3];
@@ -541,7 +548,7 @@ void BM_SceneLoads(benchmark::State& state) {
         reel::LoadedMoviePtr before;
         for (const kidney::SceneInfo& scene : kidney::sceneCatalogue()) {
             const std::string address = kidney::sceneAddress(scene.name);
-            bench::LoadTiming t = bench::timeLoad(bench::packageDir() / address, address);
+            bench::LoadTiming t = bench::timeLoad(bench::packageDir() / address, address, hooks);
             if (!t.error.empty()) {
                 state.SkipWithError(t.error.c_str());
                 return;
@@ -576,9 +583,6 @@ void BM_SceneLoads(benchmark::State& state) {
     state.counters["stepping_worst_ms"] = most(times[Stepping]);
     state.counters["cores"] = static_cast<double>(reel::WorkerPool::usableCores());
     state.SetLabel("slowest " + slowest);
-    reel::PictureCache::shared().setResident(nullptr);
-    reel::PictureCache::shared().setOutputScale(0);
-    reel::PictureCache::shared().clear();
 }
 BENCHMARK(BM_SceneLoads)
     ->ArgName("width")
@@ -600,7 +604,6 @@ void BM_LongerNarration(benchmark::State& state) {
         return;
     }
     const reel::MoviePtr longer = bench::withLongerSounds(read.movie, 4);
-    reel::PictureCache::shared().setOutputScale(0);
     auto prepareMs = [&](const reel::MoviePtr& movie) {
         const auto t0 = Clock::now();
         reel::PrepareResult prepared = reel::prepareMovie(movie, address);

@@ -299,10 +299,10 @@ def _night_machine(m: Movie, speech: Speech, film: Clip, frames: tuple) -> None:
     film.place(night, name="sluk", frames=frames, visible=False, taps=False)
     place_glow(film, m, "lampe_glow", frames, sx, sy, 190)
 
-    for i, (letters, text, frames_per_loop) in enumerate(
-            (("zzZ", "Srrr. Psss.", 48), ("ZZZ", "Snork! Snork!", 40)), start=1):
+    for i, (letters, noise, frames_per_loop) in enumerate(
+            (("zzZ", "snork", 48), ("ZZZ", "snork_hoej", 40)), start=1):
         snore = m.clip(f"fimme{i}", frames_per_loop)
-        snd = speech.say(text, cast.FIMME)
+        snd = speech.effect(noise)
         snore.sound(2, m.sound(f"{m.name}_snork{i}_lyd", snd))
         snore.place(art_ui.snore(letters, f"snore{i}"), frames=(2, frames_per_loop),
                     keys=[key(2, 0, 0, s=0.6, a=0.0, tween=True),

@@ -7,7 +7,9 @@ and soft fills so that the placeholder art reads well on a small screen.
 from __future__ import annotations
 
 import math
-from dataclasses import dataclass
+import sys
+from dataclasses import dataclass, field
+from pathlib import Path
 from xml.sax.saxutils import escape
 
 FONT = "DejaVu Sans"
@@ -22,6 +24,26 @@ class Art:
     key: str
     svg: str
     bounds: tuple  # (x, y, width, height)
+    # Where the picture comes from, for a fault to name: the art function's file and line, or
+    # the drawing file that replaced it.
+    made_by: str = field(default="", compare=False)
+
+
+def _maker() -> str:
+    """The file and line of the code that asked for a picture: the first caller outside this
+    file, relative to the source tree."""
+    frame = sys._getframe(1)
+    here = Path(__file__).resolve()
+    while frame is not None and Path(frame.f_code.co_filename).resolve() == here:
+        frame = frame.f_back
+    if frame is None:
+        return ""
+    path = Path(frame.f_code.co_filename).resolve()
+    try:
+        path = path.relative_to(here.parent.parent.parent)
+    except ValueError:
+        pass
+    return f"{path}:{frame.f_lineno}"
 
 
 def fmt(v: float) -> str:
@@ -56,7 +78,8 @@ def art(key: str, width: float, height: float, body: str, defs: str = "",
         bounds = (-width / 2, -height, width, height)
     else:
         raise ValueError(f"unknown anchor {anchor}")
-    return Art(key, document(width, height, body, defs), tuple(round(b, 2) for b in bounds))
+    return Art(key, document(width, height, body, defs), tuple(round(b, 2) for b in bounds),
+               _maker())
 
 
 def attrs(**kw) -> str:

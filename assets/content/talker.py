@@ -106,23 +106,29 @@ def add_face(clip: Clip, kind: str, lines: list, first: int = 1, last: int | Non
         f += 72 + (seed * 37 + f) % 36
     ex = sum(x for x, _ in eyes) / len(eyes)
     ey = sum(y for _, y in eyes) / len(eyes)
-    lids = lids_art(who, eyes, r, scale)
-    clip.place(lids, frames=(first, last), keys=[dict(k, x=ex, y=ey) for k in lid_keys])
     states = [0] * (last - first + 1)
     for at, levels in lines:
         for i, st in enumerate(mouth_states(levels)):
             if 0 <= at - first + i < len(states):
                 states[at - first + i] = st
+    # A drawing from assets/art/ brings its own face, laid in the picture's own place.
+    own = clip.movie.drawn_face(clip, ("mouth", "eyes") if any(states) else ("eyes",))
+    lids = own.get("eyes_closed")
+    ex, ey = (0, 0) if lids else (ex, ey)
+    lids = lids or lids_art(who, eyes, r, scale)
+    clip.place(lids, frames=(first, last), keys=[dict(k, x=ex, y=ey) for k in lid_keys])
     if not any(states):
         return
     for state in (1, 2):
-        keys, shown = [key(first, mx, my, a=0.0)], False
+        mouth = own.get("mouth_half" if state == 1 else "mouth_open")
+        x, y = (0, 0) if mouth else (mx, my)
+        keys, shown = [key(first, x, y, a=0.0)], False
         for i, st in enumerate(states):
             if (st == state) != shown:
                 shown = not shown
-                keys.append(key(first + i, mx, my, a=1.0 if shown else 0.0))
+                keys.append(key(first + i, x, y, a=1.0 if shown else 0.0))
         keys = list({k["frame"]: k for k in keys}.values())
-        clip.place(mouth_art(who, state, scale), frames=(first, last), keys=keys)
+        clip.place(mouth or mouth_art(who, state, scale), frames=(first, last), keys=keys)
 
 
 def talker(m, kind: str, pic, frames: int, lines: list, seed: int = 0) -> Clip:

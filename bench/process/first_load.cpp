@@ -23,6 +23,7 @@
 #include "runtime/load/package_load.h"
 #include "runtime/load/worker_pool.h"
 #include "runtime/render/picture_cache.h"
+#include "runtime/render/picture_hooks.h"
 #include "scenes/scene_catalogue.h"
 
 int main(int argc, char** argv) {
@@ -47,9 +48,10 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    reel::PictureCache& cache = reel::PictureCache::shared();
+    reel::PictureCache cache;
     cache.setOutputScale(width / 1024.0);
-    reel::PrepareResult shell = reel::startLoadJob(package, "shell.reel", true).get();
+    const reel::PictureHooksPtr hooks = reel::loadHooks(cache);
+    reel::PrepareResult shell = reel::startLoadJob(package, "shell.reel", true, hooks).get();
     if (!shell.movie) {
         std::fprintf(stderr, "first_load: %s\n", shell.error().c_str());
         return 1;
@@ -59,7 +61,8 @@ int main(int argc, char** argv) {
     reel::WorkerPool::loads().setBackground(true);  // as beside the window's loop
     reel::WorkerPool::decodes().setBackground(true);
     const std::vector<const kidney::SceneInfo*> scenes = kidney::topicScenes(1);
-    if (warmUp && !kidney::warmUpLoads(package, kidney::sceneAddress(scenes.front()->name)).get()) {
+    if (warmUp &&
+        !kidney::warmUpLoads(package, kidney::sceneAddress(scenes.front()->name), hooks).get()) {
         std::fprintf(stderr, "first_load: the warm-up did not load\n");
         return 1;
     }
@@ -78,7 +81,7 @@ int main(int argc, char** argv) {
         const auto t0 = std::chrono::steady_clock::now();
         const double c0 = processCpuMs();
         reel::PrepareResult loaded =
-            reel::startLoadJob(package, kidney::sceneAddress(scene->name), true).get();
+            reel::startLoadJob(package, kidney::sceneAddress(scene->name), true, hooks).get();
         const double ms =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
                 .count();

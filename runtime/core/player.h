@@ -38,6 +38,12 @@ struct PlayerOptions {
     // True headless: each tick mixes 1/24 s, so sounds end in tick time. False where an audio
     // device pulls the mix on its own thread.
     bool mixPerTick = true;
+    // What drawing, the layer above the stage, does for it (see usePictureCache): what loads do
+    // with their movies' pictures, and whether a picture's pixel at its own point (x, y) is drawn,
+    // so that a tap lands on what is shown. Without the latter a picture takes taps anywhere in
+    // its bounds.
+    PictureHooksPtr pictureHooks;
+    std::function<bool(const Picture&, double x, double y)> pictureOpaqueAt;
 };
 
 // Options that make a run repeatable, as headless runs and tests want them: milliseconds from
@@ -50,6 +56,19 @@ inline PlayerOptions deterministicOptions(std::filesystem::path packageDir = "."
     o.loadTicks = loadTicks;
     o.loadThreads = false;
     o.mixPerTick = true;
+    return o;
+}
+
+// Options of a front end a person uses (a window, a page): milliseconds from the real clock,
+// loads on loader threads delivered at the first tick after they are ready (never waited for),
+// and the mix pulled by an audio device on its own thread.
+inline PlayerOptions interactiveOptions(std::filesystem::path packageDir = ".") {
+    PlayerOptions o;
+    o.packageDir = std::move(packageDir);
+    o.realClock = true;
+    o.loadTicks = -1;
+    o.loadThreads = true;
+    o.mixPerTick = false;
     return o;
 }
 

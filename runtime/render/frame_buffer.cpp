@@ -84,6 +84,17 @@ class PixelPool {
         std::lock_guard lock(m_mutex);
         return m_bytes;
     }
+    void clear() {
+        std::vector<MappedPixels> kept;
+        {
+            std::lock_guard lock(m_mutex);
+            kept.swap(m_kept);
+            m_bytes = 0;
+        }
+        for (const MappedPixels& k : kept) {
+            munmap(k.data, k.bytes);
+        }
+    }
 
     static constexpr uintptr_t kHugeAlign = 2u << 20;
 
@@ -177,6 +188,9 @@ cairo_surface_t* mappedSurface(int width, int height) {
 size_t pooledBytes() {
     return pixelPool().bytes();
 }
+void clearPool() {
+    pixelPool().clear();
+}
 #else
 cairo_surface_t* mappedSurface(int, int) {
     return nullptr;
@@ -184,12 +198,17 @@ cairo_surface_t* mappedSurface(int, int) {
 size_t pooledBytes() {
     return 0;
 }
+void clearPool() {}
 #endif
 
 }  // namespace
 
 size_t FrameBuffer::keptPixelBytes() {
     return pooledBytes();
+}
+
+void FrameBuffer::giveBackKeptPixels() {
+    clearPool();
 }
 
 FrameBuffer::FrameBuffer(int width, int height) {

@@ -131,16 +131,17 @@ PictureCache::PictureCache(PictureCacheLimits limits)
       m_residentRasters(limits.residentBytes),
       m_tinted(limits.tintedBytes),
       m_turned(limits.turnedBytes),
-      m_masks(limits.maskBytes) {}
-
-PictureCache::~PictureCache() {
-    ++m_residentAhead;
-    waitForResident();
+      m_masks(limits.maskBytes) {
+    m_link->m_cache = this;
 }
 
-PictureCache& PictureCache::shared() {
-    static PictureCache cache;
-    return cache;
+PictureCache::~PictureCache() {
+    {
+        std::unique_lock lock(m_link->m_mutex);
+        m_link->m_cache = nullptr;
+    }
+    ++m_residentAhead;
+    waitForResident();
 }
 
 SvgDocumentPtr PictureCache::document(const Picture& picture) {

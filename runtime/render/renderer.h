@@ -72,7 +72,7 @@ struct FramePlan {
 class Renderer {
   public:
     // Not owning `cache`; it must outlive the renderer.
-    explicit Renderer(PictureCache& cache = PictureCache::shared());
+    explicit Renderer(PictureCache& cache);
 
     // Where frames are shown one after another (a window): the shell's pictures stay cached
     // apart, loads rasterise a movie's first frames at this output's scale, and what the

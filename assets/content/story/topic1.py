@@ -75,9 +75,9 @@ NYRERNE1 = Story("krop", [
 EXAMS = [(290, 330), (520, 330), (760, 330)]
 
 NYRERNE2 = Story("hospital", [
-    Beat("I dag er Kiro til undersøgelse på hospitalet.",
+    Beat("Kiro er på hospitalet i dag.",
          show=[Prop("kiro", "kiro", 250, 600, keep=True)]),
-    Beat("Lægen vil se, hvordan Kiros nyrer har det.",
+    Beat("Lægen vil se Kiros nyrer.",
          show=[Prop("laege", "laege", 860, 600, keep=True)]),
     Beat("Hej Kiro! Først måler vi dit blodtryk.", who="laege",
          show=[Prop("blodtryk", "blodtryk", *EXAMS[0])]),
@@ -106,7 +106,7 @@ def both_halves():
 PAIR = [(285, 450), (740, 450)]
 
 NYRERNE3 = Story("krop", [
-    Beat("Det her er Kiro og Fimme.",
+    Beat("Kiro og Fimme.", pause=1.0,
          show=[Prop("fimme", "fimme", *PAIR[0], keep=True),
                Prop("kiro", "kiro", *PAIR[1], keep=True)]),
     Beat("Hej! Vores nyrer virker ikke så godt.", who="fimme"),

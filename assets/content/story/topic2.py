@@ -24,18 +24,18 @@ def blood_lines(name: str, chest: tuple, machine: tuple, bend: float = 60) -> ob
 H1_KIRO, H1_MACHINE = (280, 470), (700, 400)
 
 HDIALYSE1 = Story("hospital", [
-    Beat("Det her er Kiro.", show=[Prop("kiro", "kiro", *H1_KIRO)]),
+    Beat("Her er Kiro.", pause=1.0, show=[Prop("kiro", "kiro", *H1_KIRO)]),
     Beat("Hej! Mine nyrer er syge.", who="kiro"),
     Beat("Syge nyrer kan ikke rense blodet godt nok.",
          show=[Prop("nyrer", "nyrer", 640, 340)]),
-    Beat("Så bliver der for meget affald og vand i kroppen."),
+    Beat("Så bliver der affald og vand i kroppen."),
     Beat("Derfor får Kiro hjælp af en maskine.", hide=["nyrer"],
          show=[Prop("maskine", "dialysemaskine", *H1_MACHINE)]),
     Beat("Det hedder hæmodialyse."),
     Beat(sfx="maskine", show=[Prop("slanger", x=0, y=0, enter="fade", motion=blood_lines(
         "h1", (H1_KIRO[0] + 10, H1_KIRO[1] + 25), (H1_MACHINE[0] - 110, H1_MACHINE[1])))]),
-    Beat("Blodet løber gennem en slange ud i maskinen."),
-    Beat("Maskinen renser blodet, ligesom nyrerne skulle have gjort."),
+    Beat("Blodet løber ud i maskinen."),
+    Beat("Maskinen renser blodet."),
     Beat("Så løber det rene blod tilbage i kroppen."),
     Beat("Det gør ikke ondt. Jeg kan lege imens!", who="kiro", pause=0),
 ])
@@ -61,20 +61,20 @@ H3_BED, H3_MACHINE = (330, 480), (740, 310)
 H3_CHEST = (H3_BED[0] - 65, H3_BED[1] - 30)
 
 HDIALYSE3 = Story("hospital", [
-    Beat("Her er dialyseafsnittet på hospitalet.",
+    Beat("Se, her er dialyseafsnittet.",
          show=[Prop("maskine", "dialysemaskine", *H3_MACHINE)]),
     Beat("Kiro ligger i en god seng ved maskinen.",
          show=[Prop("seng", "kiro_seng", *H3_BED, keep=True, bob=False)]),
     Beat("Hej! Nu skal mit blod gøres rent.", who="kiro"),
     Beat("Sygeplejersken kobler Kiro til maskinen.",
          show=[Prop("sygep", "sygep", 560, 600)]),
-    Beat("Det sker gennem et lille rør på brystet. Det hedder et CVK.",
+    Beat("Det sker gennem et rør på brystet.",
          show=[Prop("cvk", "cvk", 280, 240)]),
     Beat(sfx="maskine", show=[Prop("slanger", x=0, y=0, enter="fade", keep=True,
                                    motion=blood_lines("h3", H3_CHEST,
                                                       (H3_MACHINE[0] - 110, H3_MACHINE[1])))]),
     Beat("Blodet løber gennem slangen ud til maskinen."),
-    Beat("Maskinen renser blodet for affald og vand."),
+    Beat("Maskinen renser blodet."),
     Beat("Det rene blod løber tilbage til Kiro."),
     Beat("Det tager et par timer. Du må gerne hvile dig.", who="sygep"),
     Beat("Tryk på de ting, der lyser!", who="kiro", pause=0),
@@ -98,11 +98,11 @@ HDIALYSE4 = Story("hospital", [
 ])
 
 HDIALYSE5 = Story("hospital", [
-    Beat("Nu er dialysen færdig for i dag.",
+    Beat("Færdig for i dag!", pause=1.0,
          show=[Prop("sygep", "sygep", 270, 460), Prop("kiro", "kiro", 480, 460),
                Prop("enhjoerning", "enhjoerning", 725, 610)]),
-    Beat("Godt klaret, Kiro! Du var så tålmodig.", who="sygep"),
-    Beat("Tryk på os, så siger vi mere.", who="kiro", pause=0),
+    Beat("Godt klaret, Kiro! Du var så tålmodig i dag.", who="sygep"),
+    Beat("Tryk på os, så fortæller vi dig lidt mere.", who="kiro", pause=0),
 ])
 
 UNICORN_LINE = "Jeg er Kiros enhjørning. Jeg holder Kiro selskab."

@@ -51,14 +51,14 @@ P1_FIMME, P1_HOOK, P1_DRAIN = (300, 470), (600, 215), (470, 655)
 P1_BELLY = (P1_FIMME[0], P1_FIMME[1] + 50)
 
 PDIALYSE1 = Story("stue", [
-    Beat("Det her er Fimme.", show=[Prop("fimme", "fimme", *P1_FIMME)]),
+    Beat("Her er Fimme.", show=[Prop("fimme", "fimme", *P1_FIMME)]),
     Beat("Hej! Jeg får posedialyse.", who="fimme", show=bag_props("p1", P1_HOOK, 4)),
-    Beat("Fimme har et lille, blødt rør ind i maven.",
+    Beat("Fimme har et blødt rør i maven.",
          show=[tube("ind", [(P1_HOOK[0], P1_HOOK[1] + 150), (470, 430), P1_BELLY], CLEAR)]),
     Beat(sfx="vand", show=[belly("mave", P1_BELLY, 4, 6)]),
-    Beat("Gennem røret løber en særlig væske ind i maven."),
+    Beat("Gennem røret løber væske ind i maven."),
     Beat("Væsken trækker affald og vand ud af blodet."),
-    Beat("Bagefter løber den brugte væske ud igen.", hide=["ind"],
+    Beat("Så løber væsken ud igen.", hide=["ind"],
          show=drain_props("p1", P1_DRAIN, 6)
          + [tube("ud", [P1_BELLY, (400, 600), (P1_DRAIN[0], P1_DRAIN[1] - 50)], USED)]),
 ])
@@ -68,18 +68,17 @@ P2_FIMME, P2_HOOK, P2_DRAIN = (300, 470), (600, 215), (470, 655)
 P2_BELLY = (P2_FIMME[0], P2_FIMME[1] + 50)
 
 PDIALYSE2 = Story("stue", [
-    Beat("Fimme er hjemme i stuen.", show=[Prop("fimme", "fimme", *P2_FIMME)]),
-    Beat("Nu skal jeg have ny væske i maven.", who="fimme"),
-    Beat("Mor hænger en pose med væske op.",
+    Beat("Fimme er hjemme.", pause=1.0, show=[Prop("fimme", "fimme", *P2_FIMME)]),
+    Beat("Nu skal jeg have ny væske.", who="fimme"),
+    Beat("Mor hænger en pose op.",
          show=[Prop("mor", "mor", 820, 600)] + bag_props("p2", P2_HOOK, 6)),
     Beat("Først vasker vi hænderne godt.", who="mor"),
-    Beat("Så kobler mor slangen til røret på Fimmes mave.",
+    Beat("Mor kobler slangen til Fimmes rør.",
          show=[tube("ind", [(P2_HOOK[0], P2_HOOK[1] + 150), (470, 430), P2_BELLY], CLEAR)]),
     Beat(sfx="vand", show=[belly("mave", P2_BELLY, 6, 11)]),
-    Beat("Væsken løber langsomt ind i maven."),
+    Beat("Væsken løber ind i maven."),
     Beat("Det kilder lidt i maven.", who="fimme"),
     Beat("Væsken bliver i maven i nogle timer.", hide=["ind"]),
-    Beat("Imens trækker den affald og vand ud af blodet."),
     Beat("Så løber den brugte væske ud i en tom pose.",
          show=drain_props("p2", P2_DRAIN, 11)
          + [tube("ud", [P2_BELLY, (400, 600), (P2_DRAIN[0], P2_DRAIN[1] - 50)], USED)]),
@@ -93,7 +92,7 @@ P3_MACHINE, P3_BALL = (775, 600), (560, 650)
 P3_BELLY = (NIGHT["fimme"][0] + 40, NIGHT["fimme"][1] - 10)
 
 PDIALYSE3 = Story("nat", [
-    Beat("Det er nat hjemme hos Fimme.",
+    Beat("Nu er det nat.", pause=1.0,
          show=[Prop("seng", "fimme_seng", *NIGHT["fimme"], bob=False),
                Prop("lampe", pic=lamp_lit(), x=NIGHT["lamp"][0], y=NIGHT["lamp"][1])]),
     Beat("Godnat! Nu passer maskinen på mig.", who="fimme"),

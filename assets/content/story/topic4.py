@@ -24,9 +24,9 @@ BOARDS = [
         A("prik1", "sporprik", 620, 360, shown=False),
         A("prik2", "sporprik", 620, 360, shown=False),
     ], [
-        B(N, "Kiro skal have en renografi.",
+        B(N, "Her kommer Kiro.",
           [("in", "kiro", -500), ("at", 10, ("in", "mor", -400))]),
-        B(N, "Den viser, hvor godt nyrerne arbejder."),
+        B(N, "En renografi viser, hvor godt nyrerne arbejder."),
         B("sygep", "Det stikker kun lidt. Cremen på din arm hjælper.",
           [("in", "sygep", 300)]),
         B(N, "Nu kommer et lille, blødt rør i armen.",
@@ -86,7 +86,7 @@ BOARDS = [
         A("far", "far", 225, 435, shown=False),
         A("kasse", "legekasse", 780, 600, shown=False),
     ], [
-        B(N, "Så er alle billederne taget."),
+        B(N, "Så er det slut."),
         B(N, "Røret kommer ud af armen, og Kiro får et plaster på.", [("show", "plaster")],
           sfx="pling"),
         B("far", "Hvor var du dygtig til at ligge stille, Kiro!", [("in", "far", -300)]),
