@@ -6,7 +6,7 @@ from __future__ import annotations
 import math
 
 from .art_people import lying_person, person, unicorn
-from .svg import (INK, art, circle, ellipse, line, path, poly, radial, rect, star,
+from .svg import (INK, art, circle, ellipse, line, marked, path, poly, radial, rect, star,
                   text)
 
 
@@ -121,16 +121,6 @@ def tracer_ball():
     for x, y, r in ((18, 20, 12), (124, 30, 9), (120, 118, 11), (14, 112, 8)):
         s.append(poly(star(x, y, r, r / 2.4, 4), fill="#ffffff", width=3))
     return art("tracer_ball", 140, 140, "".join(s), defs)
-
-
-def gamma_camera():
-    s = [rect(14, 20, 34, 190, 10, fill="#ced4da"),
-         rect(40, 30, 170, 90, 18, fill="#e9ecef"),
-         rect(60, 104, 130, 24, 8, fill="#adb5bd"),
-         circle(80, 70, 14, fill="#90e0ef"), rect(110, 56, 80, 28, 8, fill="#ffffff", width=4),
-         rect(30, 170, 200, 26, 10, fill="#ffffff"),
-         rect(50, 194, 14, 30, fill="#ced4da"), rect(196, 194, 14, 30, fill="#ced4da")]
-    return art("gamma_camera", 240, 230, "".join(s))
 
 
 def toy_box():
@@ -314,22 +304,70 @@ def half_disc(key, side, fill, letter):
     return art(key, 200, 200, path(d, fill=fill) + text(tx, 118, letter, size=56, fill="#ffffff"))
 
 
+# Where the cast's drawings have their faces, feet, hands and the places a tube goes in, in
+# the drawings' own units; a drawing that marks itself keeps its own marks.
+PERSON_MARKS = {"eye_l": (78, 70, 14), "eye_r": (122, 70, 14), "mouth": (100, 96, 40),
+                "face": (44, 20, 112, 112), "feet": (100, 247), "hand": (166, 196),
+                "chest": (100, 134), "arm": (160, 160), "belly": (100, 196)}
+IN_BED_MARKS = {"eye_l": (82.9, 42.5, 7.7), "eye_r": (107.1, 42.5, 7.7), "mouth": (95, 56.8, 22),
+                "face": (64, 15, 62, 62), "feet": (160, 232), "chest": (96, 86),
+                "arm": (62, 98), "belly": (120, 120), "hand": (62, 100)}
+UNICORN_MARKS = {"eye_l": (72, 70, 8), "mouth": (40, 104, 24), "face": (26, 40, 80, 72),
+                 "feet": (140, 210)}
+AGES = {"kiro": "child", "fimme": "child", "sygep": "adult", "laege": "adult", "far": "adult",
+        "mor": "adult", "dietist": "adult", "pello": "mascot"}
+
+
+def figure(who: str) -> object:
+    return marked(person(who), PERSON_MARKS, is_=who, age=AGES[who])
+
+
+def figure_in_bed(who: str) -> object:
+    return marked(lying_person(who), IN_BED_MARKS, is_=who, age=AGES[who])
+
+
+def unicorn_figure() -> object:
+    return marked(unicorn(), UNICORN_MARKS, is_="enhjoerning", age="toy")
+
+
 THINGS = {
     "nyrer": kidneys, "blaere": bladder, "blodtryk": blood_pressure, "ultralyd": ultrasound,
     "dialysemaskine": dialysis_machine, "natmaskine": night_machine, "cvk": catheter,
-    "tyggegummi": chewing_gum, "bold": ball, "sporkugle": tracer_ball, "kamera": gamma_camera,
+    "tyggegummi": chewing_gum, "bold": ball, "sporkugle": tracer_ball,
     "legekasse": toy_box, "glas": glass, "sommerfugl": butterfly, "fisk": fish, "drage": kite,
     "plakat": poster, "billede": framed_picture, "kuffert": suitcase, "snor": call_cord,
-    "bog": book, "maske": mask, "skaerm": monitor, "tv": television, "enhjoerning": unicorn,
+    "bog": book, "maske": mask, "skaerm": monitor, "tv": television, "enhjoerning": unicorn_figure,
     "sofa": sofa, "spilleskab": games_cupboard,
-    "kiro": lambda: person("kiro"), "fimme": lambda: person("fimme"),
-    "sygep": lambda: person("sygep"), "laege": lambda: person("laege"),
-    "far": lambda: person("far"), "mor": lambda: person("mor"),
-    "dietist": lambda: person("dietist"), "pello": lambda: person("pello"),
-    "kiro_seng": lambda: lying_person("kiro"), "fimme_seng": lambda: lying_person("fimme"),
+    **{who: (lambda who=who: figure(who)) for who in AGES},
+    "kiro_seng": lambda: figure_in_bed("kiro"), "fimme_seng": lambda: figure_in_bed("fimme"),
+}
+
+
+# What stands, rests and joins where, in each drawing's own units (see svg.Art.marks): `feet`
+# on the floor, `base` on a top, `top` a surface things rest on, `seat` and `bed` where
+# people sit and lie, `port_*` where tubes meet a machine, `hang` and `hook` for bags.
+MARKS = {
+    "dialysemaskine": {"feet": (100, 264), "port_ud": (24, 116), "port_ind": (24, 150)},
+    "natmaskine": {"feet": (110, 192), "base": (110, 190), "port": (8, 148)},
+    "cvk": {"base": (20, 142)},
+    "tyggegummi": {"base": (89, 112)},
+    "bold": {"feet": (70, 134), "base": (70, 134)},
+    "sporkugle": {"base": (70, 126)},
+    "legekasse": {"feet": (110, 158), "base": (110, 158)},
+    "glas": {"base": (50, 128)},
+    "kuffert": {"feet": (100, 152)},
+    "bog": {"base": (90, 130), "grip": (90, 70)},
+    "maske": {"grip": (150, 150)},
+    "skaerm": {"base": (100, 166)},
+    "tv": {"base": (110, 188)},
+    "sofa": {"feet": (150, 180), "seat": (50, 96, 200, 2)},
+    "spilleskab": {"feet": (110, 252)},
+    "blodtryk": {"base": (110, 176)},
+    "ultralyd": {"feet": (115, 196)},
 }
 
 
 def thing(kind: str):
-    return THINGS[kind]()
+    a = THINGS[kind]()
+    return marked(a, MARKS.get(kind, {}), is_=a.is_ or kind)
 

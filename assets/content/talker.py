@@ -10,26 +10,12 @@ from __future__ import annotations
 
 from .art_people import CAST, SKIN_BEAK
 from .reel import Clip, key
-from .svg import INK, art, circle, ellipse, line, path, rect
-
-# Where the face lies in each talking picture, relative to the picture's origin:
-# (mouth x, y, eyes [(x, y)], eye radius, scale of the drawing, whose colours).
-FACES = {
-    "person": ((0, -29), [(-22, -55), (22, -55)], 14, 1.0),
-    "bed": ((-65, -61.2), [(-77.1, -75.5), (-52.9, -75.5)], 14, 0.55),
-    "unicorn": ((-85, -6), [(-53, -40)], 8, 1.0),
-}
+from .svg import INK, art, circle, ellipse, path, rect
 
 
-def face_of(kind: str) -> tuple | None:
-    """(face layout, who) of a picture kind that can talk, else None."""
-    if kind == "enhjoerning":
-        return FACES["unicorn"], "enhjoerning"
-    if kind.endswith("_seng") and kind[:-5] in CAST:
-        return FACES["bed"], kind[:-5]
-    if kind in CAST:
-        return FACES["person"], kind
-    return None
+def has_face(pic) -> bool:
+    """Whether a picture can talk: it marks its eyes and mouth."""
+    return bool(pic.mark("mouth") and pic.mark("eye_l"))
 
 
 def _skin(who: str) -> str:
@@ -41,7 +27,7 @@ def mouth_art(who: str, state: int, scale: float) -> object:
     if who == "enhjoerning":
         ry = 3 if state == 1 else 6
         body = (ellipse(12, 8, 9, ry, fill="#7a2e3b", width=3))
-        return art(f"mouth_unicorn_{state}", 24, 16, body, origin=(12, 8))
+        return art(f"mouth_unicorn_{state}", 24, 16, body, origin=(12, 8), is_=who)
     drop = 4 if state == 1 else 9
     # A patch of the face hides the closed beak; the beak is drawn again, opened.
     body = (rect(2, 2, 36, 36, 10, fill=_skin(who), width=0)
@@ -52,13 +38,12 @@ def mouth_art(who: str, state: int, scale: float) -> object:
     w, h = 40 * scale, 44 * scale
     inner = f'<g transform="scale({scale})">{body}</g>' if scale != 1 else body
     return art(f"mouth_{who}_{state}_{int(scale * 100)}", w, h, inner,
-               origin=(20 * scale, 12 * scale))
+               origin=(20 * scale, 12 * scale), is_=who)
 
 
 def lids_art(who: str, eyes: list, r: float, scale: float) -> object:
     """Both eyelids closed, drawn over the eyes; the origin is the middle between the eyes."""
     cx = sum(x for x, _ in eyes) / len(eyes)
-    cy = sum(y for _, y in eyes) / len(eyes)
     rr = (r + 2) * scale
     xs = [x - cx for x, _ in eyes]
     w = max(xs) - min(xs) + 2 * rr + 8
@@ -69,7 +54,7 @@ def lids_art(who: str, eyes: list, r: float, scale: float) -> object:
         body += circle(ex, ey, rr, fill=_skin(who), width=3)
         body += path(f"M{ex - rr * 0.8:.1f},{ey + 1:.1f} Q{ex:.1f},{ey + rr * 0.6:.1f} "
                      f"{ex + rr * 0.8:.1f},{ey + 1:.1f}", stroke=INK, width=3)
-    return art(f"lids_{who}_{int(scale * 100)}", w, h, body)
+    return art(f"lids_{who}_{int(scale * 100)}_{int(w)}", w, h, body, is_=who)
 
 
 def mouth_states(levels: tuple) -> list:
@@ -88,15 +73,22 @@ def mouth_states(levels: tuple) -> list:
     return out
 
 
-def add_face(clip: Clip, kind: str, lines: list, first: int = 1, last: int | None = None,
-             seed: int = 0) -> None:
-    """Lays the face of picture `kind` (placed at the clip's origin) on frames first..last of
-    `clip`: blinking eyes, and the mouth moving through `lines`, each (frame, levels)."""
-    face = face_of(kind)
-    if face is None:
+def add_face(clip: Clip, pic, lines: list, first: int = 1, last: int | None = None,
+             seed: int = 0, offset: tuple = (0, 0), lids: bool = True) -> None:
+    """Lays the face of `pic` (placed at `offset` in the clip) on frames first..last of `clip`:
+    blinking eyes (with `lids`) and the mouth moving through `lines`, each (frame, levels). The
+    face lies where the picture's marks say (eye_l, eye_r: x, y, r; mouth: x, y, width)."""
+    if not has_face(pic):
         return
-    (mx, my), eyes, r, scale = face[0]
-    who = face[1]
+    ox, oy = offset
+    who = pic.is_ if pic.is_ in CAST or pic.is_ == "enhjoerning" else "kiro"
+    eyes = [pic.mark("eye_l"), pic.mark("eye_r")]
+    eyes = [e for e in eyes if e]
+    mx, my, mw = pic.mark("mouth")[:3]
+    mx, my = mx + ox, my + oy
+    r = eyes[0][2] if len(eyes[0]) > 2 else 14
+    scale = r / (8 if who == "enhjoerning" else 14)
+    mouth_scale = mw / (24 if who == "enhjoerning" else 40)
     last = last or clip.frames
     # Blinks: every three to four and a half seconds, three frames long.
     lid_keys = [key(first, 0, 0, a=0.0)]
@@ -104,10 +96,11 @@ def add_face(clip: Clip, kind: str, lines: list, first: int = 1, last: int | Non
     while f + 3 <= last:
         lid_keys += [key(f, 0, 0, a=1.0), key(f + 3, 0, 0, a=0.0)]
         f += 72 + (seed * 37 + f) % 36
-    ex = sum(x for x, _ in eyes) / len(eyes)
-    ey = sum(y for _, y in eyes) / len(eyes)
-    lids = lids_art(who, eyes, r, scale)
-    clip.place(lids, frames=(first, last), keys=[dict(k, x=ex, y=ey) for k in lid_keys])
+    ex = sum(e[0] for e in eyes) / len(eyes) + ox
+    ey = sum(e[1] for e in eyes) / len(eyes) + oy
+    if lids:
+        shut = lids_art(who, [(e[0], e[1]) for e in eyes], r / scale, scale)
+        clip.place(shut, frames=(first, last), keys=[dict(k, x=ex, y=ey) for k in lid_keys])
     states = [0] * (last - first + 1)
     for at, levels in lines:
         for i, st in enumerate(mouth_states(levels)):
@@ -122,13 +115,13 @@ def add_face(clip: Clip, kind: str, lines: list, first: int = 1, last: int | Non
                 shown = not shown
                 keys.append(key(first + i, mx, my, a=1.0 if shown else 0.0))
         keys = list({k["frame"]: k for k in keys}.values())
-        clip.place(mouth_art(who, state, scale), frames=(first, last), keys=keys)
+        clip.place(mouth_art(who, state, mouth_scale), frames=(first, last), keys=keys)
 
 
-def talker(m, kind: str, pic, frames: int, lines: list, seed: int = 0) -> Clip:
+def talker(m, name: str, pic, frames: int, lines: list, seed: int = 0) -> Clip:
     """A clip of `frames` frames: the character's picture with its face; plays once."""
-    c = m.clip(f"figur_{kind}", frames)
+    c = m.clip(f"figur_{name}", frames)
     c.place(pic)
-    add_face(c, kind, lines, 1, frames, seed)
+    add_face(c, pic, lines, 1, frames, seed)
     c.stop(frames)
     return c
