@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "runtime/display/clip.h"
-#include "runtime/display/color_transform.h"
+#include "runtime/movie/color_transform.h"
 
 namespace kidney {
 

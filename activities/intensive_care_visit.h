@@ -9,7 +9,7 @@
 
 #include "runtime/core/sound.h"
 #include "runtime/display/clip.h"
-#include "runtime/display/color_transform.h"
+#include "runtime/movie/color_transform.h"
 
 namespace kidney {
 

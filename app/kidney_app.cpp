@@ -7,9 +7,10 @@
 #include <iostream>
 #include <utility>
 
-#include "runtime/core/loaded_movie.h"
-#include "runtime/core/worker_pool.h"
+#include "runtime/load/loaded_movie.h"
+#include "runtime/load/worker_pool.h"
 #include "runtime/render/picture_cache.h"
+#include "runtime/render/picture_hooks.h"
 #include "runtime/render/raster_ahead.h"
 #include "runtime/render/stage_mapping.h"
 #include "runtime/render/tap_overlay.h"
@@ -32,11 +33,12 @@ std::filesystem::path executableDir() {
 
 // The pictures of the shell's title as it is first drawn, rasterised for an output of `width` x
 // `height` into the cache the window draws from.
-void rasteriseFirstFrames(const reel::LoadedMoviePtr& shell, int width, int height) {
+void rasteriseFirstFrames(const reel::LoadedMoviePtr& shell, reel::PictureCache& pictures,
+                          int width, int height) {
     const reel::Movie& def = *shell->def;
     const double scale =
         reel::StageMapping::fit(def.stageWidth, def.stageHeight, width, height).scale;
-    reel::rasterisePictures(Shell::titlePictures(shell), reel::PictureCache::shared(), scale);
+    reel::rasterisePictures(Shell::titlePictures(shell), pictures, scale);
 }
 
 }  // namespace
@@ -87,8 +89,9 @@ KidneyApp::KidneyApp(AppOptions options) : m_options(std::move(options)) {
     po.mixPerTick = false;
     po.trace = m_options.trace ? m_options.trace
                                : [](const std::string& line) { std::cerr << line << '\n'; };
+    reel::usePictureCache(po, m_pictures);
     m_player = std::make_unique<reel::Player>(std::move(po));
-    m_backend = std::make_unique<reel::SdlBackend>(m_options.backend);
+    m_backend = std::make_unique<reel::SdlBackend>(m_pictures, m_options.backend);
 }
 
 KidneyApp::~KidneyApp() {
@@ -102,12 +105,13 @@ StartResult KidneyApp::start() {
     // server and the graphics driver; then, as soon as the window's size can be told, the
     // pictures of the title are rasterised at that size, as the first frame would.
     std::promise<std::pair<int, int>> outputSize;
-    std::future<reel::Player::MainRead> shell = std::async(
-        std::launch::async, [player = m_player.get(), size = outputSize.get_future()]() mutable {
+    std::future<reel::Player::MainRead> shell =
+        std::async(std::launch::async, [player = m_player.get(), pictures = &m_pictures,
+                                        size = outputSize.get_future()]() mutable {
             reel::Player::MainRead read = player->readMain(kShellMovie);
             const auto [width, height] = size.get();
             if (read.movie && width > 0 && height > 0) {
-                rasteriseFirstFrames(read.movie, width, height);
+                rasteriseFirstFrames(read.movie, *pictures, width, height);
             }
             return read;
         });

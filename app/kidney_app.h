@@ -13,6 +13,7 @@
 #include "app/scene_jump.h"
 #include "platform/sdl/sdl_backend.h"
 #include "runtime/core/player.h"
+#include "runtime/render/picture_cache.h"
 
 namespace kidney {
 
@@ -69,8 +70,10 @@ class KidneyApp {
     AppOptions m_options;
     std::optional<SceneJump> m_jump;
     std::optional<PackageWatch> m_watch;
-    // The player outlives the backend: the audio thread reads the player's mixer until the
-    // backend closes the device.
+    // The pictures the window draws, the player's loads rasterise and its hit tests read: they
+    // outlive both. The player outlives the backend: the audio thread reads the player's mixer
+    // until the backend closes the device.
+    reel::PictureCache m_pictures;
     std::unique_ptr<reel::Player> m_player;
     std::unique_ptr<reel::SdlBackend> m_backend;
 };

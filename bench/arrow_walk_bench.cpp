@@ -51,7 +51,7 @@ double percentile(std::vector<double> v, double p) {
 class ArrowWalk {
   public:
     ArrowWalk(kidney::monkey::HeadlessApp& app, int width)
-        : m_app(app), m_frame(width, width * 3 / 4) {}
+        : m_app(app), m_frame(width, width * 3 / 4), m_renderer(app.session().pictures()) {}
 
     std::vector<double> ticks;
 
@@ -106,7 +106,6 @@ void BM_ArrowWalk(benchmark::State& state) {
     std::vector<double> all;
     for (auto _ : state) {
         bench::resetPeakMemory();
-        reel::PictureCache::shared().clear();
         kidney::monkey::AppOptions options;
         options.packageDir = bench::packageDir();
         options.loadThreads = false;

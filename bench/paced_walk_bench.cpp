@@ -35,8 +35,9 @@
 #include "bench/bench_support.h"
 #include "bench/walk_support.h"
 #include "hotspot/hotspot_clip.h"
-#include "runtime/core/worker_pool.h"
+#include "runtime/load/worker_pool.h"
 #include "runtime/render/frame_buffer.h"
+#include "runtime/render/picture_hooks.h"
 #include "runtime/render/renderer.h"
 #include "scenes/scene_catalogue.h"
 #include "shell/topic_catalogue.h"
@@ -100,7 +101,9 @@ struct TickNote {
 
 class Walk {
   public:
-    Walk(HeadlessApp& app, int width) : m_app(app), m_frame(width, width * 3 / 4) {
+    // Draws from the app's pictures, as the window does from the cache its player uses.
+    Walk(HeadlessApp& app, int width)
+        : m_app(app), m_frame(width, width * 3 / 4), m_renderer(app.session().pictures()) {
         m_renderer.setWorkAhead(true);  // as the window draws
     }
 
@@ -112,7 +115,6 @@ class Walk {
     std::string failure;
 
     bool run() {
-        reel::PictureCache::shared().clear();
         doing("start");
         const auto t0 = Clock::now();
         if (!m_app.start().empty()) {
@@ -157,7 +159,7 @@ class Walk {
     // One tick and its drawing, timed; then, while paced, the wait for the next tick's time.
     void tick() {
         const size_t loadsBefore = m_app.player().pendingLoads();
-        const uint64_t rasterisedBefore = reel::PictureCache::shared().stats().rasterised;
+        const uint64_t rasterisedBefore = m_renderer.cache().stats().rasterised;
         const double c0 = threadCpuMs();
         const auto t0 = Clock::now();
         m_app.tick();
@@ -174,7 +176,7 @@ class Walk {
         notes.push_back({m_doing, m_since++, loadsBefore > 0,
                          m_app.player().pendingLoads() < loadsBefore, ticks.back(), cpu.back(),
                          c0 + cpu.back() - drawn0,
-                         reel::PictureCache::shared().stats().rasterised - rasterisedBefore});
+                         m_renderer.cache().stats().rasterised - rasterisedBefore});
         const bool paced = m_app.player().pendingLoads() > 0 || m_pacedTicks > 0;
         m_pacedTicks = std::max(0, m_pacedTicks - 1);
         m_next += kTickPeriod;
@@ -345,7 +347,6 @@ void BM_PacedWalk(benchmark::State& state) {
             state.SkipWithError(walk.failure.c_str());
             return;
         }
-        reel::PictureCache::shared().setOutputScale(0);  // no window draws any more
         reel::WorkerPool::loads().setBackground(false);
         reel::WorkerPool::decodes().setBackground(false);
         all.insert(all.end(), walk.ticks.begin(), walk.ticks.end());
@@ -389,10 +390,13 @@ void BM_SceneLoads(benchmark::State& state) {
     // Width 0: no window has drawn, so a load prepares only; else a load also rasterises its
     // first frames at that width's scale, as it does beside a window.
     const double scale = static_cast<double>(state.range(0)) / 1024;
-    reel::PictureCache::shared().setOutputScale(scale);
+    reel::PictureCache pictures;
+    pictures.setOutputScale(scale);
+    const reel::PictureHooksPtr hooks = reel::loadHooks(pictures);
     reel::ReadResult shellRead = reel::readMovieFile(bench::packageDir() / "shell.reel");
-    reel::PrepareResult shell =
-        shellRead.ok() ? reel::prepareMovie(shellRead.movie, "shell.reel") : reel::PrepareResult{};
+    reel::PrepareResult shell = shellRead.ok() ? reel::prepareMovie(shellRead.movie, "shell.reel",
+                                                                    reel::SoundCheck::Stream, hooks)
+                                               : reel::PrepareResult{};
     if (!shell.movie) {
         state.SkipWithError("the shell did not load");
         return;
@@ -400,11 +404,11 @@ void BM_SceneLoads(benchmark::State& state) {
     if (shell.movie->picturesAhead.valid()) {
         shell.movie->picturesAhead.wait();
     }
-    reel::PictureCache::shared().setResident(shell.movie);
+    pictures.setResident(shell.movie);
     // The shell's screens made ahead and the heads of its other sounds decoded (on one thread,
     // in turn), as while the title and the menu show: else the first scenes share the core with
     // the shell's work.
-    reel::PictureCache::shared().waitForResident();
+    pictures.waitForResident();
     reel::WorkerPool::soundHeads().submit([] {}).wait();
     enum Visit { First, Again, Stepping };
     std::vector<double> times[3];
@@ -418,7 +422,7 @@ void BM_SceneLoads(benchmark::State& state) {
         reel::LoadedMoviePtr before;
         for (const kidney::SceneInfo& scene : kidney::sceneCatalogue()) {
             const std::string address = kidney::sceneAddress(scene.name);
-            bench::LoadTiming t = bench::timeLoad(bench::packageDir() / address, address);
+            bench::LoadTiming t = bench::timeLoad(bench::packageDir() / address, address, hooks);
             if (!t.error.empty()) {
                 state.SkipWithError(t.error.c_str());
                 return;
@@ -453,9 +457,6 @@ void BM_SceneLoads(benchmark::State& state) {
     state.counters["stepping_worst_ms"] = most(times[Stepping]);
     state.counters["cores"] = static_cast<double>(reel::WorkerPool::usableCores());
     state.SetLabel("slowest " + slowest);
-    reel::PictureCache::shared().setResident(nullptr);
-    reel::PictureCache::shared().setOutputScale(0);
-    reel::PictureCache::shared().clear();
 }
 BENCHMARK(BM_SceneLoads)
     ->ArgName("width")
@@ -477,7 +478,6 @@ void BM_LongerNarration(benchmark::State& state) {
         return;
     }
     const reel::MoviePtr longer = bench::withLongerSounds(read.movie, 4);
-    reel::PictureCache::shared().setOutputScale(0);
     auto prepareMs = [&](const reel::MoviePtr& movie) {
         const auto t0 = Clock::now();
         reel::PrepareResult prepared = reel::prepareMovie(movie, address);

@@ -14,7 +14,7 @@
 #include <sstream>
 #include <string>
 
-#include "runtime/core/loaded_movie.h"
+#include "runtime/load/loaded_movie.h"
 #include "runtime/movie/movie_reader.h"
 
 namespace bench {
@@ -45,14 +45,17 @@ struct LoadTiming {
     reel::LoadedMoviePtr movie;
 };
 
-// Reads, parses and prepares the movie at `path`, as a load does, timed.
-inline LoadTiming timeLoad(const std::filesystem::path& path, const std::string& label) {
+// Reads, parses and prepares the movie at `path`, as a load does (by a player with `pictures`),
+// timed.
+inline LoadTiming timeLoad(const std::filesystem::path& path, const std::string& label,
+                           const reel::PictureHooksPtr& pictures = {}) {
     const auto t0 = std::chrono::steady_clock::now();
     reel::ReadResult read = reel::readMovieFile(path);
     if (!read.ok()) {
         return {0, read.error(), nullptr};
     }
-    reel::PrepareResult prepared = reel::prepareMovie(read.movie, label);
+    reel::PrepareResult prepared =
+        reel::prepareMovie(read.movie, label, reel::SoundCheck::Stream, pictures);
     const auto t1 = std::chrono::steady_clock::now();
     if (!prepared.movie) {
         return {0, prepared.error(), nullptr};

@@ -12,8 +12,8 @@
 #include <memory>
 #include <string>
 
-#include "runtime/core/loaded_movie.h"
 #include "runtime/core/player.h"
+#include "runtime/load/loaded_movie.h"
 #include "runtime/render/frame_buffer.h"
 #include "runtime/render/picture_cache.h"
 #include "runtime/render/renderer.h"

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "runtime/core/load_slot.h"
 #include "runtime/core/sound.h"
 #include "runtime/display/clip.h"
-#include "runtime/display/color_transform.h"
-#include "runtime/load/load_slot.h"
+#include "runtime/movie/color_transform.h"
 #include "runtime/render/raster_ahead.h"
 
 namespace reel {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "runtime/render/picture_hooks.h"
+
 namespace reel {
 
 bool reaches(const DisplayObject* hit, const DisplayObject* object) {
@@ -38,6 +40,7 @@ HeadlessSession::HeadlessSession(const HeadlessOptions& options)
     : m_runtime(options.architecture), m_player([&] {
           PlayerOptions o = deterministicOptions(options.packageDir, options.loadTicks);
           o.loadThreads = options.loadThreads;
+          usePictureCache(o, m_pictures);
           o.trace = [this](const std::string& line) { note(HeadlessNote::Trace, line); };
           return o;
       }()) {

@@ -14,6 +14,7 @@
 
 #include "platform/headless/headless_app_runtime.h"
 #include "runtime/core/player.h"
+#include "runtime/render/picture_cache.h"
 #include "runtime/render/stage_mapping.h"
 
 namespace reel {
@@ -49,6 +50,8 @@ class HeadlessSession : private PlayerObserver {
     Player& player() { return m_player; }
     const Player& player() const { return m_player; }
     HeadlessAppRuntime& runtime() { return m_runtime; }
+    // The session's own pictures: hit tests read them, screenshots draw from them.
+    PictureCache& pictures() { return m_pictures; }
     // Times the app asked to quit.
     int quits() const { return m_quits; }
 
@@ -79,6 +82,7 @@ class HeadlessSession : private PlayerObserver {
     std::vector<HeadlessNote> m_notes;
     std::function<void(const HeadlessNote&)> m_listener;
     HeadlessAppRuntime m_runtime;
+    PictureCache m_pictures;  // before the player, which uses it
     Player m_player;
     int m_quits = 0;
 };

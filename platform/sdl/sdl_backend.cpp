@@ -4,9 +4,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 
 #include "runtime/core/player.h"
-#include "runtime/core/worker_pool.h"
+#include "runtime/load/worker_pool.h"
 #include "runtime/sound/mixer.h"
 
 namespace reel {
@@ -51,8 +52,10 @@ std::string startVideo() {
 
 }  // namespace
 
-SdlBackend::SdlBackend(SdlBackendOptions options)
-    : m_options(std::move(options)), m_runtime(m_window, m_options.architecture) {
+SdlBackend::SdlBackend(PictureCache& pictures, SdlBackendOptions options)
+    : m_options(std::move(options)),
+      m_runtime(m_window, m_options.architecture),
+      m_renderer(pictures) {
     m_renderer.setWorkAhead(true);
     // From the first picture on (the title's are rasterised while the display opens): a
     // window that composites gives back the pixels of rasters it holds as textures, and those
@@ -172,6 +175,7 @@ void SdlBackend::tap(Player& player, double outputX, double outputY) {
     StageMapping mapping = StageMapping::fit(player.stageWidth(), player.stageHeight(),
                                              m_window.outputWidth(), m_window.outputHeight());
     if (mapping.onStage(outputX, outputY)) {
+        m_touchMark.tap(outputX, outputY, mapping.scale, m_stats.frames);
         StagePoint p = mapping.toStage(outputX, outputY);
         player.tapAt(p.x, p.y);
     }
@@ -187,37 +191,75 @@ bool SdlBackend::drainEvents(Player& player) {
     return false;
 }
 
+std::vector<DrawItem> SdlBackend::overlays(Player& player, int width, int height) {
+    std::vector<DrawItem> items;
+    if (m_frameOverlay && m_overlayScratch.resize(width, height)) {
+        std::memset(m_overlayScratch.words(), 0, m_overlayScratch.bytes());
+        m_overlayScratch.markDirty();
+        m_frameOverlay(player, m_overlayScratch);
+        // The same drawing as the frame before keeps its raster, so nothing is drawn again.
+        const FrameBuffer* before = m_overlay ? &m_overlay->image : nullptr;
+        if (!before || before->width() != width || before->height() != height ||
+            std::memcmp(before->words(), m_overlayScratch.words(), before->bytes()) != 0) {
+            m_overlay = rasterOfPixels(std::move(m_overlayScratch));
+        }
+        items.push_back({m_overlay, Matrix{}, 1, &m_overlay});
+    }
+    if (std::optional<DrawItem> mark = m_touchMark.item(m_stats.frames)) {
+        items.push_back(std::move(*mark));
+    }
+    return items;
+}
+
 void SdlBackend::drawAndPresent(Player& player) {
     auto start = Clock::now();
-    // A frame in which nothing moved is neither drawn nor uploaded again: the window keeps it.
     const int width = m_window.outputWidth(), height = m_window.outputHeight();
-    if (!m_redraw && m_renderer.unchanged(player, width, height)) {
+    std::vector<DrawItem> over = overlays(player, width, height);
+    // A frame in which nothing moved is neither drawn nor uploaded again: the window keeps it.
+    // Marks over the stage are drawn (and drawn away) where they change.
+    const bool marks = !over.empty() || m_overlaysShown;
+    m_overlaysShown = !over.empty();
+    if (!m_redraw && !marks && m_renderer.unchanged(player, width, height)) {
         ++m_stats.unchangedFrames;
         m_stats.drawTotal += millisecondsBetween(start, Clock::now());
         return;
     }
+    if (m_redraw) {
+        m_window.redrawAll();
+        m_damage.redrawAll();
+    }
     m_redraw = false;
     if (m_window.composites()) {
         FramePlan plan = m_renderer.plan(player, width, height);
+        plan.items.insert(plan.items.end(), over.begin(), over.end());
         auto planned = Clock::now();
-        if (m_window.present(plan)) {
+        const SdlWindow::Shown composited = m_window.present(plan);
+        if (composited != SdlWindow::Shown::Refused) {
             m_frame = FrameBuffer();  // not needed while the window composites
             m_stats.drawTotal += millisecondsBetween(start, planned);
             m_stats.presentTotal += millisecondsBetween(planned, Clock::now());
-            shown();
+            if (composited == SdlWindow::Shown::Anew) {
+                shown();
+            } else {
+                ++m_stats.unchangedFrames;
+            }
             return;
         }
+    }
+    if (!m_frame.valid() || m_frame.width() != width || m_frame.height() != height) {
+        m_damage.redrawAll();  // a new frame holds nothing yet
     }
     if (!m_frame.resize(width, height)) {
         return;
     }
-    m_renderer.render(player, m_frame);
-    if (m_frameOverlay) {
-        m_frameOverlay(player, m_frame);
-    }
+    const std::vector<PixelBox> changed = m_renderer.renderChanged(player, m_frame, m_damage, over);
     auto drawn = Clock::now();
-    const bool shownAnew = m_window.present(m_frame.words(), m_frame.stride());
     m_stats.drawTotal += millisecondsBetween(start, drawn);
+    if (changed.empty()) {
+        ++m_stats.unchangedFrames;
+        return;
+    }
+    const bool shownAnew = m_window.present(m_frame.words(), m_frame.stride(), changed);
     m_stats.presentTotal += millisecondsBetween(drawn, Clock::now());
     if (shownAnew) {
         shown();

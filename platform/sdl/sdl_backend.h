@@ -13,6 +13,7 @@
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_input.h"
 #include "platform/sdl/sdl_window.h"
+#include "platform/sdl/touch_mark.h"
 #include "runtime/render/frame_buffer.h"
 #include "runtime/render/renderer.h"
 
@@ -45,7 +46,9 @@ struct LoopStats {
 
 class SdlBackend {
   public:
-    explicit SdlBackend(SdlBackendOptions options = {});
+    // Draws from `pictures` (not owned; it must outlive the backend), the cache the player's
+    // loads and hit tests use (see usePictureCache).
+    explicit SdlBackend(PictureCache& pictures, SdlBackendOptions options = {});
     ~SdlBackend();
     SdlBackend(const SdlBackend&) = delete;
     SdlBackend& operator=(const SdlBackend&) = delete;
@@ -72,8 +75,8 @@ class SdlBackend {
     void setTickObserver(std::function<void(uint64_t)> observer) {
         m_tickObserver = std::move(observer);
     }
-    // Called with every frame drawn, before it is shown, to draw over it (kidney-app
-    // --show-hits).
+    // Called with every frame, to draw into a transparent image of the output's size what the
+    // window shows over the stage (kidney-app --show-hits), on the GPU as in software.
     void setFrameOverlay(std::function<void(Player&, FrameBuffer&)> overlay) {
         m_frameOverlay = std::move(overlay);
     }
@@ -92,6 +95,8 @@ class SdlBackend {
     void tap(Player& player, double outputX, double outputY);
     void drawAndPresent(Player& player);
     void shown();
+    // What the window draws over the stage this frame: the frame overlay and the touch mark.
+    std::vector<DrawItem> overlays(Player& player, int width, int height);
 
     SdlBackendOptions m_options;
     SdlWindow m_window;
@@ -107,7 +112,12 @@ class SdlBackend {
     std::function<void()> m_shownObserver;
     std::function<void()> m_afterFirstFrame;
     Renderer m_renderer;
-    FrameBuffer m_frame;
+    FrameBuffer m_frame;   // drawn in software: the frame shown, kept to redraw in parts
+    FrameDamage m_damage;  // of m_frame
+    TouchMark m_touchMark;
+    RasterPtr m_overlay;  // what the frame overlay drew last
+    FrameBuffer m_overlayScratch;
+    bool m_overlaysShown = false;  // the last frame drew some: this one draws them away
     std::vector<float> m_silentMix;
     LoopStats m_stats;
 };

@@ -93,6 +93,38 @@ void SdlCompositor::dropTextures() {
     }
     m_textures.clear();
     m_bytes = 0;
+    if (m_canvas) {
+        SDL_DestroyTexture(m_canvas);
+        m_canvas = nullptr;
+    }
+    m_damage.redrawAll();
+}
+
+SDL_Texture* SdlCompositor::canvas(int width, int height) {
+    if (m_canvas && m_canvasWidth == width && m_canvasHeight == height) {
+        return m_canvas;
+    }
+    if (m_canvas) {
+        SDL_DestroyTexture(m_canvas);
+        m_canvas = nullptr;
+    }
+    if (m_canvasRefused || SDL_RenderTargetSupported(m_renderer) != SDL_TRUE) {
+        m_canvasRefused = true;
+        return nullptr;
+    }
+    m_canvas = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                 width, height);
+    if (!m_canvas) {
+        m_canvasRefused = true;
+        return nullptr;
+    }
+    // Shown as it is: every pixel of it is opaque.
+    SDL_SetTextureBlendMode(m_canvas, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(m_canvas, SDL_ScaleModeNearest);
+    m_canvasWidth = width;
+    m_canvasHeight = height;
+    m_damage.redrawAll();
+    return m_canvas;
 }
 
 const SdlCompositor::Texture* SdlCompositor::textureOf(const RasterPtr& raster,
@@ -181,58 +213,107 @@ std::unordered_map<uint64_t, SdlCompositor::Texture>::iterator SdlCompositor::dr
     return m_textures.erase(it);
 }
 
-bool SdlCompositor::draw(const FramePlan& plan, int /*width*/, int /*height*/) {
+bool SdlCompositor::draw(const FramePlan& plan, int width, int height) {
     ++m_frame;
-    const StageMapping& m = plan.mapping;
+    m_drawn.clear();
+    // Every texture the frame shows is in use, drawn anew or kept on the canvas.
+    for (const DrawItem& item : plan.items) {
+        if (auto it = m_textures.find(item.raster->serial); it != m_textures.end()) {
+            it->second.lastFrame = m_frame;
+        }
+    }
+    SDL_Texture* target = canvas(width, height);
+    if (target && SDL_SetRenderTarget(m_renderer, target) != 0) {
+        SDL_DestroyTexture(m_canvas);
+        m_canvas = target = nullptr;
+        m_canvasRefused = true;
+    }
+    const std::vector<DamageItem> items = damageItems(plan.items);
+    std::vector<PixelBox> rects =
+        target ? m_damage.changed(width, height, plan.stageBox(), plan.stageCovered ? 1 : 0, items)
+               : std::vector<PixelBox>{{0, 0, width, height}};
+    std::vector<PixelBox> reaches;
+    reaches.reserve(items.size());
+    for (const DamageItem& item : items) {
+        reaches.push_back(FrameDamage::reach(item));
+    }
+    bool drawn = true;
+    for (const PixelBox& rect : rects) {
+        if (!drawIn(plan, rect, reaches)) {
+            drawn = false;
+            break;
+        }
+    }
+    if (target) {
+        SDL_SetRenderTarget(m_renderer, nullptr);
+        SDL_RenderSetClipRect(m_renderer, nullptr);
+        if (drawn && !rects.empty()) {
+            drawn = SDL_RenderCopy(m_renderer, target, nullptr, nullptr) == 0;
+        }
+    }
     SDL_RenderSetClipRect(m_renderer, nullptr);
+    dropUnused();
+    if (!drawn) {
+        m_damage.redrawAll();
+        return false;
+    }
+    m_drawn = std::move(rects);
+    return true;
+}
+
+bool SdlCompositor::drawIn(const FramePlan& plan, const PixelBox& rect,
+                           const std::vector<PixelBox>& reaches) {
+    const SDL_Rect all{rect.left, rect.top, rect.width, rect.height};
+    SDL_RenderSetClipRect(m_renderer, &all);
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
     const SDL_Color bar = rgb(kBarColor);
     SDL_SetRenderDrawColor(m_renderer, bar.r, bar.g, bar.b, 255);
-    // The whole output cleared rather than filled: the same pixels, without a pass of shading
-    // over all of them.
-    SDL_RenderClear(m_renderer);
-    const SDL_Rect stage{m.left, m.top, m.width, m.height};
+    SDL_RenderFillRect(m_renderer, &all);
+    const PixelBox inStage = intersection(rect, plan.stageBox());
+    if (inStage.empty()) {
+        return true;
+    }
+    const SDL_Rect stage{inStage.left, inStage.top, inStage.width, inStage.height};
     if (!plan.stageCovered) {
         const SDL_Color white = rgb(kStageColor);
         SDL_SetRenderDrawColor(m_renderer, white.r, white.g, white.b, 255);
         SDL_RenderFillRect(m_renderer, &stage);
     }
     SDL_RenderSetClipRect(m_renderer, &stage);
-    static const int kQuad[6] = {0, 1, 2, 1, 3, 2};
-    bool drawn = true;
-    for (const DrawItem& item : plan.items) {
-        const Texture* texture = textureOf(item.raster, plan.cache);
-        if (!texture) {
-            drawn = false;
-            break;
-        }
-        // The quad of the texture's box, in raster pixels.
-        const double x0 = texture->box.left, y0 = texture->box.top;
-        const double w = texture->box.width, h = texture->box.height;
-        const Matrix& r = item.r;
-        SDL_SetTextureScaleMode(texture->texture,
-                                copiedAsItIs(r) ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-        const auto level = static_cast<Uint8>(std::lround(std::clamp(item.alpha, 0.0, 1.0) * 255));
-        const SDL_Color tint = m_premultiplied ? SDL_Color{level, level, level, level}
-                                               : SDL_Color{255, 255, 255, level};
-        SDL_Vertex v[4];
-        const double corners[4][2] = {{0, 0}, {w, 0}, {0, h}, {w, h}};
-        for (int i = 0; i < 4; ++i) {
-            double x, y;
-            r.apply(x0 + corners[i][0], y0 + corners[i][1], x, y);
-            v[i].position = {static_cast<float>(x), static_cast<float>(y)};
-            v[i].color = tint;
-            v[i].tex_coord = {static_cast<float>(corners[i][0] / w),
-                              static_cast<float>(corners[i][1] / h)};
-        }
-        if (SDL_RenderGeometry(m_renderer, texture->texture, v, 4, kQuad, 6) != 0) {
-            drawn = false;
-            break;
+    for (size_t i = 0; i < plan.items.size(); ++i) {
+        if (intersects(reaches[i], inStage) && !drawItem(plan.items[i], plan.cache)) {
+            return false;
         }
     }
-    SDL_RenderSetClipRect(m_renderer, nullptr);
-    dropUnused();
-    return drawn;
+    return true;
+}
+
+bool SdlCompositor::drawItem(const DrawItem& item, PictureCache* cache) {
+    static const int kQuad[6] = {0, 1, 2, 1, 3, 2};
+    const Texture* texture = textureOf(item.raster, cache);
+    if (!texture) {
+        return false;
+    }
+    // The quad of the texture's box, in raster pixels.
+    const double x0 = texture->box.left, y0 = texture->box.top;
+    const double w = texture->box.width, h = texture->box.height;
+    const Matrix& r = item.r;
+    SDL_SetTextureScaleMode(texture->texture,
+                            copiedAsItIs(r) ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    const auto level = static_cast<Uint8>(std::lround(std::clamp(item.alpha, 0.0, 1.0) * 255));
+    const SDL_Color tint =
+        m_premultiplied ? SDL_Color{level, level, level, level} : SDL_Color{255, 255, 255, level};
+    SDL_Vertex v[4];
+    const double corners[4][2] = {{0, 0}, {w, 0}, {0, h}, {w, h}};
+    for (int i = 0; i < 4; ++i) {
+        double x, y;
+        r.apply(x0 + corners[i][0], y0 + corners[i][1], x, y);
+        v[i].position = {static_cast<float>(x), static_cast<float>(y)};
+        v[i].color = tint;
+        v[i].tex_coord = {static_cast<float>(corners[i][0] / w),
+                          static_cast<float>(corners[i][1] / h)};
+    }
+    return SDL_RenderGeometry(m_renderer, texture->texture, v, 4, kQuad, 6) == 0;
 }
 
 }  // namespace reel

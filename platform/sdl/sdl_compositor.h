@@ -5,11 +5,16 @@
 // its matrix and with its opacity, over the bars and the stage's background, clipped to the stage.
 // Textures of rasters that have gone, or that no frame drew for a while, are let go (large ones
 // at once).
+//
+// Where the renderer can draw into a texture, frames are kept in one (the canvas) and only the
+// rectangles in which a frame differs from the one before are drawn again, each scissored, then
+// the canvas is shown; a frame in which nothing differs draws nothing.
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "runtime/render/renderer.h"
 
@@ -32,8 +37,12 @@ class SdlCompositor {
     // Draws `plan` into the renderer's target (not presented). False when the renderer cannot
     // (textures or geometry refused): the caller draws in software instead.
     bool draw(const FramePlan& plan, int width, int height);
+    // The rectangles the last draw() drew anew; empty when the frame was the one before.
+    const std::vector<PixelBox>& drawn() const { return m_drawn; }
     // After the renderer lost its textures.
     void dropTextures();
+    // The next frame is drawn whole (the window was exposed).
+    void redrawAll() { m_damage.redrawAll(); }
 
     size_t textureBytes() const { return m_bytes; }
     // Whether rasters are uploaded premultiplied (a custom blend mode), or converted to
@@ -50,6 +59,12 @@ class SdlCompositor {
     };
 
     const Texture* textureOf(const RasterPtr& raster, PictureCache* cache);
+    // The items of `plan` inside `rect`, over the bars and the stage's background there.
+    bool drawIn(const FramePlan& plan, const PixelBox& rect, const std::vector<PixelBox>& reaches);
+    bool drawItem(const DrawItem& item, PictureCache* cache);
+    // The canvas of `width` x `height`, made when there is none of that size; null where the
+    // renderer cannot draw into textures.
+    SDL_Texture* canvas(int width, int height);
     void dropUnused();
     std::unordered_map<uint64_t, Texture>::iterator dropTexture(
         std::unordered_map<uint64_t, Texture>::iterator it);
@@ -61,6 +76,11 @@ class SdlCompositor {
     uint64_t m_frame = 0;
     bool m_premultiplied = true;
     bool m_blendChecked = false;
+    SDL_Texture* m_canvas = nullptr;
+    int m_canvasWidth = 0, m_canvasHeight = 0;
+    bool m_canvasRefused = false;
+    FrameDamage m_damage;
+    std::vector<PixelBox> m_drawn;
 };
 
 }  // namespace reel

@@ -144,9 +144,12 @@ void SdlWindow::windowToOutput(double wx, double wy, double& ox, double& oy) con
     oy = wy * sy;
 }
 
-bool SdlWindow::makeTexture() {
+bool SdlWindow::makeTexture(bool* made) {
     if (m_texture && m_textureWidth == m_outputWidth && m_textureHeight == m_outputHeight) {
         return true;
+    }
+    if (made) {
+        *made = true;
     }
     if (m_texture) {
         SDL_DestroyTexture(m_texture);
@@ -174,24 +177,39 @@ void SdlWindow::dropTexture() {
     }
 }
 
-bool SdlWindow::present(const FramePlan& plan) {
+void SdlWindow::redrawAll() {
+    if (m_compositor) {
+        m_compositor->redrawAll();
+    }
+}
+
+SdlWindow::Shown SdlWindow::present(const FramePlan& plan) {
     if (!m_renderer || !m_compositor) {
-        return false;
+        return Shown::Refused;
     }
     if (!m_compositor->draw(plan, m_outputWidth, m_outputHeight)) {
         m_compositor.reset();
-        return false;
+        return Shown::Refused;
+    }
+    if (m_compositor->drawn().empty()) {
+        return Shown::Unchanged;
     }
     SDL_RenderPresent(m_renderer);
-    return true;
+    return Shown::Anew;
 }
 
-bool SdlWindow::present(const uint32_t* pixels, int stride) {
-    if (!m_renderer || !makeTexture()) {
+bool SdlWindow::present(const uint32_t* pixels, int stride, const std::vector<PixelBox>& changed) {
+    bool made = false;
+    if (!m_renderer || !makeTexture(&made)) {
         return false;
     }
-    if (SDL_UpdateTexture(m_texture, nullptr, pixels, stride) != 0) {
-        return false;
+    const std::vector<PixelBox> whole{{0, 0, m_outputWidth, m_outputHeight}};
+    for (const PixelBox& r : made ? whole : changed) {
+        const SDL_Rect rect{r.left, r.top, r.width, r.height};
+        const uint32_t* first = pixels + static_cast<size_t>(r.top) * (stride / 4) + r.left;
+        if (SDL_UpdateTexture(m_texture, &rect, first, stride) != 0) {
+            return false;
+        }
     }
     SDL_RenderCopy(m_renderer, m_texture, nullptr, nullptr);
     SDL_RenderPresent(m_renderer);

@@ -59,18 +59,25 @@ class SdlWindow {
     // Whether frames are composited by the window's renderer (an accelerated one) rather than
     // drawn in software and uploaded whole.
     bool composites() const { return m_compositor != nullptr; }
-    // Composites `plan` and shows it; false (and compositing off from then on) when the
-    // renderer refuses, so that the caller draws the frame in software.
-    bool present(const FramePlan& plan);
-    // Uploads a frame of the output size (stride in bytes) and shows it.
-    bool present(const uint32_t* pixels, int stride);
+    // Composites `plan` and shows it where it differs from the frame shown before (nothing is
+    // shown when it does not); Refused (and compositing off from then on) when the renderer
+    // refuses, so that the caller draws the frame in software.
+    enum class Shown { Refused, Unchanged, Anew };
+    Shown present(const FramePlan& plan);
+    // Uploads the rectangles `changed` of a frame of the output size (stride in bytes) and
+    // shows it; the rest is what the frames before uploaded. The whole frame when the window's
+    // texture is new.
+    bool present(const uint32_t* pixels, int stride, const std::vector<PixelBox>& changed);
     // After the renderer lost its textures: the next frame makes a new one.
     void dropTexture();
+    // The next frame is composited whole (the window was exposed or resized).
+    void redrawAll();
     // What the window shows now, as 0xAARRGGBB words of the output size; empty on failure.
     std::vector<uint32_t> readPixels() const;
 
   private:
-    bool makeTexture();
+    // The frame's texture at the output's size; `made` is set when it is new.
+    bool makeTexture(bool* made = nullptr);
 
     SDL_Window* m_window = nullptr;
     SDL_Renderer* m_renderer = nullptr;

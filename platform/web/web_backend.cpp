@@ -40,8 +40,8 @@ void toRgba(const FrameBuffer& frame, std::vector<uint32_t>& out) {
 
 }  // namespace
 
-WebBackend::WebBackend(Player& player, WebAppRuntime& runtime)
-    : m_player(player), m_runtime(runtime) {}
+WebBackend::WebBackend(Player& player, WebAppRuntime& runtime, PictureCache& pictures)
+    : m_player(player), m_runtime(runtime), m_renderer(pictures) {}
 
 void WebBackend::resize(int width, int height) {
     width = std::clamp(width, 1, kMaxImageSide);

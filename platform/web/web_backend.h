@@ -28,8 +28,9 @@ struct WebFrameTimes {
 
 class WebBackend {
   public:
-    // Not owning `player` or `runtime`; both must outlive the backend.
-    WebBackend(Player& player, WebAppRuntime& runtime);
+    // Not owning `player`, `runtime` or `pictures` (the cache the player's loads and hit tests
+    // use, see usePictureCache); all must outlive the backend.
+    WebBackend(Player& player, WebAppRuntime& runtime, PictureCache& pictures);
 
     // The canvas's size in pixels (clamped to what a frame buffer takes).
     void resize(int width, int height);

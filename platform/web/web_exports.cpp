@@ -15,6 +15,8 @@
 #include "platform/web/web_backend.h"
 #include "runtime/core/player.h"
 #include "runtime/load/package_load.h"
+#include "runtime/render/picture_cache.h"
+#include "runtime/render/picture_hooks.h"
 #include "runtime/render/stage_mapping.h"
 
 namespace reel {
@@ -71,9 +73,10 @@ class WebApp : private reel::PlayerObserver {
               o.loadThreads = true;
               o.mixPerTick = false;
               o.trace = printLine;
+              reel::usePictureCache(o, m_pictures);
               return o;
           }()),
-          m_backend(m_player, m_runtime) {
+          m_backend(m_player, m_runtime, m_pictures) {
         m_player.setObserver(this);
     }
 
@@ -89,9 +92,11 @@ class WebApp : private reel::PlayerObserver {
             s.registerClasses(m_player, m_runtime);
         }
         reel::prepareWebMovie(
-            kPackageDir, s.mainMovie, [this, done = std::move(done)](reel::PrepareResult result) {
+            kPackageDir, s.mainMovie,
+            [this, done = std::move(done)](reel::PrepareResult result) {
                 done(result.ok() ? m_player.startMain(result.movie) : result.error());
-            });
+            },
+            m_player.options().pictureHooks);
     }
 
     reel::Player& player() { return m_player; }
@@ -116,6 +121,7 @@ class WebApp : private reel::PlayerObserver {
     bool m_events;
     int m_mainFrame = 0;
     reel::WebAppRuntime m_runtime;
+    reel::PictureCache m_pictures;  // before the player, which uses it
     reel::Player m_player;
     reel::WebBackend m_backend;
 };

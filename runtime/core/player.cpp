@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "runtime/core/worker_pool.h"
 #include "runtime/load/package_load.h"
+#include "runtime/load/worker_pool.h"
 
 namespace reel {
 
@@ -56,7 +56,8 @@ Player::MainRead Player::readMain(const std::string& address) const {
     if (path.empty()) {
         return {nullptr, address + ": " + error};
     }
-    PrepareResult loaded = loadMovieFile(path, addressLabel(address));
+    PrepareResult loaded =
+        loadMovieFile(path, addressLabel(address), SoundCheck::Stream, m_options.pictureHooks);
     if (!loaded.ok()) {
         return {nullptr, loaded.error()};
     }
@@ -68,7 +69,7 @@ std::string Player::startMain(MainRead read) {
 }
 
 std::string Player::startMain(MoviePtr def, const std::string& address) {
-    PrepareResult loaded = prepareMovie(def, address);
+    PrepareResult loaded = prepareMovie(def, address, SoundCheck::Stream, m_options.pictureHooks);
     if (!loaded.ok()) {
         return loaded.error();
     }
@@ -413,7 +414,7 @@ void Player::startLoad(LoadSlot& slot, const std::string& address) {
         m_observer->loadStarted(address);
     }
     std::future<PrepareResult> result =
-        startLoadJob(m_options.packageDir, address, m_options.loadThreads);
+        startLoadJob(m_options.packageDir, address, m_options.loadThreads, m_options.pictureHooks);
     uint64_t wait = m_options.loadTicks < 1 ? 1 : static_cast<uint64_t>(m_options.loadTicks);
     m_loads.push_back({std::static_pointer_cast<LoadSlot>(slot.shared_from_this()),
                        slot.m_generation, address, m_tickCount + wait, std::move(result)});

@@ -16,10 +16,10 @@
 
 #include "runtime/core/class_registry.h"
 #include "runtime/core/handler_list.h"
-#include "runtime/core/loaded_movie.h"
+#include "runtime/core/load_slot.h"
 #include "runtime/core/sound.h"
 #include "runtime/display/clip.h"
-#include "runtime/load/load_slot.h"
+#include "runtime/load/loaded_movie.h"
 #include "runtime/sound/mixer.h"
 
 namespace reel {
@@ -38,6 +38,12 @@ struct PlayerOptions {
     // True headless: each tick mixes 1/24 s, so sounds end in tick time. False where an audio
     // device pulls the mix on its own thread.
     bool mixPerTick = true;
+    // What drawing, the layer above the stage, does for it (see usePictureCache): what loads do
+    // with their movies' pictures, and whether a picture's pixel at its own point (x, y) is drawn,
+    // so that a tap lands on what is shown. Without the latter a picture takes taps anywhere in
+    // its bounds.
+    PictureHooksPtr pictureHooks;
+    std::function<bool(const Picture&, double x, double y)> pictureOpaqueAt;
 };
 
 // Options that make a run repeatable, as headless runs and tests want them: milliseconds from

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "runtime/core/loaded_movie.h"
+#include "runtime/load/loaded_movie.h"
 
 namespace reel {
 

@@ -8,8 +8,8 @@
 #include <map>
 #include <vector>
 
-#include "runtime/core/loaded_movie.h"
 #include "runtime/display/container.h"
+#include "runtime/load/loaded_movie.h"
 
 namespace reel {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "runtime/core/loaded_movie.h"
+#include "runtime/load/loaded_movie.h"
 
 namespace reel {
 

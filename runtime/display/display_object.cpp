@@ -3,9 +3,9 @@
 #include <atomic>
 #include <vector>
 
-#include "runtime/core/loaded_movie.h"
+#include "runtime/core/player.h"
 #include "runtime/display/container.h"
-#include "runtime/render/picture_hit.h"
+#include "runtime/load/loaded_movie.h"
 
 namespace reel {
 
@@ -107,7 +107,9 @@ HitResult Picture::hitTest(double localX, double localY) {
         return {};
     }
     // Transparent parts of a picture take no taps, so a tap lands on what is drawn.
-    if (!pictureOpaqueAt(*this, localX, localY)) {
+    const Player* player = this->player();
+    if (player && player->options().pictureOpaqueAt &&
+        !player->options().pictureOpaqueAt(*this, localX, localY)) {
         return {};
     }
     return {nullptr, true};

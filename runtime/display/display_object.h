@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "runtime/core/handler_list.h"
-#include "runtime/display/color_transform.h"
-#include "runtime/display/matrix.h"
+#include "runtime/movie/color_transform.h"
+#include "runtime/movie/matrix.h"
 #include "runtime/movie/movie.h"
 
 namespace reel {

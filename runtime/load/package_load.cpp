@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "runtime/core/worker_pool.h"
+#include "runtime/load/worker_pool.h"
 #include "runtime/movie/movie_reader.h"
 
 namespace reel {
@@ -50,13 +50,13 @@ std::filesystem::path resolveAddress(const std::filesystem::path& packageDir,
 }
 
 PrepareResult loadMovieFile(const std::filesystem::path& path, const std::string& label,
-                            SoundCheck soundCheck) {
+                            SoundCheck soundCheck, const PictureHooksPtr& pictures) {
     try {
         ReadResult read = readMovieFile(path, label);
         if (!read.ok()) {
             return {nullptr, std::move(read.errors)};
         }
-        return prepareMovie(read.movie, label, soundCheck);
+        return prepareMovie(read.movie, label, soundCheck, pictures);
     } catch (const std::bad_alloc&) {
         return {nullptr, {label + ": out of memory loading the movie"}};
     } catch (const std::exception& error) {
@@ -65,22 +65,24 @@ PrepareResult loadMovieFile(const std::filesystem::path& path, const std::string
 }
 
 std::future<PrepareResult> startLoadJob(const std::filesystem::path& packageDir,
-                                        const std::string& address, bool threaded) {
+                                        const std::string& address, bool threaded,
+                                        const PictureHooksPtr& pictures) {
     std::string error;
     std::filesystem::path path = resolveAddress(packageDir, address, &error);
     std::string label = addressLabel(address);
-    auto job = [path, label, error]() -> PrepareResult {
+    auto job = [path, label, error, pictures]() -> PrepareResult {
         if (path.empty()) {
             return {nullptr, {label + ": " + error}};
         }
-        return loadMovieFile(path, label);
+        return loadMovieFile(path, label, SoundCheck::Stream, pictures);
     };
 #if defined(__EMSCRIPTEN__)
     if (threaded) {
         auto promise = std::make_shared<std::promise<PrepareResult>>();
         std::future<PrepareResult> result = promise->get_future();
-        prepareWebMovie(packageDir, address,
-                        [promise](PrepareResult r) { promise->set_value(std::move(r)); });
+        prepareWebMovie(
+            packageDir, address, [promise](PrepareResult r) { promise->set_value(std::move(r)); },
+            pictures);
         return result;
     }
 #endif

@@ -9,7 +9,7 @@
 #include <future>
 #include <string>
 
-#include "runtime/core/loaded_movie.h"
+#include "runtime/load/loaded_movie.h"
 
 namespace reel {
 
@@ -26,14 +26,16 @@ std::filesystem::path resolveAddress(const std::filesystem::path& packageDir,
 // load would, and with SoundCheck::DecodeWhole also any sound that fails to decode to its end.
 // Never throws.
 PrepareResult loadMovieFile(const std::filesystem::path& path, const std::string& label,
-                            SoundCheck soundCheck = SoundCheck::Stream);
+                            SoundCheck soundCheck = SoundCheck::Stream,
+                            const PictureHooksPtr& pictures = {});
 
 // The load of `address` in the package: on a loader thread when `threaded`, else run on the
 // caller's thread when its result is asked for (deterministic runs). In the browser a threaded
 // load is a network load (see prepareWebMovie): its result may be ready only after the page
 // has run again, so the app's player delivers it when ready (loadTicks -1), never waits for it.
 std::future<PrepareResult> startLoadJob(const std::filesystem::path& packageDir,
-                                        const std::string& address, bool threaded);
+                                        const std::string& address, bool threaded,
+                                        const PictureHooksPtr& pictures = {});
 
 #if defined(__EMSCRIPTEN__)
 // The movie file `address`, fetched over HTTP (with its query) into `packageDir` in the
@@ -42,7 +44,7 @@ std::future<PrepareResult> startLoadJob(const std::filesystem::path& packageDir,
 // pictures are decoded already (as the runner in the page has them), else after this returns.
 // A refused fetch, a failed network or a damaged file gives a result with its fault line.
 void prepareWebMovie(const std::filesystem::path& packageDir, const std::string& address,
-                     std::function<void(PrepareResult)> done);
+                     std::function<void(PrepareResult)> done, PictureHooksPtr pictures = {});
 #endif
 
 }  // namespace reel

@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "runtime/load/package_load.h"
-#include "runtime/render/svg_document.h"
+#include "runtime/svg/svg_document.h"
 
 extern "C" {
 void reel_fetch_file(int id, const char* url, const char* path);
@@ -24,6 +24,7 @@ struct WebLoad {
     std::filesystem::path path;
     std::string label;
     std::function<void(PrepareResult)> done;
+    PictureHooksPtr pictures;
     PrepareResult prepared;
 };
 
@@ -71,18 +72,19 @@ void deliverDecoded(int id) {
 // Prepares the file, now in the file system.
 void prepareArrived(int id) {
     WebLoad& load = webLoads().at(id);
-    load.prepared = loadMovieFile(load.path, load.label);
+    load.prepared = loadMovieFile(load.path, load.label, SoundCheck::Stream, load.pictures);
     deliverDecoded(id);
 }
 
 }  // namespace
 
 void prepareWebMovie(const std::filesystem::path& packageDir, const std::string& address,
-                     std::function<void(PrepareResult)> done) {
+                     std::function<void(PrepareResult)> done, PictureHooksPtr pictures) {
     const int id = g_nextLoad++;
     WebLoad& load = webLoads()[id];
     load.label = addressLabel(address);
     load.done = std::move(done);
+    load.pictures = std::move(pictures);
     std::string error;
     load.path = resolveAddress(packageDir, address, &error);
     if (load.path.empty()) {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/display/color_transform.h"
+#include "runtime/movie/color_transform.h"
 
 namespace reel {
 

@@ -66,7 +66,9 @@ void narrow(double origin, double slope, double lo, double hi, double& from, dou
 }  // namespace
 
 void compositeAffine(FrameBuffer& target, const FrameBuffer& source, const Matrix& sourceToTarget,
-                     double alpha, int clipLeft, int clipTop, int clipRight, int clipBottom) {
+                     double alpha, const PixelBox& clip, const PixelBox& only) {
+    const int clipLeft = clip.left, clipTop = clip.top;
+    const int clipRight = clip.left + clip.width, clipBottom = clip.top + clip.height;
     Matrix inv;
     if (!target.valid() || !source.valid() || !sourceToTarget.invert(inv) || !(alpha > 0)) {
         return;
@@ -74,13 +76,16 @@ void compositeAffine(FrameBuffer& target, const FrameBuffer& source, const Matri
     const uint32_t opacity = static_cast<uint32_t>(std::lround(std::min(alpha, 1.0) * 256));
     const int sw = source.width(), sh = source.height();
     const Rect reach = sourceToTarget.map(Rect{-1, -1, sw + 2.0, sh + 2.0});
-    const int top = std::max(clipTop, 0), bottom = std::min(clipBottom, target.height());
+    // Rows are independent of one another: only those of `only` are drawn.
+    const int top = std::max({clipTop, only.top, 0});
+    const int bottom = std::min({clipBottom, only.top + only.height, target.height()});
     // In doubles until clamped to the target: the reach may lie far outside int range.
     const int y0 = static_cast<int>(std::clamp(std::floor(reach.y), double(top), double(bottom)));
     const int y1 = static_cast<int>(
         std::clamp(std::ceil(reach.y + reach.height), double(top), double(bottom)));
     const int xMin = std::max(clipLeft, 0), xMax = std::min(clipRight, target.width());
-    if (y0 >= y1 || xMin >= xMax) {
+    const int onlyLeft = only.left, onlyRight = only.left + only.width;
+    if (y0 >= y1 || xMin >= xMax || only.empty()) {
         return;
     }
     const uint32_t* src = source.words();
@@ -108,12 +113,16 @@ void compositeAffine(FrameBuffer& target, const FrameBuffer& source, const Matri
         narrow(v0, inv.b, -1, sh, from, to);
         const int xs = std::max(xMin, static_cast<int>(std::floor(from)));
         const int xe = std::min(xMax, static_cast<int>(std::ceil(to)));
-        if (xs >= xe) {
+        // Stepped from where the row starts within the clip, whatever part of it is drawn.
+        const int xFirst = std::max(xs, onlyLeft), xEnd = std::min(xe, onlyRight);
+        if (xFirst >= xEnd) {
             continue;
         }
         auto u = static_cast<int32_t>(std::lround((u0 + inv.a * xs) * kOne));
         auto v = static_cast<int32_t>(std::lround((v0 + inv.b * xs) * kOne));
-        for (int x = xs; x < xe; ++x, u += du, v += dv) {
+        u = static_cast<int32_t>(u + static_cast<int64_t>(du) * (xFirst - xs));
+        v = static_cast<int32_t>(v + static_cast<int64_t>(dv) * (xFirst - xs));
+        for (int x = xFirst; x < xEnd; ++x, u += du, v += dv) {
             const int i = u >> 16, j = v >> 16;  // floor: arithmetic shift
             const uint32_t wx = (static_cast<uint32_t>(u) >> 8) & 0xFF;
             const uint32_t wy = (static_cast<uint32_t>(v) >> 8) & 0xFF;

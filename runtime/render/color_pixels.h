@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/display/color_transform.h"
+#include "runtime/movie/color_transform.h"
 #include "runtime/render/frame_buffer.h"
 
 namespace reel {

@@ -7,9 +7,9 @@
 #include <chrono>
 #include <cmath>
 
-#include "runtime/core/loaded_movie.h"
-#include "runtime/core/worker_pool.h"
 #include "runtime/display/display_object.h"
+#include "runtime/load/loaded_movie.h"
+#include "runtime/load/worker_pool.h"
 #include "runtime/render/color_pixels.h"
 #include "runtime/render/raster_ahead.h"
 
@@ -131,16 +131,17 @@ PictureCache::PictureCache(PictureCacheLimits limits)
       m_residentRasters(limits.residentBytes),
       m_tinted(limits.tintedBytes),
       m_turned(limits.turnedBytes),
-      m_masks(limits.maskBytes) {}
-
-PictureCache::~PictureCache() {
-    ++m_residentAhead;
-    waitForResident();
+      m_masks(limits.maskBytes) {
+    m_link->m_cache = this;
 }
 
-PictureCache& PictureCache::shared() {
-    static PictureCache cache;
-    return cache;
+PictureCache::~PictureCache() {
+    {
+        std::unique_lock lock(m_link->m_mutex);
+        m_link->m_cache = nullptr;
+    }
+    ++m_residentAhead;
+    waitForResident();
 }
 
 SvgDocumentPtr PictureCache::document(const Picture& picture) {
@@ -271,6 +272,18 @@ SvgDocumentPtr PictureCache::documentLocked(const std::shared_ptr<const LoadedMo
     }
     documents.emplace(asset, doc);
     return doc;
+}
+
+RasterPtr rasterOfPixels(FrameBuffer image) {
+    auto raster = std::make_shared<Raster>();
+    raster->serial = g_nextSerial++;
+    raster->key.width = image.width();
+    raster->key.height = image.height();
+    raster->key.scaleX = raster->key.scaleY = 1;
+    raster->opaque = image.valid() && allOpaque(image);
+    raster->inked = inkedBox(image);
+    raster->image = std::move(image);
+    return raster;
 }
 
 Raster PictureCache::makeRaster(const SvgDocumentPtr& doc, const RasterKey& key, bool& failed,

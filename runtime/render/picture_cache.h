@@ -14,17 +14,18 @@
 #include <memory>
 #include <mutex>
 #include <set>
+#include <shared_mutex>
 #include <string>
 #include <thread>
 #include <tuple>
 #include <vector>
 
-#include "runtime/display/color_transform.h"
-#include "runtime/display/matrix.h"
+#include "runtime/movie/color_transform.h"
+#include "runtime/movie/matrix.h"
 #include "runtime/render/frame_buffer.h"
 #include "runtime/render/lru_cache.h"
 #include "runtime/render/packed_pixels.h"
-#include "runtime/render/svg_document.h"
+#include "runtime/svg/svg_document.h"
 
 namespace reel {
 
@@ -81,6 +82,10 @@ struct Raster {
 };
 using RasterPtr = std::shared_ptr<const Raster>;
 
+// A raster of pixels drawn elsewhere than from a picture (a front end's marks over the stage),
+// with a serial of its own.
+RasterPtr rasterOfPixels(FrameBuffer image);
+
 // A raster resampled through a turn (or shear) and a sub-pixel offset, ready to be copied to
 // whole pixels: its image goes at (left, top) relative to the whole-pixel part of the offset.
 struct TurnedRaster {
@@ -123,6 +128,31 @@ struct PictureCacheStats {
     uint64_t failed = 0;      // SVGs that could not be parsed or drawn
 };
 
+class PictureCache;
+
+// The way to a cache for what may outlive it (a movie's purge when it goes, the work a load
+// hands to a worker): the cache is used only while it is there, and it goes only once no such
+// use is under way.
+class PictureCacheLink {
+  public:
+    // Runs `use` with the cache; false, without running it, once the cache has gone.
+    template <class F>
+    bool use(F&& use) const {
+        std::shared_lock lock(m_mutex);
+        if (!m_cache) {
+            return false;
+        }
+        use(*m_cache);
+        return true;
+    }
+
+  private:
+    friend class PictureCache;
+    mutable std::shared_mutex m_mutex;
+    PictureCache* m_cache = nullptr;
+};
+using PictureCacheLinkPtr = std::shared_ptr<const PictureCacheLink>;
+
 class PictureCache {
   public:
     explicit PictureCache(PictureCacheLimits limits = {});
@@ -130,8 +160,7 @@ class PictureCache {
     PictureCache(const PictureCache&) = delete;
     PictureCache& operator=(const PictureCache&) = delete;
 
-    // The cache the screenshot hook and hit testing use; windows may share it.
-    static PictureCache& shared();
+    PictureCacheLinkPtr link() const { return m_link; }
 
     // The parsed SVG of `picture`: the one its movie was prepared with, else parsed here once
     // per movie. Null when the SVG cannot be parsed.
@@ -243,6 +272,7 @@ class PictureCache {
                         double scale, int onView);
 
     PictureCacheLimits m_limits;
+    std::shared_ptr<PictureCacheLink> m_link = std::make_shared<PictureCacheLink>();
     mutable std::mutex m_mutex;
     std::map<const LoadedMovie*, ParsedMovie> m_parsed;
     LruCache<RasterKey, Raster> m_rasters;

@@ -9,12 +9,12 @@
 #include <set>
 #include <string>
 
-#include "runtime/core/loaded_movie.h"
 #include "runtime/core/player.h"
-#include "runtime/core/worker_pool.h"
 #include "runtime/display/clip.h"
 #include "runtime/display/container.h"
 #include "runtime/display/display_object.h"
+#include "runtime/load/loaded_movie.h"
+#include "runtime/load/worker_pool.h"
 #include "runtime/render/picture_cache.h"
 
 namespace reel {

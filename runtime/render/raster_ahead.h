@@ -17,8 +17,8 @@
 #include <utility>
 #include <vector>
 
-#include "runtime/display/color_transform.h"
-#include "runtime/display/matrix.h"
+#include "runtime/movie/color_transform.h"
+#include "runtime/movie/matrix.h"
 #include "runtime/render/picture_cache.h"
 
 namespace reel {

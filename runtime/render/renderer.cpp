@@ -8,11 +8,11 @@
 #include <utility>
 #include <vector>
 
-#include "runtime/core/loaded_movie.h"
 #include "runtime/core/player.h"
-#include "runtime/core/worker_pool.h"
 #include "runtime/display/container.h"
 #include "runtime/display/display_object.h"
+#include "runtime/load/loaded_movie.h"
+#include "runtime/load/worker_pool.h"
 #include "runtime/render/affine_blit.h"
 
 namespace reel {
@@ -38,6 +38,17 @@ bool overlaps(const Rect& r, const StageMapping& m) {
 }
 
 }  // namespace
+
+std::vector<DamageItem> damageItems(const std::vector<DrawItem>& items) {
+    std::vector<DamageItem> out;
+    out.reserve(items.size());
+    for (const DrawItem& item : items) {
+        out.push_back({item.source, item.raster ? item.raster->serial : 0, item.r,
+                       item.raster ? item.raster->image.width() : 0,
+                       item.raster ? item.raster->image.height() : 0, item.alpha});
+    }
+    return out;
+}
 
 Renderer::Renderer(PictureCache& cache) : m_cache(cache) {}
 
@@ -166,7 +177,7 @@ FramePlan Renderer::plan(Player& player, int width, int height) {
                 ++m_stats.picturesBlank;
                 continue;
             }
-            plan.items.push_back({std::move(placed->raster), placed->r, placed->alpha});
+            plan.items.push_back({std::move(placed->raster), placed->r, placed->alpha, p.picture});
             ++m_stats.picturesDrawn;
         }
     }
@@ -188,34 +199,32 @@ void Renderer::rememberShown(const Container& stage, const std::vector<ShownPict
 }
 
 void Renderer::render(const Container& stage, int stageWidth, int stageHeight, FrameBuffer& out) {
+    draw(stage, stageWidth, stageHeight, out, {}, nullptr);
+}
+
+std::vector<PixelBox> Renderer::renderChanged(Player& player, FrameBuffer& out, FrameDamage& damage,
+                                              const std::vector<DrawItem>& overlays) {
+    beforeFrame(player);
+    std::vector<PixelBox> drawn =
+        draw(player.stage(), player.stageWidth(), player.stageHeight(), out, overlays, &damage);
+    if (out.valid()) {
+        afterFrame(player);
+    }
+    return drawn;
+}
+
+std::vector<PixelBox> Renderer::draw(const Container& stage, int stageWidth, int stageHeight,
+                                     FrameBuffer& out, const std::vector<DrawItem>& overlays,
+                                     FrameDamage* damage) {
     m_stats = {};
     if (!out.valid()) {
-        return;
+        return {};
     }
     m_mapping = StageMapping::fit(stageWidth, stageHeight, out.width(), out.height());
     m_cache.purge();
     m_cache.beginFrame();
     beginScale();
-
-    cairo_t* cr = cairo_create(out.surface());
     const StageMapping& m = m_mapping;
-    // The bars now; the stage's background under the first thing drawn (see fillStage), so
-    // that each pixel is written once before the pictures.
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    setColor(cr, kBarColor);
-    cairo_rectangle(cr, 0, 0, out.width(), m.top);
-    cairo_rectangle(cr, 0, m.top + m.height, out.width(), out.height() - m.top - m.height);
-    cairo_rectangle(cr, 0, m.top, m.left, m.height);
-    cairo_rectangle(cr, m.left + m.width, m.top, out.width() - m.left - m.width, m.height);
-    cairo_fill(cr);
-    // What lies off the stage is not shown.
-    cairo_rectangle(cr, m.left, m.top, m.width, m.height);
-    cairo_clip(cr);
-    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-    m_stageFilled = false;
-
-    m_cr = cr;
-    m_target = &out;
     Matrix base{m.scale, 0, 0, m.scale, static_cast<double>(m.left), static_cast<double>(m.top)};
     std::vector<ShownPicture> shown;
     collectShown(stage, base, ColorTransform{}, 1.0, shown);
@@ -226,17 +235,69 @@ void Renderer::render(const Container& stage, int stageWidth, int stageHeight, F
                                     [this](const ShownPicture& p) { return coversStage(p); });
     const size_t first = cover == shown.rend() ? 0 : static_cast<size_t>(shown.rend() - cover - 1);
     m_stats.picturesCovered = static_cast<int>(first);
+    std::vector<Placement> placed;
     for (size_t i = first; i < shown.size(); ++i) {
-        drawPicture(shown[i]);
+        if (std::optional<Placement> p = placeShown(shown[i])) {
+            placed.push_back(std::move(*p));
+        }
     }
-    fillStage();
-    m_cr = nullptr;
-    m_target = nullptr;
-    cairo_destroy(cr);
+    for (const DrawItem& item : overlays) {
+        if (item.raster && !item.raster->inked.empty()) {
+            Placement p{item.raster, item.r, item.alpha, false, false, item.source};
+            constexpr double eps = 1e-6;
+            p.scaledOnly = std::abs(p.r.b) < eps && std::abs(p.r.c) < eps && p.r.a > 0 && p.r.d > 0;
+            p.copied = p.scaledOnly && std::abs(p.r.a - 1) < eps && std::abs(p.r.d - 1) < eps;
+            placed.push_back(std::move(p));
+        }
+    }
+    const PixelBox stageBox{m.left, m.top, m.width, m.height};
+    m_drawn = {{0, 0, out.width(), out.height()}};
+    if (damage) {
+        std::vector<DamageItem> items;
+        items.reserve(placed.size());
+        for (const Placement& p : placed) {
+            items.push_back({p.source, p.raster->serial, p.r, p.raster->image.width(),
+                             p.raster->image.height(), p.alpha});
+        }
+        m_drawn =
+            damage->changed(out.width(), out.height(), stageBox, cover != shown.rend(), items);
+    }
+
+    if (!m_drawn.empty()) {
+        cairo_t* cr = cairo_create(out.surface());
+        for (const PixelBox& r : m_drawn) {
+            cairo_rectangle(cr, r.left, r.top, r.width, r.height);
+        }
+        cairo_clip(cr);
+        // The bars now; the stage's background under the first thing drawn (see fillStage), so
+        // that each pixel is written once before the pictures.
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        setColor(cr, kBarColor);
+        cairo_rectangle(cr, 0, 0, out.width(), m.top);
+        cairo_rectangle(cr, 0, m.top + m.height, out.width(), out.height() - m.top - m.height);
+        cairo_rectangle(cr, 0, m.top, m.left, m.height);
+        cairo_rectangle(cr, m.left + m.width, m.top, out.width() - m.left - m.width, m.height);
+        cairo_fill(cr);
+        // What lies off the stage is not shown.
+        cairo_rectangle(cr, m.left, m.top, m.width, m.height);
+        cairo_clip(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+        m_stageFilled = false;
+        m_cr = cr;
+        m_target = &out;
+        for (const Placement& p : placed) {
+            drawPlaced(p);
+        }
+        fillStage();
+        m_cr = nullptr;
+        m_target = nullptr;
+        cairo_destroy(cr);
+    }
     endScale();
     std::erase_if(m_recentTurns,
                   [this](const auto& turn) { return turn.second + kRecentFrames < m_frame; });
     ++m_frame;
+    return std::exchange(m_drawn, {});
 }
 
 bool Renderer::unchanged(Player& player, const FrameBuffer& out) {
@@ -437,28 +498,33 @@ bool Renderer::coversStage(const ShownPicture& shown) {
            r.ty + r.d * image.height() >= s.top + s.height + 1;
 }
 
-void Renderer::drawPicture(const ShownPicture& shown) {
+std::optional<Renderer::Placement> Renderer::placeShown(const ShownPicture& shown) {
     if (!finite(shown.m) || !overlaps(shown.m.map(shown.picture->symbol().bounds), m_mapping)) {
         ++m_stats.picturesCulled;
-        return;
+        return std::nullopt;
     }
     std::optional<Placement> placed = place(shown);
     if (!placed) {
-        return;
+        return std::nullopt;
     }
-    const RasterPtr& raster = placed->raster;
-    const Matrix& r = placed->r;
-    const double alpha = placed->alpha;
-    if (raster->inked.empty()) {
+    if (placed->raster->inked.empty()) {
         // Nothing shows (an invisible button's look): drawn any way, it changes no pixel.
         ++m_stats.picturesBlank;
-        return;
+        return std::nullopt;
     }
+    placed->source = shown.picture;
+    return placed;
+}
+
+void Renderer::drawPlaced(const Placement& placed) {
+    const RasterPtr& raster = placed.raster;
+    const Matrix& r = placed.r;
+    const double alpha = placed.alpha;
     m_cache.restorePixels(raster);  // a window's compositor may hold them as a texture only
-    if (placed->copied) {
+    if (placed.copied) {
         blit(raster->image, static_cast<int>(std::lround(r.tx)),
              static_cast<int>(std::lround(r.ty)), alpha, raster->opaque, raster->inked);
-    } else if (!placed->scaledOnly) {
+    } else if (!placed.scaledOnly) {
         // Resampling through a turn or a mirror is slow; a picture that stays turned (or comes
         // back to a turn within a few frames) is resampled once into a cached image and copied
         // from then on.
@@ -486,8 +552,11 @@ void Renderer::drawPicture(const ShownPicture& shown) {
             ++m_stats.resampled;
             fillStage();
             const StageMapping& s = m_mapping;
-            compositeAffine(*m_target, raster->image, r, alpha, s.left, s.top, s.left + s.width,
-                            s.top + s.height);
+            const PixelBox stage{s.left, s.top, s.width, s.height};
+            for (const PixelBox& drawn : m_drawn) {
+                compositeAffine(*m_target, raster->image, r, alpha, stage,
+                                intersection(drawn, stage));
+            }
         }
     } else {
         resample(raster->image, r, alpha);  // scaled only: resampled fast enough each time

@@ -17,9 +17,10 @@
 #include <tuple>
 #include <vector>
 
-#include "runtime/display/color_transform.h"
-#include "runtime/display/matrix.h"
+#include "runtime/movie/color_transform.h"
+#include "runtime/movie/matrix.h"
 #include "runtime/render/frame_buffer.h"
+#include "runtime/render/frame_damage.h"
 #include "runtime/render/picture_cache.h"
 #include "runtime/render/raster_ahead.h"
 #include "runtime/render/stage_mapping.h"
@@ -44,12 +45,17 @@ struct RenderStats {
 };
 
 // One picture of a frame as a compositor draws it: its raster (tinted as shown), the matrix
-// from raster pixels to output pixels, and the opacity to paint it with.
+// from raster pixels to output pixels, and the opacity to paint it with; `source`, what it
+// stands for (the picture on the stage, or a front end's mark), to tell frames apart by.
 struct DrawItem {
     RasterPtr raster;
     Matrix r;
     double alpha = 1;
+    const void* source = nullptr;
 };
+
+// The items as FrameDamage compares them.
+std::vector<DamageItem> damageItems(const std::vector<DrawItem>& items);
 
 // A frame as a list to composite, back to front, over the bars and the stage's background,
 // clipped to the stage's rectangle.
@@ -58,12 +64,15 @@ struct FramePlan {
     std::vector<DrawItem> items;
     bool stageCovered = false;      // the first item is opaque and covers the whole stage
     PictureCache* cache = nullptr;  // where the rasters are cached
+
+    // The stage's rectangle on the output, which the items are clipped to.
+    PixelBox stageBox() const { return {mapping.left, mapping.top, mapping.width, mapping.height}; }
 };
 
 class Renderer {
   public:
     // Not owning `cache`; it must outlive the renderer.
-    explicit Renderer(PictureCache& cache = PictureCache::shared());
+    explicit Renderer(PictureCache& cache);
 
     // Where frames are shown one after another (a window): the shell's pictures stay cached
     // apart, loads rasterise a movie's first frames at this output's scale, and what the
@@ -82,6 +91,13 @@ class Renderer {
     // The player's stage, fitted into `out` (see StageMapping).
     void render(Player& player, FrameBuffer& out);
     void render(const Container& stage, int stageWidth, int stageHeight, FrameBuffer& out);
+    // The same into `out`, which holds the frame drawn there before, but only where this frame
+    // differs from it (see FrameDamage; `damage` has seen every frame drawn into `out`), with
+    // `overlays` (rasters placed on the output, clipped to the stage) drawn over the stage.
+    // Returns the rectangles drawn: empty when nothing changed. The pixels come out as a whole
+    // render() draws them.
+    std::vector<PixelBox> renderChanged(Player& player, FrameBuffer& out, FrameDamage& damage,
+                                        const std::vector<DrawItem>& overlays = {});
 
     // The player's stage for an output of `width` x `height` as a list of rasters to composite
     // (on a GPU), the same pictures placed as render() draws them.
@@ -120,6 +136,7 @@ class Renderer {
         double alpha = 1;
         bool scaledOnly = false;  // neither turned nor mirrored
         bool copied = false;      // at the raster's own scale: copied to whole pixels
+        const void* source = nullptr;
     };
 
     // The pictures under `object` that are shown, in drawing order.
@@ -128,7 +145,14 @@ class Renderer {
                       std::vector<ShownPicture>& out);
     std::optional<Placement> place(const ShownPicture& shown);
     bool coversStage(const ShownPicture& shown);
-    void drawPicture(const ShownPicture& shown);
+    // The stage drawn into `out`: whole, or where `damage` finds it changed.
+    std::vector<PixelBox> draw(const Container& stage, int stageWidth, int stageHeight,
+                               FrameBuffer& out, const std::vector<DrawItem>& overlays,
+                               FrameDamage* damage);
+    // `shown` as it will be drawn; none when it is culled, left out or blank (counted so).
+    std::optional<Placement> placeShown(const ShownPicture& shown);
+    // Drawn inside m_drawn (where the frame is drawn).
+    void drawPlaced(const Placement& placed);
     void fillStage();
     // `image` at whole pixels (x, y); only its `inked` box changes the output.
     void blit(const FrameBuffer& image, int x, int y, double alpha, bool opaque,
@@ -142,6 +166,7 @@ class Renderer {
     RenderStats m_stats;
     cairo_t* m_cr = nullptr;  // while rendering, on m_target
     FrameBuffer* m_target = nullptr;
+    std::vector<PixelBox> m_drawn;  // while rendering: the rectangles drawn
     bool m_stageFilled = false;
     // A frame at m_mapping's scale begins: when the scale changed, the rasters the last frame
     // used stand in for those of the new scale until a worker has made them.

@@ -5,31 +5,28 @@
 
 #include "runtime/core/player.h"
 #include "runtime/render/picture_cache.h"
+#include "runtime/render/picture_hooks.h"
 #include "tests/runtime/movie_builder.h"
 
 namespace kidney::robust {
 namespace {
 
 TEST(PictureCacheRelease, HitTestMasksGoWithTheirMovie) {
-    reel::PictureCache& cache = reel::PictureCache::shared();
-    cache.purge();
-    const size_t before = cache.bytes();
+    reel::PictureCache cache;
+    reel::PlayerOptions options = reel::deterministicOptions();
+    reel::usePictureCache(options, cache);
     {
-        reel::PlayerOptions options = reel::deterministicOptions();
         reel::Player player(options);
         reel::test::MovieBuilder b("gone");
         const int look = b.picture("look", {0, 0, 400, 300});
         const int root = b.clip("root", 1);
         b.place(root, look, "look", 1, 1, 100, 100);
-        ASSERT_EQ(player.startMain(b.build(root)), "");
+        ASSERT_EQ(player.startMain(b.build(root)->def, "gone.reel"), "");
         ASSERT_NE(player.hitTarget(300, 250), nullptr);  // makes the picture's mask
-        ASSERT_GT(cache.bytes(), before);
+        ASSERT_GT(cache.bytes(), 0u);
     }
-    // The player and its movie are gone; a hit test elsewhere finds nothing to keep.
-    reel::PlayerOptions options = reel::deterministicOptions();
-    reel::Player other(options);
-    other.hitTarget(10, 10);
-    EXPECT_EQ(cache.bytes(), before) << "the cache still holds pictures of a movie that has gone";
+    // The player and its movie are gone, and with them what the cache kept of its pictures.
+    EXPECT_EQ(cache.bytes(), 0u) << "the cache still holds pictures of a movie that has gone";
 }
 
 }  // namespace

@@ -10,9 +10,13 @@
 #include <array>
 #include <cstdio>
 #include <fstream>
+#include <future>
+#include <latch>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "runtime/load/worker_pool.h"
 #include "tests/robust/robust_support.h"
 
 namespace kidney::robust {
@@ -36,6 +40,29 @@ constexpr bool kPeakMeaningful = false;
 #else
 constexpr bool kPeakMeaningful = true;
 #endif
+
+// Waits until every worker pool has finished the jobs it was given so far. A job still running
+// holds what it works on: the background thread that decodes sound heads lags behind a walk
+// this fast and is often still decoding a sound of a scene already closed (its bytes, its head
+// and the decoder, 130-150 KiB here). A heap measured mid-decode at one end of the comparison
+// and between two at the other grew by 5 % with nothing kept. One parked job per thread, each
+// waiting until all are running: a thread takes its next job only when its last is done, and
+// the queue is first in, first out, so every earlier job is then finished.
+void waitForWorkers() {
+    using reel::WorkerPool;
+    for (WorkerPool* pool : {&WorkerPool::loads(), &WorkerPool::decodes(), &WorkerPool::pictures(),
+                             &WorkerPool::soundHeads()}) {
+        const size_t threads = pool->threadCount();
+        std::latch allParked(static_cast<std::ptrdiff_t>(threads));
+        std::vector<std::future<void>> parked;
+        for (size_t i = 0; i < threads; ++i) {
+            parked.push_back(pool->submit([&allParked] { allParked.arrive_and_wait(); }));
+        }
+        for (std::future<void>& job : parked) {
+            job.wait();
+        }
+    }
+}
 
 size_t countOnList(const reel::DisplayObject& o) {
     size_t n = 1;
@@ -113,7 +140,7 @@ TEST(RepeatedVisits, ClosingATopicLetsItsScenesGo) {
 
 // Visit after visit nothing piles up: each close leaves what the first close of the same topic
 // left, and the peak memory (and the heap in use) after all the visits is within 5% of that
-// after ten.
+// after ten, both measured once the worker threads are done with what they were given.
 TEST(RepeatedVisits, EveryTopicLeavesNothingBehind) {
     ROBUST_NEED_PACKAGE();
     const long rounds = envNumber("ROBUST_VISITS", 30);
@@ -139,10 +166,12 @@ TEST(RepeatedVisits, EveryTopicLeavesNothingBehind) {
             }
         }
         if (round == kEarlyRound) {
+            waitForWorkers();
             peakEarly = peakResidentKiB();
             heapEarly = mallinfo2().uordblks;
         }
     }
+    waitForWorkers();
     const long peakLate = peakResidentKiB();
     const size_t heapLate = mallinfo2().uordblks;
     std::printf(

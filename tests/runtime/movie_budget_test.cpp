@@ -7,11 +7,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "runtime/core/loaded_movie.h"
 #include "runtime/core/player.h"
+#include "runtime/load/loaded_movie.h"
 #include "runtime/movie/movie_manifest.h"
 #include "runtime/movie/movie_reader.h"
-#include "runtime/render/svg_cost.h"
+#include "runtime/svg/svg_cost.h"
 #include "tests/runtime/movie_builder.h"
 #include "tests/runtime/movie_test_zip.h"
 #include "tests/runtime/sound_test_files.h"

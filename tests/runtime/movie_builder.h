@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "runtime/core/loaded_movie.h"
+#include "runtime/load/loaded_movie.h"
 #include "runtime/movie/movie.h"
 
 namespace reel::test {

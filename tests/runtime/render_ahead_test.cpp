@@ -13,7 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "runtime/core/worker_pool.h"
+#include "runtime/load/worker_pool.h"
+#include "runtime/render/picture_hooks.h"
 #include "runtime/render/raster_ahead.h"
 #include "tests/runtime/render_scene.h"
 
@@ -25,16 +26,20 @@ const std::string kBlue = test::filledRect(100, 100, "#0000ff");
 const std::string kGreen = test::filledRect(100, 100, "#00ff00");
 const std::string kYellow = test::filledRect(100, 100, "#ffff00");
 
-// The shared cache's output scale for the length of a test.
-struct OutputScale {
-    explicit OutputScale(double scale) { PictureCache::shared().setOutputScale(scale); }
-    ~OutputScale() { PictureCache::shared().setOutputScale(0); }
-};
+// `b`'s movie loaded where a window draws from `cache` at an output scale of 2.
+LoadedMoviePtr loadedForAWindow(test::MovieBuilder& b, int root,
+                                const std::map<std::string, std::string>& svgs,
+                                PictureCache& cache) {
+    cache.setOutputScale(2);
+    LoadedMoviePtr movie = test::prepared(b, root, svgs, loadHooks(cache));
+    cache.setOutputScale(0);
+    return movie;
+}
 
 // Root (80 frames), the main movie (resident) in the test: "a" from frame 1; a clip "inner" holding
 // "b" at twice the size, from frame 1; "late" from frame 60, beyond the first frames; "hidden" from
-// frame 1, not visible.
-LoadedMoviePtr aheadMovie() {
+// frame 1, not visible. Loaded for a window that draws from `window`, when given.
+LoadedMoviePtr aheadMovie(PictureCache* window = nullptr) {
     test::MovieBuilder b;
     int a = b.picture("a", {0, 0, 100, 100});
     int bp = b.picture("b", {0, 0, 100, 100});
@@ -49,9 +54,9 @@ LoadedMoviePtr aheadMovie() {
     b.place(root, late, "late", 60, 80, 600, 10);
     b.place(root, hidden, "hidden", 1, 80, 10, 300).visible = false;
     b.place(root, page, "page", 1, 80).visible = false;
-    return test::prepared(
-        b, root,
-        {{"a", kRed}, {"b", kBlue}, {"late", kGreen}, {"hidden", kYellow}, {"page", kRed}});
+    const std::map<std::string, std::string> svgs = {
+        {"a", kRed}, {"b", kBlue}, {"late", kGreen}, {"hidden", kYellow}, {"page", kRed}};
+    return window ? loadedForAWindow(b, root, svgs, *window) : test::prepared(b, root, svgs);
 }
 
 bool samePixels(const FrameBuffer& x, const FrameBuffer& y) {
@@ -60,19 +65,11 @@ bool samePixels(const FrameBuffer& x, const FrameBuffer& y) {
 }
 
 TEST(RenderAhead, LoadRasterisesTheFirstFramesAndPlayingLooksAhead) {
-    PictureCache& cache = PictureCache::shared();
-    cache.clear();
+    PictureCache cache;
     // The main movie here stands for a scene: none of its pictures made ahead as the shell's.
     cache.setResidentAhead(false);
-    struct Restore {
-        ~Restore() { PictureCache::shared().setResidentAhead(true); }
-    } restore;
     const uint64_t before = cache.stats().rasterised;
-    LoadedMoviePtr movie;
-    {
-        OutputScale scale(2);
-        movie = aheadMovie();
-    }
+    LoadedMoviePtr movie = aheadMovie(&cache);
     // "a" and "b" at the output's scale by the load, then the small hidden one (a tap may show
     // it) on the picture worker; not "late", not the hidden page.
     EXPECT_LE(cache.stats().rasterised - before, 3u);
@@ -122,13 +119,8 @@ TEST(RenderAhead, EveryScaleAPictureGrowsThroughInItsFirstFramesIsMadeAfterTheLo
     int root = b.clip("root", 12);
     grow(b.place(root, pop, "pop", 1, 12));
     grow(b.place(root, inner, "inner", 1, 12));
-    PictureCache& cache = PictureCache::shared();
-    cache.clear();
-    LoadedMoviePtr movie;
-    {
-        OutputScale scale(2);
-        movie = test::prepared(b, root, {{"pop", kRed}});
-    }
+    PictureCache cache;
+    LoadedMoviePtr movie = loadedForAWindow(b, root, {{"pop", kRed}}, cache);
     // The first frame's scales by the load, the rest on the picture worker just after.
     ASSERT_TRUE(movie->picturesAhead.valid());
     movie->picturesAhead.wait();
@@ -242,13 +234,8 @@ TEST(RenderAhead, LoadKeepsItsFirstFrameWhenItsLaterFramesFillTheCache) {
     b.place(root, backdrop, "backdrop", 1, 12);
     b.place(root, zoom, "zoom", 1, 12).keys = {Keyframe{1, 0, 0, 1, 1, 0, 1, true},
                                                Keyframe{12, 0, 0, 1.6, 1.6}};
-    PictureCache& cache = PictureCache::shared();
-    cache.clear();
-    LoadedMoviePtr movie;
-    {
-        OutputScale scale(2);
-        movie = test::prepared(b, root, {{"backdrop", kBlue}, {"zoom", kRed}});
-    }
+    PictureCache cache;
+    LoadedMoviePtr movie = loadedForAWindow(b, root, {{"backdrop", kBlue}, {"zoom", kRed}}, cache);
     ASSERT_TRUE(movie->picturesAhead.valid());
     movie->picturesAhead.wait();
     const uint64_t loaded = cache.stats().rasterised;
@@ -258,7 +245,6 @@ TEST(RenderAhead, LoadKeepsItsFirstFrameWhenItsLaterFramesFillTheCache) {
     FrameBuffer frame(2048, 1536);
     renderer.render(player, frame);
     EXPECT_EQ(cache.stats().rasterised, loaded) << "the first frame rasterised";
-    cache.clear();
 }
 
 TEST(RenderAhead, ResidentMovieKeepsItsRastersWhenTheCacheIsFull) {

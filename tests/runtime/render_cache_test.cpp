@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "runtime/render/picture_hit.h"
+#include "runtime/render/picture_hooks.h"
 #include "tests/runtime/render_scene.h"
 
 namespace reel {
@@ -488,11 +488,14 @@ TEST(RenderHit, OpaqueWhereDrawn) {
         int pic = b.picture("ring", c.bounds);
         int root = b.clip("root", 1);
         b.place(root, pic, "ring", 1, 1);
-        Player player(deterministicOptions());
+        PictureCache cache;
+        PlayerOptions options = deterministicOptions();
+        usePictureCache(options, cache);
+        Player player(options);
         ASSERT_EQ(player.startMain(test::prepared(b, root, {{"ring", kRing}})), "");
         auto* ring = dynamic_cast<Picture*>(player.mainRoot()->childByName("ring"));
         ASSERT_NE(ring, nullptr);
-        EXPECT_EQ(pictureOpaqueAt(*ring, c.x, c.y), c.hit) << c.x << "," << c.y;
+        EXPECT_EQ(player.hitTarget(c.x, c.y) != nullptr, c.hit) << c.x << "," << c.y;
     }
 }
 
@@ -553,14 +556,16 @@ TEST(PrepareMovie, BadPicturesFailTheLoad) {
     for (const double outputScale : {0.0, 1.0})
         for (const Case& c : cases) {
             SCOPED_TRACE(c.bytes.substr(0, 60) + " at output scale " + std::to_string(outputScale));
-            PictureCache::shared().setOutputScale(outputScale);
+            PictureCache window;
+            window.setOutputScale(outputScale);
             test::MovieBuilder b;
             int pic = b.picture("pic", {0, 0, 100, 100});
             int root = b.clip("root", 1);
             b.place(root, pic, "pic", 1, 1);
             Movie movie = *b.build(root)->def;
             movie.assets["pictures/pic.svg"] = std::make_shared<const std::string>(c.bytes);
-            PrepareResult r = prepareMovie(std::make_shared<const Movie>(movie), "m.reel");
+            PrepareResult r = prepareMovie(std::make_shared<const Movie>(movie), "m.reel",
+                                           SoundCheck::Stream, loadHooks(window));
             if (c.error.empty()) {
                 ASSERT_NE(r.movie, nullptr) << r.error();
                 EXPECT_EQ(r.movie->pictures.size(), 1u);
@@ -576,8 +581,6 @@ TEST(PrepareMovie, BadPicturesFailTheLoad) {
                 << r.error();
             EXPECT_NE(r.error().find(c.error), std::string::npos) << r.error();
         }
-    PictureCache::shared().setOutputScale(0);
-    PictureCache::shared().clear();
 }
 
 }  // namespace

@@ -9,8 +9,8 @@
 #include <ostream>
 #include <string>
 
-#include "runtime/core/loaded_movie.h"
 #include "runtime/core/player.h"
+#include "runtime/load/loaded_movie.h"
 #include "runtime/render/frame_buffer.h"
 #include "runtime/render/renderer.h"
 #include "tests/runtime/movie_builder.h"
@@ -40,14 +40,16 @@ inline constexpr Rgba kWhite{255, 255, 255, 255};
 inline constexpr Rgba kBar{0x10, 0x14, 0x18, 255};
 
 // The builder's movie with the given SVG bytes for its pictures (by symbol id), prepared as a
-// loaded file would be.
+// loaded file would be (by a player with `pictures`).
 inline LoadedMoviePtr prepared(MovieBuilder& b, int root,
-                               const std::map<std::string, std::string>& svgs) {
+                               const std::map<std::string, std::string>& svgs,
+                               const PictureHooksPtr& pictures = {}) {
     Movie movie = *b.build(root)->def;
     for (const auto& [id, bytes] : svgs) {
         movie.assets["pictures/" + id + ".svg"] = std::make_shared<const std::string>(bytes);
     }
-    PrepareResult r = prepareMovie(std::make_shared<const Movie>(std::move(movie)), "test");
+    PrepareResult r = prepareMovie(std::make_shared<const Movie>(std::move(movie)), "test",
+                                   SoundCheck::Stream, pictures);
     EXPECT_EQ(r.error(), "");
     return r.movie;
 }

@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "runtime/core/worker_pool.h"
+#include "runtime/load/worker_pool.h"
 
 #include "runtime/sound/mixer.h"
 #include "runtime/sound/opus_sound.h"

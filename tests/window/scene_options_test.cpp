@@ -64,7 +64,8 @@ TEST(TapOverlay, MarksTheTapAreasAndLeavesTheRestOfThePicture) {
     player.tick();  // the title screen, its start button taking taps
 
     reel::FrameBuffer plain(player.stageWidth(), player.stageHeight());
-    reel::Renderer().render(player, plain);
+    reel::PictureCache pictures;
+    reel::Renderer(pictures).render(player, plain);
     reel::FrameBuffer marked = plain.copy();
     reel::drawTapAreas(player.stage(), marked,
                        reel::StageMapping::fit(player.stageWidth(), player.stageHeight(),

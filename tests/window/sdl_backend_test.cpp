@@ -5,14 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/sdl/sdl_backend.h"
 #include "runtime/core/player.h"
+#include "runtime/render/picture_hooks.h"
 #include "runtime/render/renderer.h"
 #include "tests/runtime/movie_builder.h"
+#include "tests/window/offscreen_video.h"
 
 namespace reel {
 namespace {
@@ -63,7 +66,8 @@ LoadedMoviePtr coveredStage() {
 }
 
 // One window, one player, one run: `events` are put in the queue before tick `atTick`, and the
-// window is closed three ticks later unless the app quit first.
+// window is closed `closeAfter` ticks later unless the app quit first. `setUp` sees the backend
+// before it runs.
 struct WindowRun {
     Record record;
     LoopEnd end = LoopEnd::AppQuit;
@@ -73,21 +77,24 @@ struct WindowRun {
     double seconds = 0;
     int framesShown = 0;
     std::vector<int> afterFirstFrame;  // the frames shown by then, each time it ran
+    bool composited = false;           // by the window's renderer, not drawn in software
 };
 
-WindowRun runWith(int width, int height, const std::vector<SDL_Event>& events,
-                  uint64_t atTick = 1) {
+WindowRun runWith(int width, int height, const std::vector<SDL_Event>& events, uint64_t atTick = 1,
+                  uint64_t closeAfter = 3, const std::function<void(SdlBackend&)>& setUp = {}) {
     WindowRun run;
     PlayerOptions po;
     po.realClock = true;
     po.loadTicks = -1;
     po.mixPerTick = false;
+    PictureCache pictures;
+    usePictureCache(po, pictures);
     Player player(po);
     SdlBackendOptions bo;
     bo.window.width = width;
     bo.window.height = height;
     bo.architecture = "test";
-    SdlBackend backend(bo);
+    SdlBackend backend(pictures, bo);
     EXPECT_EQ(backend.openDisplay(), "");
     backend.openAudio(player.mixer());
     run.record.runtime = &backend.runtime();
@@ -102,14 +109,18 @@ WindowRun runWith(int width, int height, const std::vector<SDL_Event>& events,
                 backend.inject(e);
             }
         }
-        if (tick == atTick + 3) {
+        if (tick == atTick + closeAfter) {
             SDL_Event quit{};
             quit.type = SDL_QUIT;
             backend.inject(quit);
         }
     });
+    if (setUp) {
+        setUp(backend);
+    }
     auto start = std::chrono::steady_clock::now();
     run.end = backend.run(player);
+    run.composited = backend.window().composites();
     run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     run.ticks = player.tickCount();
     run.pixels = backend.window().readPixels();
@@ -245,11 +256,63 @@ TEST(SdlBackend, WorkAfterTheFirstFrameRunsOnceItIsShown) {
     EXPECT_EQ(run.afterFirstFrame, std::vector<int>{1});
 }
 
+// What the window draws over the stage, in software and where its renderer composites (under
+// the offscreen driver, where a GL driver starts): the frame overlay (kidney-app --show-hits),
+// and a touch mark where a tap lands that goes again within half a second, all outside the
+// app's display list.
+void expectMarksOverTheStage(bool composited) {
+    const uint32_t kOverlayRed = 0xFFE01010;
+    auto overlay = [&](SdlBackend& backend) {
+        backend.setFrameOverlay([&](Player&, FrameBuffer& frame) {
+            for (int y = 20; y < 40; ++y) {
+                for (int x = 30; x < 90; ++x) {
+                    frame.words()[y * frame.stride() / 4 + x] = kOverlayRed;
+                }
+            }
+            frame.markDirty();
+        });
+    };
+    WindowRun hits = runWith(320, 240, {}, 1, 3, overlay);
+    if (hits.composited != composited) {
+        GTEST_SKIP() << (composited ? "no renderer that composites" : "composites");
+    }
+    ASSERT_EQ(hits.pixels.size(), 320u * 240u);
+    EXPECT_EQ(hits.pixels[30 * 320 + 50], kOverlayRed);
+    EXPECT_EQ(hits.pixels[100 * 320 + 200] & 0xFFFFFF, kStageColor);
+
+    const WindowRun plain = runWith(320, 240, {});
+    const WindowRun tapped = runWith(320, 240, {mouse(160, 120)});
+    const WindowRun later = runWith(320, 240, {mouse(160, 120)}, 1, TouchMark::kFrames + 3);
+    EXPECT_EQ(tapped.record.lines, std::vector<std::string>{"tap 512,384"});
+    EXPECT_NE(tapped.pixels, plain.pixels) << "no mark where the tap landed";
+    std::vector<size_t> marked;
+    for (size_t i = 0; i < plain.pixels.size(); ++i) {
+        if (tapped.pixels[i] != plain.pixels[i]) {
+            marked.push_back(i);
+        }
+    }
+    for (size_t i : marked) {
+        const int x = static_cast<int>(i % 320), y = static_cast<int>(i / 320);
+        EXPECT_LT(std::abs(x - 160) + std::abs(y - 120), 40) << "marked far from the tap";
+    }
+    EXPECT_EQ(later.pixels, plain.pixels) << "the mark stayed";
+}
+
+TEST(SdlBackend, MarksOverTheStageInSoftware) {
+    expectMarksOverTheStage(false);
+}
+
+TEST(SdlBackend, MarksOverTheStageComposited) {
+    test::OffscreenVideo offscreen;
+    expectMarksOverTheStage(true);
+}
+
 TEST(SdlBackend, KeepAwakeHoldsOffTheScreenSaver) {
     SdlBackendOptions bo;
     bo.window.width = 320;
     bo.window.height = 240;
-    SdlBackend backend(bo);
+    PictureCache pictures;
+    SdlBackend backend(pictures, bo);
     ASSERT_EQ(backend.openDisplay(), "");
     backend.runtime().setKeepAwake(true);
     EXPECT_FALSE(SDL_IsScreenSaverEnabled());

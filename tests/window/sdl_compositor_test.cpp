@@ -11,11 +11,13 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/sdl/sdl_compositor.h"
 #include "tests/runtime/render_scene.h"
+#include "tests/window/offscreen_video.h"
 
 namespace reel {
 namespace {
@@ -125,6 +127,75 @@ TEST(SdlCompositor, DrawsWhatTheSoftwareRendererDraws) {
     SDL_FreeSurface(surface);
 }
 
+// Frames after the first are drawn only where they changed, into the canvas the window shows: each
+// comes out as the same frame composited whole, and a frame like the one before draws nothing.
+void expectPartsAsWhole(SDL_Renderer* renderer) {
+    Player player(deterministicOptions());
+    ASSERT_EQ(player.startMain(compositedMovie()), "");
+    Clip& root = *player.mainRoot();
+    // A mark over the stage (as the window's touch mark), drawn after the stage's pictures.
+    FrameBuffer ring(30, 30);
+    for (int y = 0; y < 30; ++y) {
+        for (int x = 0; x < 30; ++x) {
+            ring.words()[y * ring.stride() / 4 + x] =
+                (x - 15) * (x - 15) + (y - 15) * (y - 15) < 200 ? 0x80404040u : 0u;
+        }
+    }
+    ring.markDirty();
+    const RasterPtr mark = rasterOfPixels(std::move(ring));
+    bool marked = false;
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool drawsNothing;
+    };
+    const std::vector<Step> steps = {
+        {"the first frame", [] {}, false},
+        {"nothing changed", [] {}, true},
+        {"moved", [&] { root.childByName("copied")->setX(61.5); }, false},
+        {"turned", [&] { root.childByName("turned")->setRotation(50); }, false},
+        {"faded", [&] { root.childByName("faded")->setAlpha(0.2); }, false},
+        {"a mark", [&] { marked = true; }, false},
+        {"hidden under the mark", [&] { root.childByName("tinted")->setVisible(false); }, false},
+        {"the mark gone", [&] { marked = false; }, false},
+    };
+    PictureCache cache;
+    Renderer planner(cache);
+    SdlCompositor kept(renderer);
+    auto read = [&] {
+        std::vector<uint32_t> pixels(static_cast<size_t>(kWidth) * kHeight);
+        EXPECT_EQ(SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
+                                       kWidth * 4),
+                  0);
+        return pixels;
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        FramePlan plan = planner.plan(player, kWidth, kHeight);
+        if (marked) {
+            plan.items.push_back({mark, Matrix{1, 0, 0, 1, 330.25, 250}, 0.9, &mark});
+        }
+        ASSERT_TRUE(kept.draw(plan, kWidth, kHeight)) << SDL_GetError();
+        EXPECT_EQ(kept.drawn().empty(), step.drawsNothing);
+        const std::vector<uint32_t> parts = read();
+        SdlCompositor whole(renderer);
+        ASSERT_TRUE(whole.draw(plan, kWidth, kHeight)) << SDL_GetError();
+        EXPECT_TRUE(read() == parts) << "the frame drawn in parts differs from the whole";
+    }
+}
+
+TEST(SdlCompositor, AFrameDrawnInPartsIsTheFrameDrawnWhole) {
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(surface, nullptr);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_NE(renderer, nullptr);
+    expectPartsAsWhole(renderer);
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+}
+
 // Textures of pictures a frame no longer draws go at once when they are large (the screen before
 // a scene's arrival) and stay a while when small; a picture that comes back is unpacked and
 // drawn the same, not made again.
@@ -181,24 +252,6 @@ TEST(SdlCompositor, LargeTexturesNoLongerDrawnGoAtOnce) {
     SDL_FreeSurface(surface);
 }
 
-// The tests run under SDL's dummy video driver; this one wants the offscreen one for as long.
-struct OffscreenVideo {
-    std::string before;
-    OffscreenVideo() {
-        const char* driver = std::getenv("SDL_VIDEODRIVER");
-        before = driver ? driver : "";
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    }
-    ~OffscreenVideo() {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        if (before.empty()) {
-            unsetenv("SDL_VIDEODRIVER");
-        } else {
-            setenv("SDL_VIDEODRIVER", before.c_str(), 1);
-        }
-    }
-};
-
 TEST(SdlCompositor, AcceleratedRendererDrawsTheSame) {
 #ifdef __SANITIZE_ADDRESS__
     // The GL driver behind the offscreen renderer keeps allocations it never frees and is
@@ -206,7 +259,7 @@ TEST(SdlCompositor, AcceleratedRendererDrawsTheSame) {
     // the driver's, not ours.
     __lsan::ScopedDisabler driverAllocations;
 #endif
-    OffscreenVideo offscreen;
+    test::OffscreenVideo offscreen;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         GTEST_SKIP() << "no offscreen video: " << SDL_GetError();
     }
@@ -227,6 +280,7 @@ TEST(SdlCompositor, AcceleratedRendererDrawsTheSame) {
     bool premultiplied = false;
     expectClose(software, composite(renderer, player, &premultiplied));
     EXPECT_TRUE(premultiplied);
+    expectPartsAsWhole(renderer);
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
 }

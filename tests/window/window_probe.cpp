@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
         return fail(error);
     }
 
-    reel::Renderer renderer;
+    reel::Renderer renderer(session.pictures());
     reel::FrameBuffer frame(width, height);
     auto draw = [&](const std::string& name) {
         renderer.render(player, frame);

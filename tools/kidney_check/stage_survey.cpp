@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "platform/headless/headless_session.h"
-#include "runtime/core/loaded_movie.h"
 #include "runtime/core/player.h"
 #include "runtime/display/container.h"
+#include "runtime/load/loaded_movie.h"
 #include "runtime/render/picture_cache.h"
 
 namespace kidney::check {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "runtime/display/display_object.h"
-#include "runtime/display/matrix.h"
+#include "runtime/movie/matrix.h"
 
 namespace reel {
 class Player;

@@ -461,7 +461,7 @@ int runHeadless(const RunnerOptions& options, const ClassSetup& setup) {
             if (file.empty()) {
                 return refuse("screenshot takes FILE");
             }
-            std::string fault = writeScreenshot(player, file, hits);
+            std::string fault = writeScreenshot(player, session.pictures(), file, hits);
             if (fault == kNotAvailable) {
                 std::cout << "= not available\n";
             } else if (!fault.empty()) {

@@ -8,13 +8,14 @@
 namespace reel {
 
 // The stage exactly as a window of the stage's own size shows it.
-std::string writeScreenshot(Player& player, const std::string& path, bool tapAreas) {
+std::string writeScreenshot(Player& player, PictureCache& pictures, const std::string& path,
+                            bool tapAreas) {
     FrameBuffer frame(player.stageWidth(), player.stageHeight());
     if (!frame.valid()) {
         return "cannot make a " + std::to_string(player.stageWidth()) + " x " +
                std::to_string(player.stageHeight()) + " image";
     }
-    Renderer renderer;
+    Renderer renderer(pictures);
     renderer.render(player, frame);
     if (tapAreas) {
         drawTapAreas(player.stage(), frame,

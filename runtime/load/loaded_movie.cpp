@@ -1,24 +1,19 @@
-#include "runtime/core/loaded_movie.h"
+#include "runtime/load/loaded_movie.h"
 
 #include <algorithm>
 #include <atomic>
-#include <cmath>
 #include <future>
 #include <map>
 #include <set>
 #include <string_view>
-#include <thread>
-#include <tuple>
 #include <vector>
 
-#include "runtime/core/worker_pool.h"
+#include "runtime/load/worker_pool.h"
 #include "runtime/movie/movie_faults.h"
 #include "runtime/movie/movie_limits.h"
-#include "runtime/render/picture_cache.h"
-#include "runtime/render/raster_ahead.h"
-#include "runtime/render/svg_cost.h"
-#include "runtime/render/svg_document.h"
 #include "runtime/sound/opus_sound.h"
+#include "runtime/svg/svg_cost.h"
+#include "runtime/svg/svg_document.h"
 
 namespace reel {
 
@@ -32,19 +27,17 @@ PrepareResult refused(const std::string& address, const std::string& fault) {
     return {nullptr, faults.lines()};
 }
 
-// Half a second: what a scene shows before the work done ahead while it plays catches up.
-constexpr int kFirstFrames = 12;
-
 }  // namespace
 
 LoadedMovie::LoadedMovie() {
     ++g_liveMovies;
 }
 LoadedMovie::~LoadedMovie() {
-    // The picture cache keeps rasters and hit masks of this movie's pictures: let them go now,
-    // not at some later draw (headless, nothing draws).
+    // Drawing keeps rasters and hit masks of this movie's pictures: let them go now.
     pictures.clear();
-    PictureCache::shared().purge();
+    if (pictureHooks && pictureHooks->movieGone) {
+        pictureHooks->movieGone();
+    }
     --g_liveMovies;
 }
 size_t LoadedMovie::liveCount() {
@@ -146,88 +139,12 @@ void firstFrameSounds(const Movie& def, int symbol, int frames, std::set<int>& s
     }
 }
 
-// `later`, the pictures of `movie`'s first frames after the first, rasterised on the picture
-// worker, soonest needed first. Before each, the first frame's (`first`) are looked up again
-// (made again if something pushed one out), so that none of them goes from a full cache for
-// the later frames' sake. The job holds the movie weakly: one let go meanwhile is let go at once.
-std::shared_future<void> picturesAfterTheFirstFrame(const std::shared_ptr<LoadedMovie>& movie,
-                                                    std::vector<PictureAhead> first,
-                                                    std::vector<PictureAhead> later, double scale) {
-    // What a tap may show comes after what the frames show.
-    std::stable_sort(later.begin(), later.end(), [](const PictureAhead& a, const PictureAhead& b) {
-        return std::tie(a.hidden, a.tick) < std::tie(b.hidden, b.tick);
-    });
-    for (std::vector<PictureAhead>* pictures : {&first, &later}) {
-        for (PictureAhead& p : *pictures) {
-            p.movie = nullptr;
-        }
-    }
-    WorkerPool& pool = WorkerPool::pictures();
-    auto job = [weak = std::weak_ptr<const LoadedMovie>(movie), first = std::move(first),
-                later = std::move(later), scale, &pool] {
-        PictureCache& cache = PictureCache::shared();
-        auto held = [&](std::vector<PictureAhead> pictures, const LoadedMoviePtr& owner) {
-            for (PictureAhead& p : pictures) {
-                p.movie = owner;
-            }
-            return pictures;
-        };
-        for (const PictureAhead& p : later) {
-            const LoadedMoviePtr owner = weak.lock();
-            if (!owner || pool.stopping()) {
-                return;
-            }
-            rasterisePictures(held(first, owner), cache, scale);
-            rasterisePictures(held({p}, owner), cache, scale);
-        }
-        if (const LoadedMoviePtr owner = weak.lock()) {
-            rasterisePictures(held(first, owner), cache, scale);
-        }
-    };
-    return pool.submit(std::move(job)).share();
-}
-
-// The first frame's pictures, rasterised on this thread and, where the process has more cores,
-// on the decoding threads beside it, idle once the sounds' heads are decoded: each picture taken
-// by whichever thread is free, the largest first. On one core, here alone, in order.
-void rasteriseFirstFrame(std::vector<PictureAhead> pictures, PictureCache& cache, double scale) {
-    WorkerPool& pool = WorkerPool::decodes();
-    const size_t threads = std::min(
-        {WorkerPool::usableCores(), pool.threadCount() + 1, std::max<size_t>(pictures.size(), 1)});
-    const size_t helpers = threads - 1;
-    if (helpers == 0) {
-        rasterisePictures(pictures, cache, scale);
-        return;
-    }
-    auto area = [](const PictureAhead& p) {
-        return !p.symbol ? 0
-                         : p.symbol->bounds.width * p.symbol->bounds.height *
-                               std::abs(p.m.a * p.m.d - p.m.b * p.m.c);
-    };
-    std::stable_sort(
-        pictures.begin(), pictures.end(),
-        [&](const PictureAhead& a, const PictureAhead& b) { return area(a) > area(b); });
-    std::atomic<size_t> next{0};
-    auto work = [&] {
-        for (size_t i = next++; i < pictures.size(); i = next++) {
-            rasterisePictures({pictures[i]}, cache, scale);
-        }
-    };
-    std::vector<std::future<void>> running;
-    Joined joined{running};
-    for (size_t h = 0; h < helpers; ++h) {
-        running.push_back(pool.submit(work));
-    }
-    work();
-    for (std::future<void>& r : running) {
-        r.get();  // a helper's fault (out of memory) is this load's
-    }
-}
-
-PrepareResult prepare(MoviePtr def, const std::string& address, SoundCheck soundCheck) {
+PrepareResult prepare(MoviePtr def, const std::string& address, SoundCheck soundCheck,
+                      const PictureHooksPtr& hooks) {
     auto movie = std::make_shared<LoadedMovie>();
     movie->def = def;
     movie->address = address;
+    movie->pictureHooks = hooks;
     // Sounds are checked here and decoded as they play. Only the heads of those the first
     // frames play are decoded now, on a few threads at once while this one parses the
     // pictures; the others' heads follow in the background. Faults are reported in library
@@ -364,16 +281,10 @@ PrepareResult prepare(MoviePtr def, const std::string& address, SoundCheck sound
         }
     }
     // Where a window draws, the pictures of the first frame are rasterised here, at its scale,
-    // so that the frame the movie arrives in does not rasterise them all at once. Those the
-    // next frames bring (every scale a tween passes through) follow on the picture worker.
-    PictureCache& cache = PictureCache::shared();
-    const double scale = cache.outputScale();
-    std::vector<PictureAhead> first, later;
-    if (scale > 0 && soundFault.empty()) {
-        for (PictureAhead& p : firstFramePictures(movie, kFirstFrames)) {
-            (p.tick == 0 && !p.hidden ? first : later).push_back(std::move(p));
-        }
-        rasteriseFirstFrame(first, cache, scale);
+    // so that the frame the movie arrives in does not rasterise them all at once.
+    std::shared_future<void> ahead;
+    if (hooks && hooks->firstFrames && soundFault.empty()) {
+        ahead = hooks->firstFrames(movie);
     }
     if (std::string fault = drawFault(); !fault.empty()) {
         return refused(address, fault);
@@ -381,18 +292,16 @@ PrepareResult prepare(MoviePtr def, const std::string& address, SoundCheck sound
     if (!soundFault.empty()) {
         return refused(address, soundFault);
     }
-    if (!later.empty()) {
-        movie->picturesAhead =
-            picturesAfterTheFirstFrame(movie, std::move(first), std::move(later), scale);
-    }
+    movie->picturesAhead = std::move(ahead);
     return {movie, {}};
 }
 
 }  // namespace
 
-PrepareResult prepareMovie(MoviePtr def, std::string address, SoundCheck soundCheck) {
+PrepareResult prepareMovie(MoviePtr def, std::string address, SoundCheck soundCheck,
+                           const PictureHooksPtr& pictures) {
     try {
-        return prepare(std::move(def), address, soundCheck);
+        return prepare(std::move(def), address, soundCheck, pictures);
     } catch (const std::bad_alloc&) {
         return refused(address, "out of memory preparing the movie");
     } catch (const std::exception& error) {

@@ -1,7 +1,7 @@
 #include <cmath>
 #include <sstream>
 
-#include "runtime/render/svg_document.h"
+#include "runtime/svg/svg_document.h"
 
 namespace reel {
 

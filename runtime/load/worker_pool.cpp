@@ -1,4 +1,4 @@
-#include "runtime/core/worker_pool.h"
+#include "runtime/load/worker_pool.h"
 
 #include <algorithm>
 

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "runtime/render/svg_document.h"
+#include "runtime/svg/svg_document.h"
 
 extern "C" {
 // The page's side (runtime/web/library_reel.js).

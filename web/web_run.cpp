@@ -16,7 +16,7 @@
 
 #include "runtime/core/player.h"
 #include "runtime/movie/movie_reader.h"
-#include "runtime/render/svg_document.h"
+#include "runtime/svg/svg_document.h"
 #include "shell/app_classes.h"
 #include "tools/runner/runner.h"
 

@@ -1,4 +1,4 @@
-#include "runtime/render/svg_cost.h"
+#include "runtime/svg/svg_cost.h"
 
 #include <algorithm>
 #include <cmath>

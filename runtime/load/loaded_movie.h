@@ -3,6 +3,7 @@
 // A movie as the player uses it: its validated definition plus the assets prepared when it was
 // loaded. Shared by every clip placed from it; let go when the last one goes.
 
+#include <functional>
 #include <future>
 #include <map>
 #include <memory>
@@ -15,6 +16,27 @@
 namespace reel {
 
 class SvgDocument;
+struct LoadedMovie;
+
+// Half a second: what a movie shows first, before the work done ahead while it plays catches up
+// (its sounds' heads decoded and, where a window draws, its pictures rasterised by the load).
+inline constexpr int kFirstFrames = 12;
+
+// What the layer that draws, above this one, does with the pictures of the movies loaded: handed
+// in by whoever builds the player (see usePictureCache), so that loading reaches nothing above
+// it. Either may be empty, as where nothing draws.
+struct PictureHooks {
+    // On the loading thread, once the movie's assets are checked and before the faults its
+    // pictures show only when drawn: where a window draws, rasterises the pictures of the movie's
+    // first frame at the window's scale, and hands those of the next frames to a worker. Returns
+    // the wait for those (invalid when there are none). The worker holds the movie weakly: one
+    // refused or let go meanwhile is let go at once.
+    std::function<std::shared_future<void>(const std::shared_ptr<LoadedMovie>&)> firstFrames;
+    // When a loaded movie goes: what drawing kept of its pictures is let go at once, not at some
+    // later frame (headless, none may come). Any thread.
+    std::function<void()> movieGone;
+};
+using PictureHooksPtr = std::shared_ptr<const PictureHooks>;
 
 struct LoadedMovie {
     LoadedMovie();
@@ -34,6 +56,8 @@ struct LoadedMovie {
     // worker makes once the load is done (valid only when there are any; tests and benchmarks
     // wait for it).
     std::shared_future<void> picturesAhead;
+    // Told when this movie goes (set by prepareMovie).
+    PictureHooksPtr pictureHooks;
 };
 
 using LoadedMoviePtr = std::shared_ptr<const LoadedMovie>;
@@ -47,9 +71,11 @@ enum class SoundCheck { Stream, DecodeWhole };
 
 // Checks and prepares what a movie's assets need before the movie can be shown: its sounds
 // (each asset once, whatever number of classes names it), its pictures; first their budget,
-// from their containers and text. Runs on a loader thread; touches nothing shared. Faults start
-// with `address`. Never throws: running out of memory is a fault like any other.
+// from their containers and text; then `pictures` has its first frames rasterised. Runs on a
+// loader thread; touches nothing shared but what `pictures` does. Faults start with `address`.
+// Never throws: running out of memory is a fault like any other.
 PrepareResult prepareMovie(MoviePtr def, std::string address,
-                           SoundCheck soundCheck = SoundCheck::Stream);
+                           SoundCheck soundCheck = SoundCheck::Stream,
+                           const PictureHooksPtr& pictures = {});
 
 }  // namespace reel

@@ -1,4 +1,4 @@
-#include "runtime/display/color_transform.h"
+#include "runtime/movie/color_transform.h"
 
 #include <algorithm>
 #include <cmath>

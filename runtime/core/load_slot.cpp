@@ -1,4 +1,4 @@
-#include "runtime/load/load_slot.h"
+#include "runtime/core/load_slot.h"
 
 #include "runtime/core/player.h"
 

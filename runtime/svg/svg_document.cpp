@@ -1,4 +1,4 @@
-#include "runtime/render/svg_document.h"
+#include "runtime/svg/svg_document.h"
 
 #include <cairo.h>
 #include <librsvg/rsvg.h>

@@ -1,0 +1,148 @@
+#include "runtime/render/picture_hooks.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <future>
+#include <tuple>
+#include <vector>
+
+#include "runtime/load/worker_pool.h"
+#include "runtime/render/picture_cache.h"
+#include "runtime/render/raster_ahead.h"
+
+namespace reel {
+
+namespace {
+
+// Waits for the helping threads however rasteriseFirstFrame is left: they refer to its list.
+struct Joined {
+    std::vector<std::future<void>>& running;
+    ~Joined() {
+        for (auto& r : running) {
+            if (r.valid()) {
+                r.wait();
+            }
+        }
+    }
+};
+
+// The first frame's pictures, rasterised on this thread and, where the process has more cores,
+// on the decoding threads beside it, idle once the sounds' heads are decoded: each picture taken
+// by whichever thread is free, the largest first. On one core, here alone, in order.
+void rasteriseFirstFrame(std::vector<PictureAhead> pictures, PictureCache& cache, double scale) {
+    WorkerPool& pool = WorkerPool::decodes();
+    const size_t threads = std::min(
+        {WorkerPool::usableCores(), pool.threadCount() + 1, std::max<size_t>(pictures.size(), 1)});
+    const size_t helpers = threads - 1;
+    if (helpers == 0) {
+        rasterisePictures(pictures, cache, scale);
+        return;
+    }
+    auto area = [](const PictureAhead& p) {
+        return !p.symbol ? 0
+                         : p.symbol->bounds.width * p.symbol->bounds.height *
+                               std::abs(p.m.a * p.m.d - p.m.b * p.m.c);
+    };
+    std::stable_sort(
+        pictures.begin(), pictures.end(),
+        [&](const PictureAhead& a, const PictureAhead& b) { return area(a) > area(b); });
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i = next++; i < pictures.size(); i = next++) {
+            rasterisePictures({pictures[i]}, cache, scale);
+        }
+    };
+    std::vector<std::future<void>> running;
+    Joined joined{running};
+    for (size_t h = 0; h < helpers; ++h) {
+        running.push_back(pool.submit(work));
+    }
+    work();
+    for (std::future<void>& r : running) {
+        r.get();  // a helper's fault (out of memory) is this load's
+    }
+}
+
+// `later`, the pictures of `movie`'s first frames after the first, rasterised on the picture
+// worker, soonest needed first. Before each, the first frame's (`first`) are looked up again
+// (made again if something pushed one out), so that none of them goes from a full cache for
+// the later frames' sake. The job holds the movie weakly: one let go meanwhile is let go at once.
+std::shared_future<void> picturesAfterTheFirstFrame(const std::shared_ptr<LoadedMovie>& movie,
+                                                    std::vector<PictureAhead> first,
+                                                    std::vector<PictureAhead> later, double scale,
+                                                    PictureCacheLinkPtr link) {
+    // What a tap may show comes after what the frames show.
+    std::stable_sort(later.begin(), later.end(), [](const PictureAhead& a, const PictureAhead& b) {
+        return std::tie(a.hidden, a.tick) < std::tie(b.hidden, b.tick);
+    });
+    for (std::vector<PictureAhead>* pictures : {&first, &later}) {
+        for (PictureAhead& p : *pictures) {
+            p.movie = nullptr;
+        }
+    }
+    WorkerPool& pool = WorkerPool::pictures();
+    auto job = [weak = std::weak_ptr<const LoadedMovie>(movie), first = std::move(first),
+                later = std::move(later), scale, &pool, link = std::move(link)] {
+        auto held = [&](std::vector<PictureAhead> pictures, const LoadedMoviePtr& owner) {
+            for (PictureAhead& p : pictures) {
+                p.movie = owner;
+            }
+            return pictures;
+        };
+        for (const PictureAhead& p : later) {
+            const LoadedMoviePtr owner = weak.lock();
+            if (!owner || pool.stopping() || !link->use([&](PictureCache& cache) {
+                    rasterisePictures(held(first, owner), cache, scale);
+                    rasterisePictures(held({p}, owner), cache, scale);
+                })) {
+                return;
+            }
+        }
+        if (const LoadedMoviePtr owner = weak.lock()) {
+            link->use(
+                [&](PictureCache& cache) { rasterisePictures(held(first, owner), cache, scale); });
+        }
+    };
+    return pool.submit(std::move(job)).share();
+}
+
+}  // namespace
+
+PictureHooksPtr loadHooks(PictureCache& pictures) {
+    auto hooks = std::make_shared<PictureHooks>();
+    hooks->firstFrames = [link = pictures.link()](const std::shared_ptr<LoadedMovie>& movie) {
+        std::shared_future<void> ahead;
+        link->use([&](PictureCache& cache) {
+            const double scale = cache.outputScale();
+            if (scale <= 0) {
+                return;  // no window draws from it
+            }
+            std::vector<PictureAhead> first, later;
+            for (PictureAhead& p : firstFramePictures(movie, kFirstFrames)) {
+                (p.tick == 0 && !p.hidden ? first : later).push_back(std::move(p));
+            }
+            rasteriseFirstFrame(first, cache, scale);
+            if (!later.empty()) {
+                ahead = picturesAfterTheFirstFrame(movie, std::move(first), std::move(later), scale,
+                                                   link);
+            }
+        });
+        return ahead;
+    };
+    hooks->movieGone = [link = pictures.link()] {
+        link->use([](PictureCache& cache) { cache.purge(); });
+    };
+    return hooks;
+}
+
+void usePictureCache(PlayerOptions& options, PictureCache& pictures) {
+    options.pictureHooks = loadHooks(pictures);
+    options.pictureOpaqueAt = [link = pictures.link()](const Picture& picture, double x, double y) {
+        bool opaque = false;
+        link->use([&](PictureCache& cache) { opaque = cache.opaqueAt(picture, x, y); });
+        return opaque;
+    };
+}
+
+}  // namespace reel

@@ -1,0 +1,2 @@
+#include "runtime/core/player.h"
+#include "runtime/load/loaded_movie.h"

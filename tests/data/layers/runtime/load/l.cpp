@@ -1,0 +1,2 @@
+#include "runtime/movie/movie.h"
+#include "runtime/render/picture_cache.h"
