@@ -17,6 +17,7 @@ import argparse
 import hashlib
 import json
 import os
+import re
 import subprocess
 import sys
 import time
@@ -27,13 +28,19 @@ from pathlib import Path
 sys.dont_write_bytecode = True
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 
-from content import film_scenes, hotspot_scenes, shell_movie, story  # noqa: E402
-from content.catalogue import SCENES  # noqa: E402
-from content.speech import Speech  # noqa: E402
+import source_map  # noqa: E402
+
+try:  # an author's edit that does not even read (a typo in a story) is one line too
+    from content import film_scenes, hotspot_scenes, shell_movie, story  # noqa: E402
+    from content.catalogue import SCENES  # noqa: E402
+    from content.speech import Speech  # noqa: E402
+    from content import reel  # noqa: E402
+except Exception as e:  # noqa: BLE001
+    raise SystemExit(f"content: {type(e).__name__}: {e} [edit: {source_map.fault_place(e, '')}]")
+import art_sheet  # noqa: E402
 import credits  # noqa: E402
 import recording_script  # noqa: E402
-import source_map  # noqa: E402
-from content import reel  # noqa: E402
+from art_files import ArtFiles  # noqa: E402
 from recordings import Recordings  # noqa: E402
 
 ASSETS = Path(__file__).resolve().parent
@@ -106,12 +113,13 @@ def main() -> int:
     ap.add_argument("--reel-tool", type=Path, help="reel-tool to pack and check with")
     ap.add_argument("--espeak", default="espeak-ng")
     ap.add_argument("--opusenc", default="opusenc")
-    ap.add_argument("--jobs", type=int, default=os.cpu_count() or 4)
+    ap.add_argument("--jobs", type=int, default=default_jobs(),
+                    help="parallel jobs (default: JOBS, else make's -j, else the processors)")
     ap.add_argument("--only", nargs="*", help="build only these movies")
     ap.add_argument("--stamp", type=Path, help="file to touch when everything is built")
     ap.add_argument("--depfile", type=Path,
                     help="Makefile-style list of every input read, for the build to follow")
-    ap.add_argument("--sox", default="sox")
+    ap.add_argument("--ffmpeg", default="ffmpeg", help="the decoder of recordings")
     args = ap.parse_args()
 
     started = time.monotonic()
@@ -127,16 +135,18 @@ def main() -> int:
     for n in names:
         try:
             table[n](dry)
-        except ValueError as e:
-            print(f"content: {e if str(e).startswith(n) else f'{n}: {e}'}", file=sys.stderr)
+        except Exception as e:  # noqa: BLE001 (whatever an edit broke: one line, with its place)
+            print(f"content: {described_fault(n, e)}", file=sys.stderr)
             return 1
     speech = Speech(cache, args.espeak, args.opusenc)
     speech.wanted = dry.wanted
     made = speech.synthesize(args.jobs)
 
     # The real pass: recordings take the place of the synthetic voices they are named after.
-    recordings = Recordings(args.work, sox=args.sox, opusenc=args.opusenc)
+    recordings = Recordings(args.work, ffmpeg=args.ffmpeg, opusenc=args.opusenc)
+    arts = ArtFiles()
     reel.SOUND_HOOK = recordings.replace
+    reel.ART_HOOK = arts.replace
     src_root = args.work / "src"
     movies = {}
     described = []
@@ -144,9 +154,8 @@ def main() -> int:
     for n in names:
         try:
             movie = table[n](speech)
-        except ValueError as e:  # a storyboard that does not fit, a text in the way: say so
-            line = str(e) if str(e).startswith(n) else f"{n}: {e}"
-            described.append(f"{line} [edit: {source_map.describing_file(n)}]")
+        except Exception as e:  # noqa: BLE001 (a story that does not fit, a text in the way)
+            described.append(described_fault(n, e))
             continue
         movie.write(src_root / n)
         movies[n] = movie
@@ -160,10 +169,26 @@ def main() -> int:
         source_map.write(args.work, n, sources[n])
 
     reel.SOUND_HOOK = None
-    faults = list(recordings.faults)
+    reel.ART_HOOK = None
+    # Each take against its slot: the synthetic voice's length, and the quiet it leaves.
+    slots = {n: recording_script.slot_lengths(
+        movies[n], {cls: u[3] for cls, u in recordings.used.items() if u[0] == n})
+        for n in names}
+    talking: dict = {}
+    for n in names:
+        for key, parts in movies[n].talking.items():
+            talking.setdefault(key, set()).update(parts)
+    faults = list(recordings.faults) + list(arts.faults)
+    faults += recordings.check_lengths({cls: sl for n in names for cls, sl in slots[n].items()
+                                        if cls in recordings.used and recordings.used[cls][0] == n})
+    faults += arts.check_faces(talking)
     if not args.only:
-        faults += recordings.unused()
-        recording_script.write(args.package.parent, [(n, movies[n]) for n in names])
+        faults += recordings.unused([cls for n in names for cls in movies[n].sound_library])
+        faults += arts.unused(list(arts.slots))
+        order = [(n, movies[n]) for n in names]
+        recording_script.write(args.package.parent, order, slots)
+        art_sheet.write(args.package.parent, arts, talking, names,
+                        {a.key: a for n in names for _, a in movies[n].pictures.values()})
     if faults:
         for f in faults:
             print(f"content: {f}", file=sys.stderr)
@@ -189,7 +214,8 @@ def main() -> int:
 
     if args.reel_tool:
         credits.write_credits(args.package, [u[1] for u in recordings.used.values()],
-                              recordings.credits)
+                              recordings.credits, sorted({u[0] for u in arts.used.values()}),
+                              arts.credits)
     if args.depfile:
         write_depfile(args.depfile, args.stamp or args.depfile)
     seconds = sum(s.frames for s in _unique_sounds(movies)) / 24
@@ -206,6 +232,25 @@ def main() -> int:
         args.stamp.parent.mkdir(parents=True, exist_ok=True)
         args.stamp.write_text("built\n")
     return 0
+
+
+def default_jobs() -> int:
+    """JOBS where the scripts set it, else the -jN that make was given, else the processors."""
+    if os.environ.get("JOBS", "").isdigit() and int(os.environ["JOBS"]) > 0:
+        return int(os.environ["JOBS"])
+    made = re.search(r"(?:^|\s)-j\s*(\d+)", os.environ.get("MAKEFLAGS", ""))
+    if made:
+        return int(made.group(1))
+    return os.cpu_count() or 4
+
+
+def described_fault(movie: str, e: Exception) -> str:
+    """One line for a fault raised describing `movie`, with the file and line to edit."""
+    text = " ".join(str(e).split()) or type(e).__name__
+    if not isinstance(e, ValueError):  # not one of the generator's own messages
+        text = f"{type(e).__name__}: {text}"
+    line = text if text.startswith(movie) else f"{movie}: {text}"
+    return f"{line} [edit: {source_map.fault_place(e, movie)}]"
 
 
 def write_depfile(depfile: Path, target: Path) -> None:

@@ -9,7 +9,7 @@
 # built (KIDNEY_PACKAGE, default build/package): its movie files, their movie.json, pictures
 # and sounds. fuzz/NAME.dict, where present, is its dictionary; fuzz/NAME.options, where
 # present, holds further libFuzzer flags, one a line. fuzz/lsan.supp lists the leaks of
-# third-party libraries that are not ours to fix.
+# third-party libraries that are not ours to fix. JOBS sets the build's parallel jobs.
 set -euo pipefail
 
 seconds="${1:-60}"
@@ -23,8 +23,8 @@ for source in fuzz/*_fuzz.cpp; do
 done
 [ ${#targets[@]} -gt 0 ] || { echo "fuzz.sh: no fuzz targets in fuzz/" >&2; exit 2; }
 
-cmake --preset fuzz >/dev/null
-cmake --build build-fuzz --target "${targets[@]}" -j"$(nproc)"
+cmake --preset fuzz -DREEL_WERROR=ON >/dev/null
+cmake --build build-fuzz --target "${targets[@]}" -j"${JOBS:-$(nproc)}"
 
 work="$(mktemp -d /tmp/reel-fuzz.XXXXXX)"
 echo "fuzz.sh: working in $work"

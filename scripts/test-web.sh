@@ -19,15 +19,24 @@ jobs=${JOBS:-$(nproc)}
 
 # The reference: the native runner and its package (cheap when up to date).
 if [ ! -x build/kidney-run ] || [ ! -f build/package/shell.reel ]; then
-    ./scripts/deps.sh
+    ./scripts/deps.sh app
     cmake --preset default >/dev/null
     cmake --build build -j"$jobs" --target kidney-run app_package
 fi
 
 # puppeteer-core at the version the lock file pins, installed again only when it changes.
 if ! cmp -s tests/web/package-lock.json tests/web/node_modules/.installed-lock.json; then
-    (cd tests/web && npm ci --no-audit --no-fund --loglevel=error &&
-        cp package-lock.json node_modules/.installed-lock.json)
+    mkdir -p build/logs
+    if ! (cd tests/web && npm ci --no-audit --no-fund --loglevel=error) >build/logs/npm.log 2>&1; then
+        cat build/logs/npm.log >&2
+        if grep -qE 'SELF_SIGNED_CERT|UNABLE_TO_GET_ISSUER_CERT|CERT_' build/logs/npm.log; then
+            echo "test-web: npm does not trust this network's certificate (a network that inspects TLS); give it the network's CA file: npm config set cafile /path/to/ca.pem (or NODE_EXTRA_CA_CERTS=/path/to/ca.pem), then run again" >&2
+        else
+            echo "test-web: npm could not install puppeteer-core from the npm registry (the whole log: build/logs/npm.log)" >&2
+        fi
+        exit 1
+    fi
+    cp tests/web/package-lock.json tests/web/node_modules/.installed-lock.json
 fi
 
 case "${1:-tests}" in

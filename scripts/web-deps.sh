@@ -3,49 +3,39 @@
 # build's own packages, scripts/deps.sh app), and static WebAssembly builds of the libraries the
 # runtime links, made from Debian's source packages into build-web/deps (WEB_DEPS overrides).
 # Built once: a stamp names the sources and the recipe (cmake/web-deps). Quiet unless a step
-# fails (then the tail of its log). As root it runs apt-get itself, else through sudo.
+# fails (then the tail of its log). The Debian packages are installed as scripts/deps.sh does
+# (as root, through sudo, or it prints the command to run as root); the source packages need no
+# root. JOBS bounds the libraries' build (default: the number of processors).
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
+. "$(dirname "$0")/lib/common.sh"
+. "$(dirname "$0")/lib/packages.sh"
+lib_init web-deps
+root=$ROOT
 deps=${WEB_DEPS:-$root/build-web/deps}
 src=$root/build-web/src
-jobs=${WEB_DEPS_JOBS:-$(nproc)}
+jobs=$JOBS
 export NODE_PATH=/usr/share/nodejs  # where Debian's node modules are (emscripten's acorn)
 
-as_root=()
-if [ "$(id -u)" -ne 0 ]; then
-    as_root=(sudo)
-fi
+lib_need app web
 
-"$root/scripts/deps.sh" app
-
-# The packages, by the program wanted of each (a machine may have node and npm from elsewhere).
-missing=()
-for wanted in emcc:emscripten chromium:chromium node:nodejs npm:npm dpkg-source:dpkg-dev \
-    rsvg-convert:librsvg2-bin; do
-    command -v "${wanted%%:*}" >/dev/null 2>&1 || missing+=("${wanted#*:}")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    echo "web-deps: installing ${missing[*]}"
-    "${as_root[@]}" apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq \
-        --no-install-recommends "${missing[@]}" >/dev/null
-fi
-
-# The source packages: apt-get source needs deb-src entries.
-have_sources() {
-    grep -qsE '^(Types:.*deb-src|deb-src )' /etc/apt/sources.list /etc/apt/sources.list.d/*
-}
-if ! have_sources; then
-    echo "web-deps: adding deb-src entries"
+# The source packages come through an apt state of our own, with deb-src entries made from the
+# system's deb ones: nothing of the system's apt set-up is changed, and no root is needed.
+apt_state=$src/apt
+apt_opts=(-o "Dir::State::Lists=$apt_state/lists" -o "Dir::Cache=$apt_state/cache"
+          -o "Dir::Etc::SourceList=$apt_state/sources.list" -o "Dir::Etc::SourceParts=$apt_state/parts"
+          -o Debug::NoLocking=1)
+source_index() {
+    mkdir -p "$apt_state/lists/partial" "$apt_state/cache/archives/partial" "$apt_state/parts"
+    { grep -hsE '^deb ' /etc/apt/sources.list /etc/apt/sources.list.d/*.list || true; } |
+        sed 's/^deb /deb-src /' >"$apt_state/sources.list"
+    rm -f "$apt_state/parts/"*
     for f in /etc/apt/sources.list.d/*.sources; do
-        [ -f "$f" ] && "${as_root[@]}" sed -i 's/^Types: deb$/Types: deb deb-src/' "$f"
+        [ -f "$f" ] && sed -E 's/^Types:.*/Types: deb-src/' "$f" >"$apt_state/parts/$(basename "$f")"
     done
-    if [ -f /etc/apt/sources.list ]; then
-        grep -E '^deb ' /etc/apt/sources.list | sed 's/^deb /deb-src /' |
-            "${as_root[@]}" tee -a /etc/apt/sources.list >/dev/null
-    fi
-    "${as_root[@]}" apt-get update -qq
-fi
+    # A source without deb-src entries (a third party's) only warns; what matters is whether
+    # each library's source is then found, which fetch says.
+    apt-get "${apt_opts[@]}" update >"$src/logs/apt-sources.log" 2>&1 || true
+}
 
 mkdir -p "$deps/lib" "$deps/include" "$deps/stamps" "$src/logs"
 # Header-only: the system's copy.
@@ -62,8 +52,8 @@ fetch() {
     shift
     local tarball
     for version in "" "$@"; do
-        (cd "$src" && apt-get source --download-only -qq "$name${version:+=$version}" \
-            >"logs/$name.fetch" 2>&1) || true
+        (cd "$src" && apt-get "${apt_opts[@]}" source --download-only -qq \
+            "$name${version:+=$version}" >"logs/$name.fetch" 2>&1) || true
         tarball=$(cd "$src" && ls -t ${name}_*.orig.tar.* 2>/dev/null | head -1 || true)
         [ -n "$tarball" ] && break
     done
@@ -104,6 +94,8 @@ recipe() {
 }
 start=$(date +%s)
 if ! sources_unpacked; then
+    mkdir -p "$src/logs"
+    source_index
     fetch_all
 fi
 if [ ! -f "$deps/stamps/built" ] || [ "$(recipe | sha256sum)" != "$(cat "$deps/stamps/built")" ]; then

@@ -195,7 +195,7 @@ def sleeping_in_bed(who: str) -> object:
     shut = (circle(82.9, 42.5, 9, fill=body, width=0) + circle(107.1, 42.5, 9, fill=body, width=0)
             + path("M76,44 Q83,49 90,44", width=3) + path("M100,44 Q107,49 114,44", width=3))
     marks = {n: v for n, v in bed.marks if n not in ("eye_l", "eye_r", "mouth")}
-    asleep = type(bed)(bed.key, bed.svg, bed.bounds, tuple(marks.items()), bed.is_)
+    asleep = type(bed)(bed.key, bed.svg, bed.bounds, bed.made_by, tuple(marks.items()), bed.is_)
     return with_marks(asleep, key=f"sleeping_{who}", extra=shut)
 
 

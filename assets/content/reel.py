@@ -19,6 +19,9 @@ from .svg import Art
 # Called with (movie, sound class, sound) for every sound a movie takes; returns the sound to
 # pack (build_package.py sets it to put recordings in place of synthetic voices).
 SOUND_HOOK = None
+# Called with (movie, Art) for every picture a movie takes; returns the picture to pack
+# (build_package.py sets it to put drawings from assets/art/ in place of generated pictures).
+ART_HOOK = None
 
 FRAME_RATE = 24
 STAGE_W = 1024
@@ -186,6 +189,7 @@ class Movie:
         self.symbols: dict = {}
         self.pictures: dict = {}  # picture key -> (symbol id, Art)
         self.sound_library: dict = {}  # sound class -> speech.Sound
+        self.talking: dict = {}  # picture key -> the face parts laid over it ("mouth", "eyes")
         self.root = self.clip("root", root_frames, root_class)
 
     def unique_id(self, base: str) -> str:
@@ -224,6 +228,8 @@ class Movie:
         return sid
 
     def picture(self, a: Art) -> str:
+        if ART_HOOK is not None:  # a drawing in place of the generated picture
+            a = ART_HOOK(self.name, a)
         known = self.pictures.get(a.key)
         if known:
             if known[1] != a:
@@ -235,6 +241,19 @@ class Movie:
         self.symbols[sid] = {"id": sid, "kind": "picture", "asset": f"pictures/{a.key}.svg",
                              "bounds": [x, y, w, h]}
         return sid
+
+    def drawn_face(self, clip: Clip, parts: tuple) -> dict:
+        """For the talking: notes that the picture last placed on `clip` shows `parts` of a
+        face ("mouth", "eyes"), and returns the face layers that picture's drawing brings of
+        its own (part -> Art, drawn in the picture's own place), or none."""
+        placed = next((p["symbol"] for p in reversed(clip.placements)
+                       if isinstance(self.symbols.get(p["symbol"]), dict)
+                       and self.symbols[p["symbol"]]["kind"] == "picture"), None)
+        if placed is None:
+            return {}
+        key = self.symbols[placed]["asset"][len("pictures/"):-len(".svg")]
+        self.talking.setdefault(key, set()).update(parts)
+        return dict(getattr(self.pictures[key][1], "layers", {}))
 
     def resolve(self, symbol) -> str:
         if isinstance(symbol, Clip):

@@ -345,7 +345,7 @@ def tell(m: Movie, speech: Speech, scene: Scene, film: Clip, sounds: Clip, last:
         if a.motion or a.ends:
             make = a.motion or _tube_motion(scene, a, pictures, placed, actors)
             sym, bounds = make(m, MotionContext(end, starts, lines, a.is_ or a.name))
-            pictures.setdefault(a.name, Art(f"motion_{a.name}", "", bounds, (), a.is_))
+            pictures.setdefault(a.name, Art(f"motion_{a.name}", "", bounds, is_=a.is_))
         else:
             sym = actor_clip(m, a, pictures[a.name], end, talk[a.name])
         symbols[a.name] = sym

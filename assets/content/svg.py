@@ -9,7 +9,9 @@ from __future__ import annotations
 import hashlib
 import math
 import re
-from dataclasses import dataclass
+import sys
+from dataclasses import dataclass, field
+from pathlib import Path
 from xml.sax.saxutils import escape
 
 FONT = "DejaVu Sans"
@@ -29,6 +31,9 @@ class Art:
     key: str
     svg: str
     bounds: tuple  # (x, y, width, height)
+    # Where the picture comes from, for a fault to name: the art function's file and line, or
+    # the drawing file that replaced it.
+    made_by: str = field(default="", compare=False)
     marks: tuple = ()  # ((name, (x, y) or (x, y, w, h) or (x, y, r)), ...)
     is_: str | None = None  # what the picture shows, as lines name it: "kiro", "maskine"
 
@@ -37,6 +42,23 @@ class Art:
             if n == name:
                 return v
         return None
+
+
+def _maker() -> str:
+    """The file and line of the code that asked for a picture: the first caller outside this
+    file, relative to the source tree."""
+    frame = sys._getframe(1)
+    here = Path(__file__).resolve()
+    while frame is not None and Path(frame.f_code.co_filename).resolve() == here:
+        frame = frame.f_back
+    if frame is None:
+        return ""
+    path = Path(frame.f_code.co_filename).resolve()
+    try:
+        path = path.relative_to(here.parent.parent.parent)
+    except ValueError:
+        pass
+    return f"{path}:{frame.f_lineno}"
 
 
 def fmt(v: float) -> str:
@@ -92,7 +114,7 @@ def art(key: str, width: float, height: float, body: str, defs: str = "",
     bounds = tuple(round(b, 2) for b in bounds)
     placed = tuple((n, shift_mark(v, bounds[0], bounds[1])) for n, v in (marks or {}).items())
     svg = document(width, height, body, defs, stage_data(is_, placed, **data))
-    return Art(key, svg, bounds, placed, is_)
+    return Art(key, svg, bounds, _maker(), placed, is_)
 
 
 def shift_mark(v: tuple, dx: float, dy: float) -> tuple:
@@ -118,7 +140,7 @@ def with_marks(a: Art, key: str | None = None, is_: str | None = None,
     svg = f"{a.svg[:start]}{opening}{stage_data(who, placed, **data)}>{body}"
     if key is None and svg != a.svg:  # another picture: another name
         key = f"{a.key}_{hashlib.sha1(svg.encode('utf-8')).hexdigest()[:6]}"
-    return Art(key or a.key, svg, a.bounds, placed, who)
+    return Art(key or a.key, svg, a.bounds, a.made_by, placed, who)
 
 
 def marked(a: Art, marks: dict, is_: str | None = None, key: str | None = None, **data) -> Art:

@@ -77,13 +77,13 @@ def add_face(clip: Clip, pic, lines: list, first: int = 1, last: int | None = No
              seed: int = 0, offset: tuple = (0, 0), lids: bool = True) -> None:
     """Lays the face of `pic` (placed at `offset` in the clip) on frames first..last of `clip`:
     blinking eyes (with `lids`) and the mouth moving through `lines`, each (frame, levels). The
-    face lies where the picture's marks say (eye_l, eye_r: x, y, r; mouth: x, y, width)."""
+    face lies where the picture's marks say (eye_l, eye_r: x, y, r; mouth: x, y, width); a
+    drawing from assets/art/ brings its own face layers, laid in the picture's own place."""
     if not has_face(pic):
         return
     ox, oy = offset
     who = pic.is_ if pic.is_ in CAST or pic.is_ == "enhjoerning" else "kiro"
-    eyes = [pic.mark("eye_l"), pic.mark("eye_r")]
-    eyes = [e for e in eyes if e]
+    eyes = [e for e in (pic.mark("eye_l"), pic.mark("eye_r")) if e]
     mx, my, mw = pic.mark("mouth")[:3]
     mx, my = mx + ox, my + oy
     r = eyes[0][2] if len(eyes[0]) > 2 else 14
@@ -98,24 +98,33 @@ def add_face(clip: Clip, pic, lines: list, first: int = 1, last: int | None = No
         f += 72 + (seed * 37 + f) % 36
     ex = sum(e[0] for e in eyes) / len(eyes) + ox
     ey = sum(e[1] for e in eyes) / len(eyes) + oy
-    if lids:
-        shut = lids_art(who, [(e[0], e[1]) for e in eyes], r / scale, scale)
-        clip.place(shut, frames=(first, last), keys=[dict(k, x=ex, y=ey) for k in lid_keys])
     states = [0] * (last - first + 1)
     for at, levels in lines:
         for i, st in enumerate(mouth_states(levels)):
             if 0 <= at - first + i < len(states):
                 states[at - first + i] = st
+    # Only a face laid on its own picture (not a speaker's mouth over another's clip) can be
+    # the drawing's own.
+    own = {}
+    if offset == (0, 0) and lids:
+        own = clip.movie.drawn_face(clip, ("mouth", "eyes") if any(states) else ("eyes",))
+    if lids:
+        shut = own.get("eyes_closed")
+        lx, ly = (0, 0) if shut else (ex, ey)
+        shut = shut or lids_art(who, [(e[0], e[1]) for e in eyes], r / scale, scale)
+        clip.place(shut, frames=(first, last), keys=[dict(k, x=lx, y=ly) for k in lid_keys])
     if not any(states):
         return
     for state in (1, 2):
-        keys, shown = [key(first, mx, my, a=0.0)], False
+        mouth = own.get("mouth_half" if state == 1 else "mouth_open")
+        x, y = (0, 0) if mouth else (mx, my)
+        keys, shown = [key(first, x, y, a=0.0)], False
         for i, st in enumerate(states):
             if (st == state) != shown:
                 shown = not shown
-                keys.append(key(first + i, mx, my, a=1.0 if shown else 0.0))
+                keys.append(key(first + i, x, y, a=1.0 if shown else 0.0))
         keys = list({k["frame"]: k for k in keys}.values())
-        clip.place(mouth_art(who, state, mouth_scale), frames=(first, last), keys=keys)
+        clip.place(mouth or mouth_art(who, state, mouth_scale), frames=(first, last), keys=keys)
 
 
 def talker(m, name: str, pic, frames: int, lines: list, seed: int = 0) -> Clip:

@@ -1,31 +1,46 @@
 #!/bin/sh
-# deps.sh as a user without root and without sudo, with every package missing: it installs
-# nothing, prints the one command to run as root on standard output and exits 1. `deps.sh app`
-# asks only for what the app needs.
+# deps.sh as a user who cannot become root, with every package missing: it installs nothing,
+# prints one line saying why on standard error and the one command to run as root on standard
+# output (covering every script: the app, the tests and the browser build, whatever group was
+# asked for), and exits 1. Two users: one without sudo, one with sudo but outside its group.
 #   deps_without_root.sh DEPS_SH WORK_DIR
 set -eu
 deps=$1
 work=$2
 rm -rf "$work"
 mkdir -p "$work/bin"
-for tool in bash grep; do ln -s "$(command -v $tool)" "$work/bin/$tool"; done
-printf '#!/bin/sh\necho 1000\n' >"$work/bin/id"
+for tool in bash grep sed awk tr dirname basename nproc cat; do
+    ln -s "$(command -v $tool)" "$work/bin/$tool"
+done
+cat >"$work/bin/id" <<'ID'
+#!/bin/sh
+case "$1" in -u) echo 1000 ;; -un) echo ida ;; -nG) echo ida users ;; esac
+ID
 printf '#!/bin/sh\nexit 1\n' >"$work/bin/dpkg-query"
 chmod +x "$work/bin/id" "$work/bin/dpkg-query"
+# A copy of the scripts, so that the logs folder lies in the work folder.
+mkdir -p "$work/tree/scripts"
+cp -r "$(dirname "$deps")/deps.sh" "$(dirname "$deps")/lib" "$work/tree/scripts/"
 
-for group in app all; do
+check() {  # GROUP REASON
     rc=0
-    PATH="$work/bin" "$(command -v bash)" "$deps" $group >"$work/out.txt" 2>"$work/err.txt" || rc=$?
+    PATH="$work/bin" "$(command -v bash)" "$work/tree/scripts/deps.sh" $1 \
+        >"$work/out.txt" 2>"$work/err.txt" </dev/null || rc=$?
     cat "$work/out.txt" "$work/err.txt"
-    test $rc -eq 1 || { echo "deps.sh $group: exit $rc, not 1"; exit 1; }
-    test "$(wc -l <"$work/out.txt")" -eq 1 || { echo "deps.sh $group: not one line"; exit 1; }
-    grep -q '^apt-get update && apt-get install .* libsdl2-dev .*espeak-ng' "$work/out.txt" ||
-        { echo "deps.sh $group: not the install command"; exit 1; }
-    grep -q 'root' "$work/err.txt" || { echo "deps.sh $group: does not say to run it as root"; exit 1; }
-    if [ $group = app ] && grep -q 'libgtest-dev\|xvfb\|clang' "$work/out.txt"; then
-        echo "deps.sh app: asks for the test tool chain"; exit 1
-    fi
-    if [ $group = all ] && ! grep -q 'libgtest-dev' "$work/out.txt"; then
-        echo "deps.sh all: leaves the test tool chain out"; exit 1
-    fi
+    test $rc -eq 1 || { echo "deps.sh $1: exit $rc, not 1"; exit 1; }
+    test "$(wc -l <"$work/out.txt")" -eq 1 || { echo "deps.sh $1: not one command"; exit 1; }
+    test "$(wc -l <"$work/err.txt")" -eq 1 || { echo "deps.sh $1: not one line of why"; exit 1; }
+    for p in libsdl2-dev espeak-ng ffmpeg file libgtest-dev emscripten chromium; do
+        grep -q "^apt-get update && apt-get install -y --no-install-recommends .*\<$p\>" \
+            "$work/out.txt" || { echo "deps.sh $1: the command leaves out $p"; exit 1; }
+    done
+    grep -qi "$2.*as root" "$work/err.txt" || { echo "deps.sh $1: does not say '$2'"; exit 1; }
+}
+
+for group in app ""; do
+    check "$group" "sudo is not installed"
 done
+printf '#!/bin/sh\necho "sudo: a password is required" >&2; exit 1\n' >"$work/bin/sudo"
+chmod +x "$work/bin/sudo"
+check app "ida may not use sudo (not in the group sudo)"
+echo "deps.sh without root: one line why, one command covering every script"
