@@ -294,14 +294,35 @@ def globe_back():
     return art("globe_back", 220, 220, "".join(s))
 
 
-def half_disc(key, side, fill, letter):
-    if side == "left":
-        d = "M100,10 A90,90 0 0 0 100,190 Z"
-        tx = 62
-    else:
-        d = "M100,10 A90,90 0 0 1 100,190 Z"
-        tx = 138
-    return art(key, 200, 200, path(d, fill=fill) + text(tx, 118, letter, size=56, fill="#ffffff"))
+def _half(side: str) -> str:
+    return ("M100,10 A90,90 0 0 0 100,190 Z" if side == "left"
+            else "M100,10 A90,90 0 0 1 100,190 Z")
+
+
+def half_disc(key, side, fill, icon):
+    """One half of the ball of the two kinds of dialysis, with a picture of where it happens:
+    the machine at the hospital, or the bag at home at night."""
+    x = 55 if side == "left" else 145
+    if icon == "machine":
+        mark = (rect(x - 26, 62, 52, 76, 10, fill="#dfe7fd", width=4)
+                + rect(x - 18, 72, 36, 22, 4, fill="#90e0ef", width=3)
+                + circle(x - 10, 112, 6, fill="#ffffff", width=3)
+                + circle(x + 10, 112, 6, fill="#ffffff", width=3)
+                + path(f"M{x - 26},90 C{x - 40},100 {x - 40},130 {x - 30},150", stroke="#e63946",
+                       width=5))
+    else:  # the bag by a bed under the moon
+        mark = (circle(x + 14, 52, 12, fill="#ffe066", width=0)
+                + circle(x + 20, 48, 11, fill=fill, width=0)
+                + rect(x - 20, 64, 30, 40, 10, fill="#cfefff", width=4)
+                + path(f"M{x - 5},104 C{x - 5},124 {x + 10},128 {x + 18},136", stroke="#e7f5ff",
+                       width=5)
+                + rect(x - 30, 132, 60, 18, 6, fill="#ffffff", width=4))
+    return art(key, 200, 200, path(_half(side), fill=fill) + mark)
+
+
+def veil(key, side):
+    """A dim wash over one half of the ball: the half lights up when its veil goes."""
+    return art(key, 200, 200, path(_half(side), fill="#2b2d42", width=0, opacity=0.55))
 
 
 # Where the cast's drawings have their faces, feet, hands and the places a tube goes in, in

@@ -19,7 +19,7 @@ def build(sc: Scene, speech: Speech) -> Movie:
     lyd = m.clip("lyd", sc.lyd_frames or sc.end, sc.lyd_cls)
     lyd.stop(lyd.frames)
     told = tell(m, speech, sc, film, lyd, last=sc.film_frames, stay_to=sc.film_frames)
-    finish(sc, film, told, speech.dry)
+    finish(m, sc, film, told, speech.dry)
     # The scene's code stops the film (and hands over) before this; a film looked at on its
     # own holds still at its end.
     film.stop(sc.film_frames)

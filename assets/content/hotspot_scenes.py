@@ -67,7 +67,7 @@ def build(sc: Scene, speech: Speech) -> Movie:
         lyd.stop(lyd.frames)
     told = tell(m, speech, sc, film, sounds, last=s - 1, stay_to=s)
     set_up(m, speech, sc, film, told)
-    finish(sc, film, told, speech.dry)
+    finish(m, sc, film, told, speech.dry)
     finish_root(m, sc.subtitle, film, lyd=lyd)
     return m
 

@@ -36,8 +36,8 @@ from .svg import Art, with_marks
 from .talker import add_face, has_face
 
 START = 1  # first frame of the first beat: on arrival
-TAIL = 18  # frames from the end of the last sound to the end frame
-MIN_PAUSE = 0.3  # least seconds between two beats
+TAIL = 12  # frames from the end of the last sound to the end frame
+PAUSE = 0.5  # least seconds between two beats
 MAX_GAP = round(2.2 * FRAME_RATE)  # longest quiet between two beats (the check's limit is 3 s)
 HOLD = 8  # frames a text stays after its line, where the next beat leaves room
 
@@ -97,7 +97,7 @@ class Beat:
     sfx: str | None = None  # an effect of effects.RECIPES at the beat's start
     about: tuple = ()  # the actors the line is about: on the picture and seen while it is said
     moving: tuple = ()  # of `about`, those that move while it is said (the rest hold still)
-    pause: float = MIN_PAUSE  # least seconds of quiet after this beat
+    pause: float | None = None  # least seconds of quiet after this beat (default: the scene's)
 
 
 @dataclass
@@ -133,6 +133,9 @@ class Scene:
     actors: list
     beats: list
     guide: str | None = None  # the actor who says the things' lines and the invitations
+    start: int = START  # the first beat's frame: on arrival, or a breath after
+    tail: int = TAIL  # frames of quiet after the last beat, before the end frame
+    pause: float = PAUSE  # least seconds between two beats
     a: list = field(default_factory=list)
     b: list = field(default_factory=list)
     e: list = field(default_factory=list)
@@ -162,15 +165,16 @@ class Told:
     symbols: dict  # actor name -> what is placed for it
     lay: layout.Layout
     floor: tuple
+    placements: list  # the actors' placements on the main clip, back to front
 
 
 # -- timing ---------------------------------------------------------------------------------
 
 def schedule(scene: str, lengths: list, pauses: list, end: int, strict: bool,
-             start: int = START) -> list:
-    """The first frame of every beat: the first on `start`, the last ending TAIL before `end`,
-    the quiet left over spread evenly over the pauses."""
-    room = end - TAIL - start
+             start: int = START, tail: int = TAIL) -> list:
+    """The first frame of every beat: the first on `start`, the last ending `tail` before
+    `end`, the quiet left over spread evenly over the pauses (each at least its own)."""
+    room = end - tail - start
     least = [round(p * FRAME_RATE) for p in pauses[:-1]]
     spoken = sum(lengths)
     slack = room - spoken - sum(least)
@@ -180,7 +184,7 @@ def schedule(scene: str, lengths: list, pauses: list, end: int, strict: bool,
         raise ValueError(
             f"{scene}: the beats last {spoken / s:.1f} s and need {sum(least) / s:.1f} s of "
             f"pauses between them, {(spoken + sum(least)) / s:.1f} s in all, but frames {start} "
-            f"to {end - TAIL} leave {room / s:.1f} s before frame {end}; cut about "
+            f"to {end - tail} leave {room / s:.1f} s before frame {end}; cut about "
             f"{-slack / s:.1f} s of lines")
     extra = max(0, slack) / gaps if gaps else 0
     widest = max((p + extra for p in least), default=0)
@@ -308,8 +312,9 @@ def tell(m: Movie, speech: Speech, scene: Scene, film: Clip, sounds: Clip, last:
         lines.append(snd)
         effects.append(eff)
     lengths = [(s or e).frames for s, e in zip(lines, effects)]
-    starts = schedule(scene.scene, lengths, [b.pause for b in scene.beats], scene.end,
-                      strict=not speech.dry)
+    pauses = [scene.pause if b.pause is None else b.pause for b in scene.beats]
+    starts = schedule(scene.scene, lengths, pauses, scene.end, strict=not speech.dry,
+                      start=scene.start, tail=scene.tail)
     for i, (f, snd, eff) in enumerate(zip(starts, lines, effects), start=1):
         if snd:
             sounds.sound(f, m.sound(f"{m.name}_fortaelling{i}_lyd", snd))
@@ -340,6 +345,7 @@ def tell(m: Movie, speech: Speech, scene: Scene, film: Clip, sounds: Clip, last:
         if a.layer:
             layer_end[a.layer] = max(layer_end.get(a.layer, 0), ends[a.name])
     symbols, layers = {}, {}
+    actor_placements: list = []
     for a in scene.actors:
         end = ends[a.name]
         if a.motion or a.ends:
@@ -356,11 +362,13 @@ def tell(m: Movie, speech: Speech, scene: Scene, film: Clip, sounds: Clip, last:
                 layers[a.layer] = m.clip(f"lag_{a.layer}", layer_end[a.layer])
                 film.place(layers[a.layer], frames=(1, layer_end[a.layer]), taps=False)
             target = layers[a.layer]
-        target.place(sym, frames=(1, end), keys=keys, taps=False)
+        placed_on = target.place(sym, frames=(1, end), keys=keys, taps=False)
+        if target is film:
+            actor_placements.append(placed_on)
     for clip in layers.values():
         clip.stop(clip.frames)
 
-    told = Told(starts, lines, tracks, pictures, symbols, lay, floor)
+    told = Told(starts, lines, tracks, pictures, symbols, lay, floor, actor_placements)
     for a in scene.actors:  # a picture with words counts as a text
         pic = pictures.get(a.name)
         if pic is not None and "<text" in pic.svg:
@@ -375,18 +383,56 @@ def tell(m: Movie, speech: Speech, scene: Scene, film: Clip, sounds: Clip, last:
     return told
 
 
-def finish(scene: Scene, film: Clip, told: Told, dry: bool) -> None:
+def finish(m: Movie, scene: Scene, film: Clip, told: Told, dry: bool) -> None:
     """The last word on a scene: the objects its main clip holds where the app's walks count
-    them, and the faults of a scene laid out loosely (printed, not refused)."""
+    them (actors drawn one after another are gathered into one clip until the count is met),
+    and the faults of a scene laid out loosely (printed, not refused)."""
+    for frame, want in sorted(scene.children.items()):
+        _gather(m, film, told, frame, want)
     for frame, want in scene.children.items():
-        have = sum(1 for p in film.placements if p["frames"][0] <= frame <= p["frames"][1])
+        have = _alive(film.placements, frame)
         if have != want and not dry:
             raise ValueError(f"{scene.scene}: the main clip holds {have} objects on frame "
-                             f"{frame}, where the app's walks count {want}; group or part "
-                             f"actors with `layer`")
+                             f"{frame}, where the app's walks count {want}; add an actor that "
+                             f"is there then, or take one away")
     if not dry:
         for f in told.lay.faults:
             print(f"content warning: {f}", file=sys.stderr)
+
+
+def _alive(placements: list, frame: int) -> int:
+    return sum(1 for p in placements if p["frames"][0] <= frame <= p["frames"][1])
+
+
+def _gather(m: Movie, film: Clip, told: Told, frame: int, want: int) -> None:
+    """Gathers actors drawn one after another on the main clip into one clip, so that `frame`
+    holds `want` objects; the drawing stays the same."""
+    excess = _alive(film.placements, frame) - want
+    if excess <= 0:
+        return
+    ours = [p for p in told.placements if p in film.placements]
+    for i in range(len(ours)):
+        run, alive = [], 0
+        for p in ours[i:]:
+            if run and film.placements.index(p) != film.placements.index(run[-1]) + 1:
+                break
+            run.append(p)
+            alive += p["frames"][0] <= frame <= p["frames"][1]
+            if alive == excess + 1:
+                break
+        if alive != excess + 1:
+            continue
+        last = max(p["frames"][1] for p in run)
+        group = m.clip("lag", last)
+        at = film.placements.index(run[0])
+        for p in run:
+            film.placements.remove(p)
+            told.placements.remove(p)
+            group.placements.append(p)
+        group.stop(last)
+        film.placements.insert(at, {"symbol": group.id, "frames": [1, last],
+                                    "keys": [{"frame": 1, "x": 0, "y": 0}], "taps": False})
+        return
 
 
 def _follow_holders(scene: Scene, tracks: dict, pictures: dict, placed: dict) -> None:

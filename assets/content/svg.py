@@ -145,11 +145,12 @@ def with_marks(a: Art, key: str | None = None, is_: str | None = None,
 
 def marked(a: Art, marks: dict, is_: str | None = None, key: str | None = None, **data) -> Art:
     """`a` with `marks` given in its drawing's own units (top left 0, 0), where it has none of
-    those names yet: a drawing that marks itself keeps its own."""
+    those names yet (a drawing that marks itself keeps its own), under its own name: the same
+    picture, telling more of itself (a drop-in drawing of that name takes its place)."""
     own = {n for n, _ in a.marks}
     placed = {n: shift_mark(v, a.bounds[0], a.bounds[1]) for n, v in marks.items()
               if n not in own}
-    return with_marks(a, key=key, is_=is_, marks=placed, **data)
+    return with_marks(a, key=key or a.key, is_=is_, marks=placed, **data)
 
 
 def attrs(**kw) -> str:

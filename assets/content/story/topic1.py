@@ -3,9 +3,8 @@
 from __future__ import annotations
 
 from .. import layout, motions
-from ..art_things import globe_back, half_disc
+from ..art_things import globe_back, half_disc, veil
 from ..storyboard import Actor as A, Beat as B, Scene, Spot
-from ..svg import art, path, text
 
 # nyrerne1: a body in the middle, the kidneys high in it, the bladder low, Kiro beside it.
 KIDNEYS = (512, 310)
@@ -107,41 +106,35 @@ NYRERNE2 = Scene("nyrerne2", "film_hvordan_virker2_1", 870, "Undersøgelser", "h
     Spot("urinblaeren2", None, "Blæren",
          "Lægen kan også se, om blæren bliver helt tom, når du tisser.",
          glow="blaere_glow", knap="blaere_knap"),
-], sounds_on_film=True, strict=False)
-
-def both_halves():
-    """The ball's two halves together: H for haemodialysis, P for peritoneal dialysis."""
-    body = (path("M100,10 A90,90 0 0 0 100,190 Z", fill="#4f9de8")
-            + text(62, 118, "H", size=56, fill="#ffffff")
-            + path("M100,10 A90,90 0 0 1 100,190 Z", fill="#8ac926")
-            + text(138, 118, "P", size=56, fill="#ffffff"))
-    return art("half_hp", 200, 200, body)
-
+], sounds_on_film=True, children={48: 3}, strict=False)
 
 # nyrerne3: Fimme on the left, Kiro on the right, the ball of the two kinds between them.
 PAIR = [(285, 450), (740, 450)]
 
 KUGLE = (512, 330)
+# The ball of the two kinds of dialysis: Kiro's half (the machine at the hospital) on his side,
+# Fimme's (the bag at home) on hers. On the set-up frame a dim veil lies over each; tapping a
+# child takes the veil off that child's half, so the half lights up.
+HALF_H = ("half_h", "right", "#4f9de8", "machine")
+HALF_P = ("half_p", "left", "#8ac926", "bag")
 
 
 def _kugle(m, speech, film, frames, scene) -> None:
-    """The ball of the two kinds of dialysis, with its halves `h` and `p`."""
+    """The veils `h` and `p` over the ball's halves, in the clip `kugle`."""
     kugle = m.clip("kugle", 1)
-    kugle.place(globe_back())
-    for name, side, colour, letter in (("h", "left", "#4f9de8", "H"),
-                                       ("p", "right", "#8ac926", "P")):
-        half = m.clip(f"kugle_{name}", 1)
-        half.place(half_disc(f"half_{name}", side, colour, letter), x=0, y=0)
-        kugle.place(half, name=name)
+    for name, side in (("h", HALF_H[1]), ("p", HALF_P[1])):
+        cover = m.clip(f"kugle_{name}", 1)
+        cover.place(veil(f"veil_{name}", side), x=0, y=0)
+        kugle.place(cover, name=name)
     film.place(kugle, name="kugle", frames=frames, x=KUGLE[0], y=KUGLE[1])
 
 
 NYRERNE3 = Scene("nyrerne3", "film_hvordan_virker3_1", 1150, "To slags dialyse", "krop", [
     A("fimme", "fimme", at=PAIR[0]),
     A("kiro", "kiro", at=PAIR[1]),
-    A("kugle", pic=globe_back(), at=KUGLE, shown=False, stay=False),
-    A("h", pic=half_disc("half_h", "left", "#4f9de8", "H"), at=KUGLE, shown=False, stay=False),
-    A("hp", pic=both_halves(), at=KUGLE, shown=False, stay=False),
+    A("kugle", pic=globe_back(), at=KUGLE, shown=False),
+    A("h", pic=half_disc(*HALF_H), at=KUGLE, shown=False),
+    A("p", pic=half_disc(*HALF_P), at=KUGLE, shown=False),
 ], [
     B(None, "Det her er Kiro og Fimme."),
     B("fimme", "Hej! Vores nyrer virker ikke så godt."),
@@ -152,7 +145,7 @@ NYRERNE3 = Scene("nyrerne3", "film_hvordan_virker3_1", 1150, "To slags dialyse",
     B(None, "Dialyse renser blodet i stedet for nyrerne."),
     B("kiro", "Jeg får hæmodialyse på hospitalet.", [("pop", "h")]),
     B("kiro", "En maskine renser mit blod."),
-    B("fimme", "Jeg får posedialyse derhjemme.", [("swap", "h", "hp")]),
+    B("fimme", "Jeg får posedialyse derhjemme.", [("pop", "p")]),
     B("fimme", "Det sker inde i min mave, mens jeg sover."),
     B(None, "Tryk på Kiro eller Fimme, så fortæller de mere.", pause=0),
 ], b=[
@@ -161,6 +154,6 @@ NYRERNE3 = Scene("nyrerne3", "film_hvordan_virker3_1", 1150, "To slags dialyse",
     Spot("fimme", None, "Fimme", "Jeg får posedialyse om natten.", cls="fimmes_66", frames=100),
     Spot("kiro", None, "Kiro", "Jeg får hæmodialyse på hospitalet.", cls="kiros_68", frames=111),
 ], sounds_on_film=True, extras=_kugle, extra_rects=[layout.placed(globe_back().bounds, *KUGLE)],
-   strict=False)
+   children={1150: 11}, strict=False)
 
 SCENES = [NYRERNE1, NYRERNE2, NYRERNE3]

@@ -65,14 +65,14 @@ H3_CHEST = (H3_BED[0] - 65, H3_BED[1] - 30)
 UNICORN_LINE = "Jeg er Kiros enhjørning. Jeg holder Kiro selskab."
 
 HDIALYSE3 = Scene("hdialyse3", "film_haemo3_2", 923, "På dialyse", "hospital", [
-    A("h_dialyse", "dialysemaskine", at=H3_MACHINE, layer="rum"),
-    A("seng", "kiro_seng", at=H3_BED, shown=False, layer="rum"),
-    A("sygep", "sygep", at=(560, 600), shown=False, layer="rum"),
-    A("cvk", "cvk", at=(280, 240), shown=False, layer="rum"),
+    A("h_dialyse", "dialysemaskine", at=H3_MACHINE),
+    A("seng", "kiro_seng", at=H3_BED, shown=False),
+    A("sygep", "sygep", at=(560, 600), shown=False),
+    A("cvk", "cvk", at=(280, 240), shown=False),
     A("slanger", motion=blood_lines("h3", H3_CHEST, (H3_MACHINE[0] - 110, H3_MACHINE[1])),
-      shown=False, layer="rum"),
-    A("tyggegummi", "tyggegummi", at=(560, 640), shown=False, layer="rum"),
-    A("unicorn", "enhjoerning", at=(790, 610), shown=False, layer="rum"),
+      shown=False),
+    A("tyggegummi", "tyggegummi", at=(560, 640), shown=False),
+    A("unicorn", "enhjoerning", at=(790, 610), shown=False),
 ], [
     B(None, "Her er dialyseafsnittet på hospitalet."),
     B(None, "Kiro ligger i en god seng ved maskinen.", [("pop", "seng")]),
@@ -93,7 +93,7 @@ HDIALYSE3 = Scene("hdialyse3", "film_haemo3_2", 923, "På dialyse", "hospital", 
          "Tyggegummi hjælper mod tørst, når man ikke må drikke så meget."),
 ], e=[
     Spot("unicorn", None, "Enhjørningen", UNICORN_LINE),
-], lyd_frames=923, children={21: 3}, strict=False)
+], lyd_frames=923, children={21: 3, 48: 3}, strict=False)
 
 H4_BED, H4_MACHINE = (360, 480), (560, 300)
 
@@ -129,7 +129,7 @@ HDIALYSE5 = Scene("hdialyse5", "film_haemo3_1", 291, "Sygeplejersken", "hospital
     Spot("kiro", None, "Kiro", "Nu er jeg færdig for i dag!"),
 ], e=[
     Spot("unicorn", None, "Enhjørningen", "Godt klaret, Kiro!"),
-], lyd_frames=291, strict=False)
+], lyd_frames=291, children={291: 11}, strict=False)
 
 SCENES = [HDIALYSE3, HDIALYSE4, HDIALYSE5]
 FILMS = [HDIALYSE1, HDIALYSE2]

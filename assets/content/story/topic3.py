@@ -98,7 +98,7 @@ PDIALYSE2 = Scene("p_dialyse2", "film_p_dialyse_i_maven_1", 992, "Væske i maven
 ], e=[
     Spot("fimme", None, "Fimme",
          "Væsken løber ind i maven og ud igen. Det mærker jeg næsten ikke."),
-], lyd_frames=992, strict=False)
+], lyd_frames=992, children={48: 2}, strict=False)
 
 # p_dialyse3: night; Fimme asleep, the night machine by the bed.
 NIGHT = {"fimme": (300, 470), "lamp": (560, 400), "switch": (560, 250)}
@@ -182,7 +182,7 @@ PDIALYSE3 = Scene("p_dialyse3", "film_p_dialyse_natmaskine_2", 884, "Natmaskinen
 ], lyd_frames=884, extras=_night_machine, extra_rects=[
     layout.placed(lamp_lit().bounds, *NIGHT["lamp"]),
     layout.placed(thing("fimme_seng").bounds, *NIGHT["fimme"]),
-    layout.centred((*NIGHT["switch"], 150, 92))], strict=False)
+    layout.centred((*NIGHT["switch"], 150, 92))], children={884: 20}, strict=False)
 
 SCENES = [PDIALYSE2, PDIALYSE3]
 FILMS = [PDIALYSE1]

@@ -43,7 +43,7 @@ BOARDS = [
     ], e=[
         Spot("kugle", "sporkugle", "Sporstoffet",
              "Sporstoffet rejser med blodet til nyrerne. Så kan kameraet se dem."),
-    ], strict=False),
+    ], start=8, tail=28, pause=0.25, strict=False),
     Scene("renografi2", "film_renografi2_1", 1133, "Kameraet", "scannerrum", [
         A("stativ", "kamera_stativ", at=(470, 460)),
         A("film", "film0", at=(815, 225)),
@@ -74,7 +74,7 @@ BOARDS = [
     ], e=[
         Spot("apparat", "kamera_hoved", "Kameraet",
              "Kameraet kommer helt tæt på, men det rører dig ikke."),
-    ], strict=False),
+    ], start=8, tail=28, pause=0.25, strict=False),
     Scene("renografi3", "film_renografi3_2", 993, "Billederne", "kontor", [
         A("skaerm", "nyre_skaerm", at=(740, 310)),
         A("lys1", "nyre_lys", at=(700, 310), shown=False),
@@ -106,7 +106,7 @@ BOARDS = [
     ], e=[
         Spot("kasse", "legekasse", "Legekassen",
              "I kassen er der legetøj. Du må vælge en lille gave."),
-    ], strict=False),
+    ], start=8, tail=28, pause=0.25, children={48: 11}, strict=False),
 ]
 
 

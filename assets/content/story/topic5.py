@@ -29,7 +29,7 @@ BOARDS = [
         Spot("far", "far", "Far", "Jeg hjælper Kiro med at huske medicinen."),
         Spot("kiro", "kiro", "Kiro", "Jeg tager mine piller sammen med maden."),
         Spot("glas", "glas", "Glasset", "Kiro må kun drikke lidt. Et lille glas ad gangen."),
-    ], strict=False),
+    ], start=8, tail=28, pause=0.25, strict=False),
     Scene("hjemme2", "film_hjemme2_1", 600, "I haven", "have", [
         A("drage", "drage", at=(790, 330), shown=False),
         A("kiro", "kiro", at=(330, 470), shown=False),
@@ -56,7 +56,7 @@ BOARDS = [
              glow="sommer_glow", knap="sommer_knap"),
         Spot("fisk", "fisk", "Fisken", "Fisken svømmer rundt i havedammen."),
         Spot("drage", "drage", "Dragen", "Dragen flyver højt oppe i vinden."),
-    ], strict=False),
+    ], start=8, tail=28, pause=0.25, children={48: 7}, strict=False),
     Scene("hjemme3", "film_hjemme3_1", 915, "Diætisten", "spisestue", [
         A("plakat", "plakat", at=(610, 300), shown=False),
         A("bord", "bord", at=(500, 600)),
@@ -92,7 +92,7 @@ BOARDS = [
     ], e=[
         Spot("plakat", "plakat", "Plakaten", "Plakaten viser, hvilken mad der er god for nyrerne."),
         Spot("dietist", "dietist", "Diætisten", "Jeg er diætist. Vi laver en madplan sammen."),
-    ], strict=False),
+    ], start=8, tail=28, pause=0.25, children={915: 18}, strict=False),
 ]
 
 

@@ -41,7 +41,7 @@ INTENSIVE_STORY = Scene("intensivafd1", "film_besog_intensiv_1", INTENSIVE_SETUP
     B(None, "Her passer de på meget syge børn.", [("show", "linje")], sfx="bip_lang"),
     B("sygep", "Maskinerne viser, hvordan barnet har det.", [("pulse", "skaerm")]),
     B(None, "Tryk på et rum. Tryk igen for at se det."),
-], strict=False)
+], start=8, tail=28, pause=0.25, strict=False)
 INTENSIVE_REMINDER = "Vælg et rum."
 ROOM_CENTRE = (680, 400)
 BUTTON_X = 170
@@ -57,7 +57,7 @@ def intensive(speech: Speech) -> Movie:
     lyd = m.clip("lyd", s + reminder.frames + 8)
     lyd.stop(lyd.frames)
     told = tell(m, speech, INTENSIVE_STORY, page, lyd, last=s - 1, stay_to=s)
-    finish(INTENSIVE_STORY, page, told, speech.dry)
+    finish(m, INTENSIVE_STORY, page, told, speech.dry)
     lyd.sound(s + 2, m.sound("intensivafd1_vaelg_lyd", reminder))
 
     chooser = (s, s)

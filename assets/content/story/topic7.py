@@ -33,7 +33,7 @@ BOARDS = [
     ], e=[
         Spot("billede", "billede", "Billedet", "Et billede af familien skal med på hospitalet."),
         Spot("kuffert", "kuffert", "Kufferten", "Kufferten er pakket med nattøj og tandbørste."),
-    ], strict=False),
+    ], start=8, tail=28, pause=0.25, strict=False),
     Scene("ny_nyre2", "film_indlagt_scene2_1", 625, "Indlagt", "sengestue_nat", [
         A("kiro", "kiro_seng", at=(470, 430), shown=False),
         A("unicorn", "enhjoerning", at=(760, 450), shown=False),
@@ -53,7 +53,7 @@ BOARDS = [
         Spot("unicorn", "enhjoerning", "Enhjørningen", "Jeg er med dig hele vejen, Kiro."),
         Spot("snor", "snor", "Snoren", "Træk i snoren, hvis du har brug for hjælp."),
         Spot("bog", "bog", "Bogen", "En god bog gør ventetiden kortere."),
-    ], strict=False),
+    ], start=8, tail=28, pause=0.25, strict=False),
     Scene("ny_nyre3", "film_scene3_ope_1", 599, "Lægen forklarer", "forberedelse", [
         A("tavle", "tavle", at=(540, 370), shown=False),
         A("nyre", "ny_nyre_lille", at=(680, 230), shown=False),
@@ -74,7 +74,7 @@ BOARDS = [
     ], e=[
         Spot("laege", "laege", "Lægen", "Du sover hele tiden, mens vi sætter den nye nyre ind."),
         Spot("unicorn", "enhjoerning", "Enhjørningen", "Jeg venter på dig her, Kiro."),
-    ], strict=False),
+    ], start=8, tail=28, pause=0.25, strict=False),
     Scene("ny_nyre4", "film_scene3_ope_1", 902, "Operationen", "operationsstue", [
         A("maskine", "skaerm", at=(800, 300), shown=False),
         A("linje", "hjertelinje", at=(800, 290), shown=False),
@@ -121,7 +121,7 @@ BOARDS = [
     ], e=[
         Spot("kiro", "kiro_seng", "Kiro", "Jeg bliver så søvnig."),
         Spot("maskine", "skaerm", "Maskinen", "Maskinen holder øje med hjertet, mens du sover."),
-    ], strict=False),
+    ], start=8, tail=28, pause=0.25, strict=False),
     Scene("ny_nyre5", "film_ny_nyre_opvaagning_1", 886, "Opvågning", "opvaagning", [
         A("drop", "drop", at=(250, 560)),
         A("draabe", "draabe", at=(250, 450), shown=False),
@@ -146,7 +146,7 @@ BOARDS = [
     ], e=[
         Spot("far", "far", "Far", "Godmorgen, skat. Operationen gik godt."),
         Spot("screen", "skaerm", "Skærmen", "Skærmen viser, at hjertet slår fint."),
-    ], strict=False),
+    ], start=8, tail=28, pause=0.25, children={48: 8}, strict=False),
     Scene("ny_nyre6", "film_ny_nyre_5_1", 770, "Besøg", "sengestue_dag", [
         A("balloner", "balloner", at=(800, 470), shown=False),
         A("kiro", "kiro_seng", at=(530, 450)),
@@ -164,7 +164,7 @@ BOARDS = [
     ], e=[
         Spot("mor", "mor_blomster", "Mor", "Jeg er så glad for at se dig, Kiro."),
         Spot("tv", "tv", "Fjernsynet", "Du må gerne se fjernsyn, mens du hviler dig."),
-    ], strict=False),
+    ], start=8, tail=28, pause=0.25, strict=False),
     Scene("ny_nyre7", "film_ny_nyre_7_2", 1144, "Nyren virker", "stue_tegning", [
         A("mave", "mave", at=(650, 390), shown=False),
         A("nyre", "ny_nyre", at=(580, 470), shown=False),
@@ -197,7 +197,7 @@ BOARDS = [
     ], e=[
         Spot("kiro", "kiro", "Kiro", "Den nye nyre virker. Jeg har selv tisset!"),
         Spot("billede", "billede", "Billedet", "Jeg har tegnet et billede af min nye nyre."),
-    ], strict=False),
+    ], start=8, tail=28, pause=0.25, strict=False),
     Scene("ny_nyre8", "film_8_2", 601, "På gangen", "gang", [
         A("kiro", "kiro", at=(280, 460), shown=False),
         A("unicorn", "enhjoerning", at=(700, 500), shown=False),
@@ -214,7 +214,7 @@ BOARDS = [
     ], e=[
         Spot("kiro", "kiro", "Kiro", "Jeg glæder mig til at komme hjem."),
         Spot("unicorn", "enhjoerning", "Enhjørningen", "Hurra for den nye nyre!"),
-    ], strict=False),
+    ], start=8, tail=28, pause=0.25, strict=False),
     Scene("ny_nyre9", "film_scene9_1", 642, "Hjem igen", "udenfor", [
         A("bil", "bil", at=(1240, 600)),
         A("far", "far", at=(790, 470), shown=False),
@@ -234,7 +234,7 @@ BOARDS = [
         Spot("sygep", "sygep", "Sygeplejersken",
              "Husk din medicin hver dag, så har nyren det godt."),
         Spot("kiro", "kiro", "Kiro", "Tak for hjælpen. Farvel!"),
-    ], strict=False),
+    ], start=8, tail=28, pause=0.25, children={642: 11}, strict=False),
 ]
 
 
