@@ -80,13 +80,7 @@ std::filesystem::path findPackage(const std::filesystem::path& given, std::strin
 }
 
 KidneyApp::KidneyApp(AppOptions options) : m_options(std::move(options)) {
-    reel::PlayerOptions po;
-    po.packageDir = m_options.packageDir;
-    // The real clock, loads completing at the first tick after they are ready, and the mix
-    // pulled by the audio device on its own thread.
-    po.realClock = true;
-    po.loadTicks = -1;
-    po.mixPerTick = false;
+    reel::PlayerOptions po = reel::interactiveOptions(m_options.packageDir);
     po.trace = m_options.trace ? m_options.trace
                                : [](const std::string& line) { std::cerr << line << '\n'; };
     reel::usePictureCache(po, m_pictures);

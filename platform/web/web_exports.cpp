@@ -63,15 +63,10 @@ class WebApp : private reel::PlayerObserver {
         : m_events((flags & kPrintEvents) != 0),
           m_runtime(std::move(architecture)),
           m_player([&] {
-              reel::PlayerOptions o;
-              o.packageDir = kPackageDir;
-              // The real clock, and network loads delivered at the first tick after they have
-              // arrived (never waited for), as in the window; a manual clock counts
-              // milliseconds in ticks, as headless runs do.
+              // As in the window, network loads being the page's loader threads; a manual
+              // clock counts milliseconds in ticks, as headless runs do.
+              reel::PlayerOptions o = reel::interactiveOptions(kPackageDir);
               o.realClock = (flags & kManualClock) == 0;
-              o.loadTicks = -1;
-              o.loadThreads = true;
-              o.mixPerTick = false;
               o.trace = printLine;
               reel::usePictureCache(o, m_pictures);
               return o;

@@ -56,13 +56,13 @@ PDIALYSE1 = Scene("p_dialyse1", "film_p_dialyse1_1", 526, "Hvad er posedialyse?"
     *drain_actors("p1", P1_DRAIN, 6),
     tube("ud", [P1_BELLY, (400, 600), (P1_DRAIN[0], P1_DRAIN[1] - 50)], USED),
 ], [
-    B(None, "Det her er Fimme."),
+    B(None, "Her er Fimme."),
     B("fimme", "Hej! Jeg får posedialyse.", P1_SHOW_BAG),
-    B(None, "Fimme har et lille, blødt rør ind i maven.", [("show", "ind")]),
+    B(None, "Fimme har et blødt rør i maven.", [("show", "ind")]),
     B(None, None, [("show", "mave")], sfx="vand"),
-    B(None, "Gennem røret løber en særlig væske ind i maven."),
+    B(None, "Gennem røret løber væske ind i maven."),
     B(None, "Væsken trækker affald og vand ud af blodet."),
-    B(None, "Bagefter løber den brugte væske ud igen.",
+    B(None, "Så løber væsken ud igen.",
       [("hide", "ind"), ("show", "p1_tom"), ("show", "p1_brugt"), ("show", "ud")]),
 ], film_frames=540, children={520: 10}, strict=False)
 
@@ -79,17 +79,16 @@ PDIALYSE2 = Scene("p_dialyse2", "film_p_dialyse_i_maven_1", 992, "Væske i maven
     *drain_actors("p2", P2_DRAIN, 11),
     tube("ud", [P2_BELLY, (400, 600), (P2_DRAIN[0], P2_DRAIN[1] - 50)], USED),
 ], [
-    B(None, "Fimme er hjemme i stuen."),
-    B("fimme", "Nu skal jeg have ny væske i maven."),
-    B(None, "Mor hænger en pose med væske op.",
+    B(None, "Fimme er hjemme.", pause=1.0),
+    B("fimme", "Nu skal jeg have ny væske."),
+    B(None, "Mor hænger en pose op.",
       [("pop", "mor"), ("show", "p2_stativ"), ("show", "p2_pose"), ("show", "p2_vaeske")]),
     B("mor", "Først vasker vi hænderne godt."),
-    B(None, "Så kobler mor slangen til røret på Fimmes mave.", [("show", "ind")]),
+    B(None, "Mor kobler slangen til Fimmes rør.", [("show", "ind")]),
     B(None, None, [("show", "mave")], sfx="vand"),
-    B(None, "Væsken løber langsomt ind i maven."),
+    B(None, "Væsken løber ind i maven."),
     B("fimme", "Det kilder lidt i maven."),
     B(None, "Væsken bliver i maven i nogle timer.", [("hide", "ind")]),
-    B(None, "Imens trækker den affald og vand ud af blodet."),
     B(None, "Så løber den brugte væske ud i en tom pose.",
       [("show", "p2_tom"), ("show", "p2_brugt"), ("show", "ud")]),
     B(None, None, sfx="vand"),
@@ -133,10 +132,10 @@ def _night_machine(m, speech, film, frames, scene) -> None:
     film.place(night, name="sluk", frames=frames, visible=False, taps=False)
     place_glow(film, m, "lampe_glow", frames, sx, sy, 190)
 
-    for i, (letters, text, frames_per_loop) in enumerate(
-            (("zzZ", "Srrr. Psss.", 48), ("ZZZ", "Snork! Snork!", 40)), start=1):
+    for i, (letters, noise, frames_per_loop) in enumerate(
+            (("zzZ", "snork", 48), ("ZZZ", "snork_hoej", 40)), start=1):
         snore = m.clip(f"fimme{i}", frames_per_loop)
-        snd = speech.say(text, cast.FIMME)
+        snd = speech.effect(noise)
         snore.sound(2, m.sound(f"{m.name}_snork{i}_lyd", snd))
         snore.place(art_ui.snore(letters, f"snore{i}"), frames=(2, frames_per_loop),
                     keys=[key(2, 0, 0, s=0.6, a=0.0, tween=True),
@@ -165,7 +164,7 @@ PDIALYSE3 = Scene("p_dialyse3", "film_p_dialyse_natmaskine_2", 884, "Natmaskinen
     tube("slange", [(P3_MACHINE[0] - 150, P3_MACHINE[1] + 10), (560, 560), P3_BELLY], CLEAR),
     A("bold", "bold", at=P3_BALL, shown=False),
 ], [
-    B(None, "Det er nat hjemme hos Fimme."),
+    B(None, "Nu er det nat.", pause=1.0),
     B("seng", "Godnat! Nu passer maskinen på mig."),
     B(None, "Ved sengen står natmaskinen.", [("pop", "dialyse_mask")]),
     B(None, "En slange går fra maskinen til Fimmes mave.", [("show", "slange")]),

@@ -25,9 +25,9 @@ BOARDS = [
         A("prik1", "sporprik", at=(620, 360), shown=False),
         A("prik2", "sporprik", at=(620, 360), shown=False),
     ], [
-        B(N, "Kiro skal have en renografi.",
+        B(N, "Her kommer Kiro.",
           [("in", "kiro", -500), ("at", 10, ("in", "mor", -400))]),
-        B(N, "Den viser, hvor godt nyrerne arbejder."),
+        B(N, "En renografi viser, hvor godt nyrerne arbejder."),
         B("sygep", "Det stikker kun lidt. Cremen på din arm hjælper.",
           [("in", "sygep", 300)]),
         B(N, "Nu kommer et lille, blødt rør i armen.",
@@ -87,7 +87,7 @@ BOARDS = [
         A("far", "far", at=(225, 435), shown=False),
         A("kasse", "legekasse", at=(780, 600), shown=False),
     ], [
-        B(N, "Så er alle billederne taget."),
+        B(N, "Så er det slut."),
         B(N, "Røret kommer ud af armen, og Kiro får et plaster på.", [("show", "plaster")],
           sfx="pling"),
         B("far", "Hvor var du dygtig til at ligge stille, Kiro!", [("in", "far", -300)]),

@@ -17,10 +17,10 @@ BOARDS = [
         A("kande", "kande", at=(845, 500), shown=False),
         A("glas", "glas", at=(720, 470)),
     ], [
-        B(N, "Det er morgen hjemme hos Kiro.", sfx="fugle"),
+        B(N, "Det er morgen.", sfx="fugle"),
         B(N, "Far kommer ind i køkkenet.", [("in", "far", -300)]),
         B("far", "Husk dine piller, Kiro.", [("show", "pilleaeske"), ("pulse", "pilleaeske")]),
-        B(N, "Kiro tager medicin hver dag. Den hjælper kroppen, når nyrerne er syge."),
+        B(N, "Kiro tager medicin hver dag. Den hjælper kroppen."),
         B("kiro", "Jeg tager dem sammen med maden."),
         B(N, "Kiro må kun drikke lidt ad gangen.", [("show", "kande"), ("pulse", "glas")],
           sfx="haeld"),
@@ -71,7 +71,7 @@ BOARDS = [
     ], [
         B(N, None, [], sfx="bank"),
         B(N, "I dag kommer diætisten på besøg hos Kiro.", [("in", "dietist", -250)]),
-        B("dietist", "Hej Kiro! Jeg hjælper dig med at spise det, der er godt for dine nyrer."),
+        B("dietist", "Hej Kiro! Jeg hjælper dig med din mad."),
         B(N, "Syge nyrer har svært ved at fjerne salt fra maden.",
           [("show", "chips"), ("show", "poelse")]),
         B("dietist", "Chips og pølser er meget salte. Dem skal du kun spise lidt af.",

@@ -18,7 +18,7 @@ ROOMS = [
      "I opholdsstuen kan familien hvile sig, spise og se fjernsyn.",
      [("sofa", -90, 60), ("tv", 160, -20)]),
     ("knap2", "personale", "personale_lyd", "Personale", "Personalet.",
-     "Læger og sygeplejersker er her både dag og nat.",
+     "Læger og sygeplejersker er her dag og nat.",
      [("sygep", -110, 20), ("laege", 110, 20)]),
     ("knap3", "stue", "sengestue_lyd", "Sengestue", "Sengestuen.",
      "På sengestuen ligger barnet i en seng, og maskinerne holder øje.",
@@ -38,7 +38,7 @@ INTENSIVE_STORY = Scene("intensivafd1", "film_besog_intensiv_1", INTENSIVE_SETUP
     A("sygep", "sygep", at=(760, 440), shown=False, stay=False),
 ], [
     B(None, "Velkommen på intensiv afdeling.", [("in", "sygep", 300)]),
-    B(None, "Her passer de på meget syge børn.", [("show", "linje")], sfx="bip_lang"),
+    B(None, "Her passer de på syge børn.", [("show", "linje")], sfx="bip_lang"),
     B("sygep", "Maskinerne viser, hvordan barnet har det.", [("pulse", "skaerm")]),
     B(None, "Tryk på et rum. Tryk igen for at se det."),
 ], start=8, tail=28, pause=0.25, strict=False)

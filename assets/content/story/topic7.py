@@ -20,13 +20,13 @@ BOARDS = [
         A("bamse", "bamse", at=(540, 610), shown=False),
     ], [
         B(N, "Kiro har ventet længe på en ny nyre."),
-        B(N, "En ny nyre kan gøre det, Kiros egne nyrer ikke kan."),
+        B(N, "En ny nyre kan rense blodet."),
         B(N, "Nyren kommer fra en donor, et menneske, der giver en nyre væk."),
         B(N, None, [("show", "ringer"), ("pulse", "telefon")], sfx="ring"),
         B(N, "Pludselig ringer telefonen.", [("hide", "ringer"), ("to", "mor", 700, 420, 30)]),
         B("mor", "Det er hospitalet! De har en ny nyre til dig, Kiro!"),
         B("kiro", "Hurra! Skal vi af sted nu?", [("pulse", "kiro")]),
-        B(N, "Familien pakker nattøj, tandbørste og bamse.",
+        B(N, "Familien pakker kufferten og bamsen.",
           [("show", "kuffert"), ("at", 20, ("show", "bamse"))]),
         B("kiro", "Billedet af os skal også med.", [("pulse", "billede")]),
         B(N, "Tryk på de ting, der lyser."),
@@ -41,7 +41,7 @@ BOARDS = [
         A("bog", "bog", at=(330, 620), shown=False),
     ], [
         B(N, "Nu er Kiro indlagt på hospitalet.", [("show", "kiro")], sfx="hjul"),
-        B(N, "Kiro ligger i en seng på afdelingen, og enhjørningen er med.",
+        B(N, "Enhjørningen er med.",
           [("in", "unicorn", 300)]),
         B(N, "Lægerne tager blodprøver og gør alt klar til operationen."),
         B("kiro", "Jeg må ikke spise noget før operationen."),
@@ -93,9 +93,9 @@ BOARDS = [
     ], [
         B(N, "Kiro bliver kørt ind på operationsstuen.",
           [("in", "kiro", -420)], sfx="hjul"),
-        B(N, "Her er store lamper, og alle har grønne dragter på.",
+        B(N, "Alle har grønne dragter på.",
           [("in", "laege", -250)]),
-        B(N, "Små klistermærker viser Kiros hjerte på en skærm.",
+        B(N, "En skærm viser Kiros hjerte.",
           [("show", "maskine"), ("show", "linje")], sfx="bip_lang"),
         B("laege", "Her er masken. Træk vejret helt roligt.",
           [("show", "maske"), ("to", "maske", 380, 380, 40)]),
@@ -108,7 +108,7 @@ BOARDS = [
         B(N, "Dens blodårer syes sammen med Kiros blodårer.",
           [("show", "aare_roed"), ("at", 16, ("show", "aare_blaa")), ("at", 24, ("show", "blodaare")),
            ("at", 24, ("path", "blodaare", [(470, 455), (445, 470), (470, 478), (514, 470)], 50))]),
-        B(N, "Nyrens urinleder syes fast på blæren, så tisset kan løbe derned.",
+        B(N, "Nyrens urinleder syes fast på blæren.",
           [("hide", "blodaare"), ("show", "urinleder"), ("at", 20, ("show", "tis")),
            ("at", 20, ("path", "tis", [(475, 512), (500, 520)], 40))],
           sfx="plask"),
@@ -117,7 +117,8 @@ BOARDS = [
            ("hide", "aare_blaa"), ("hide", "urinleder"), ("show", "maske"),
            ("to", "maske", 300, 200, 20), ("swap", "sover", "kiro")]),
     ], a=[
-        Spot("maske", "maske", "Masken", "Træk vejret helt roligt. Snart sover du."),
+        Spot("maske", "maske", "Masken", "Træk vejret helt roligt. Snart sover du.",
+             who="laege"),
     ], e=[
         Spot("kiro", "kiro_seng", "Kiro", "Jeg bliver så søvnig."),
         Spot("maskine", "skaerm", "Maskinen", "Maskinen holder øje med hjertet, mens du sover."),
@@ -131,7 +132,7 @@ BOARDS = [
         A("screen", "skaerm", at=(770, 230)),
         A("far", "far", at=(720, 450), shown=False),
     ], [
-        B(N, "Operationen er slut.", sfx="bip"),
+        B(N, "Det gik rigtig godt.", sfx="bip"),
         B(N, "Kiro ligger på opvågningen og sover stadig lidt.", [("to", "zzz", 520, 260)]),
         B(N, "Nu vågner Kiro langsomt.", [("hide", "zzz"), ("swap", "sover", "kiro")]),
         B("far", "Hej, skat. Jeg er lige her. Operationen gik godt.", [("in", "far", 300)]),
@@ -176,7 +177,7 @@ BOARDS = [
         A("baeger", "maalebaeger", at=(560, 420), shown=False),
         A("billede", "billede", at=(560, 240), shown=False),
     ], [
-        B(N, "Der er gået et par dage."),
+        B(N, "Dagene går."),
         B(N, "Den nye nyre er begyndt at arbejde.", [("show", "mave"), ("show", "nyre")]),
         B(N, "Den renser blodet og laver tis, ligesom en rask nyre.",
           [("show", "tis1"), ("to", "tis1", 640, 515, 40), ("at", 24, ("show", "tis2")),
@@ -196,7 +197,8 @@ BOARDS = [
         B(N, "Tryk på de ting, der lyser.", [("hide", "kurve")]),
     ], e=[
         Spot("kiro", "kiro", "Kiro", "Den nye nyre virker. Jeg har selv tisset!"),
-        Spot("billede", "billede", "Billedet", "Jeg har tegnet et billede af min nye nyre."),
+        Spot("billede", "billede", "Billedet", "Jeg har tegnet et billede af min nye nyre.",
+             who="kiro"),
     ], start=8, tail=28, pause=0.25, strict=False),
     Scene("ny_nyre8", "film_8_2", 601, "På gangen", "gang", [
         A("kiro", "kiro", at=(280, 460), shown=False),
