@@ -2,7 +2,7 @@
 
 from __future__ import annotations
 
-from .. import art_ui, layout, motions, speech as cast
+from .. import art_ui, layout, motions
 from ..art_body import bag, belly_fluid, fluid, stand
 from ..art_things import lamp_dark, lamp_lit, thing
 from ..common import hit_button, place_glow
