@@ -6,8 +6,8 @@ from __future__ import annotations
 
 import math
 
-from .art_people import CAST, person_body
-from .art_things import figure, figure_in_bed
+from .art_people import in_scrubs, lying_flat, sleeping_in_bed, with_flowers
+from .art_things import cast_marks
 from .reel import STAGE_H, STAGE_W
 from . import art_ui
 from .svg import (INK, art, circle, ellipse, line, marked, path, poly, radial, rect,
@@ -185,49 +185,6 @@ def place(name: str) -> object:
             "floor": (0, y, W, H - 16 - y)})
     return art(f"place_{name}", W, H, _backdrop_body(name), anchor="topleft", marks=floor)
 
-
-# -- people in poses ---------------------------------------------------------------------
-
-def sleeping_in_bed(who: str) -> object:
-    """A person asleep in bed, eyes shut."""
-    bed = figure_in_bed(who)
-    body = CAST[who][0]
-    shut = (circle(82.9, 42.5, 9, fill=body, width=0) + circle(107.1, 42.5, 9, fill=body, width=0)
-            + path("M76,44 Q83,49 90,44", width=3) + path("M100,44 Q107,49 114,44", width=3))
-    marks = {n: v for n, v in bed.marks if n not in ("eye_l", "eye_r", "mouth")}
-    asleep = type(bed)(bed.key, bed.svg, bed.bounds, bed.made_by, tuple(marks.items()), bed.is_)
-    return with_marks(asleep, key=f"sleeping_{who}", extra=shut)
-
-
-def lying_flat(who: str) -> object:
-    """A person lying on the back (head to the left) under a blanket."""
-    body, defs = person_body(who)
-    s = [f'<g transform="translate(20,230) rotate(-90) scale(0.9)">{body}</g>',
-         rect(110, 112, 190, 96, 30, fill="#a0c4ff", width=6),
-         path("M130,140 Q200,128 290,142", stroke="#7fa8e8", width=5)]
-    marks = {"face": (38, 90, 100, 100), "back": (160, 214), "arm": (120, 196)}
-    return art(f"flat_{who}", 320, 240, "".join(s), defs, marks=marks, is_=who)
-
-
-def with_flowers(who: str) -> object:
-    p = figure(who)
-    extra = (line(160, 150, 176, 96, stroke="#2d6a4f", width=5)
-             + line(166, 150, 196, 104, stroke="#2d6a4f", width=5)
-             + circle(176, 90, 13, fill="#ff70a6", width=4) + circle(198, 98, 12, fill="#ffd166",
-                                                                     width=4))
-    return with_marks(p, key=f"{who}_blomster", extra=extra)
-
-
-def in_scrubs(who: str) -> object:
-    """A person in the operating room's green cap and mouth mask."""
-    p = figure(who)
-    extra = (path("M46,48 Q100,-6 154,48 Z", fill="#74c69d", width=5)
-             + rect(72, 84, 56, 36, 10, fill="#b7e4c7", width=4)
-             + line(72, 92, 50, 80, width=3) + line(128, 92, 150, 80, width=3))
-    return with_marks(p, key=f"{who}_kirurg", extra=extra)
-
-
-# -- props ---------------------------------------------------------------------------------
 
 def chair() -> object:
     s = [rect(20, 10, 180, 150, 30, fill="#90be6d"), rect(10, 120, 200, 60, 20, fill="#a7c957"),
@@ -532,5 +489,5 @@ MARKS = {
 
 
 def prop(kind: str) -> object:
-    a = PROPS[kind]()
+    a = cast_marks(kind, PROPS[kind]())
     return marked(a, MARKS.get(kind, {}), is_=a.is_ or kind)

@@ -5,9 +5,10 @@ from __future__ import annotations
 
 import math
 
-from .art_people import lying_person, person, unicorn
+from .art_people import (BED_SIZE, CAST, FEET, MOODS, bed_transform, face_of, layout,
+                         lying_person, person, unicorn, who_of)
 from .svg import (INK, art, circle, ellipse, line, marked, path, poly, radial, rect, star,
-                  text)
+                  text, with_marks)
 
 
 def kidneys():
@@ -325,30 +326,57 @@ def veil(key, side):
     return art(key, 200, 200, path(_half(side), fill="#2b2d42", width=0, opacity=0.55))
 
 
-# Where the cast's drawings have their faces, feet, hands and the places a tube goes in, in
-# the drawings' own units; a drawing that marks itself keeps its own marks.
-PERSON_MARKS = {"eye_l": (78, 70, 14), "eye_r": (122, 70, 14), "mouth": (100, 96, 40),
-                "face": (44, 20, 112, 112), "feet": (100, 247), "hand": (166, 196),
-                "chest": (100, 134), "arm": (160, 160), "belly": (100, 196)}
-IN_BED_MARKS = {"eye_l": (82.9, 42.5, 7.7), "eye_r": (107.1, 42.5, 7.7), "mouth": (95, 56.8, 22),
-                "face": (64, 15, 62, 62), "feet": (160, 232), "chest": (96, 86),
-                "arm": (62, 98), "belly": (120, 120), "hand": (62, 100)}
-UNICORN_MARKS = {"eye_l": (72, 70, 8), "mouth": (40, 104, 24), "face": (26, 40, 80, 72),
-                 "feet": (140, 210)}
 AGES = {"kiro": "child", "fimme": "child", "sygep": "adult", "laege": "adult", "far": "adult",
-        "mor": "adult", "dietist": "adult", "pello": "mascot"}
+        "mor": "adult", "dietist": "adult", "pello": "mascot", "enhjoerning": "toy"}
 
 
-def figure(who: str) -> object:
-    return marked(person(who), PERSON_MARKS, is_=who, age=AGES[who])
-
-
-def figure_in_bed(who: str) -> object:
-    return marked(lying_person(who), IN_BED_MARKS, is_=who, age=AGES[who])
-
-
-def unicorn_figure() -> object:
-    return marked(unicorn(), UNICORN_MARKS, is_="enhjoerning", age="toy")
+def cast_marks(kind: str, pic) -> object:
+    """A picture of the cast with the marks the staging and the talking use, from the cast's
+    own layout (art_people): eyes (x, y, r, scale), mouth (x, y, scale), face, feet, hand and
+    where a tube goes in (chest, arm, belly), all around the picture's origin."""
+    face = face_of(kind)
+    who, pose = who_of(kind)
+    if kind == "enhjoerning":
+        who, pose = "enhjoerning", "unicorn"
+    if face is None and pose is None:
+        return pic
+    marks = {}
+    if face is not None:
+        mouth, eyes, r, sc = face[0]
+        marks["eye_l"] = (*eyes[0], r, sc)
+        if len(eyes) > 1:
+            marks["eye_r"] = (*eyes[1], r, sc)
+        if mouth is not None:
+            marks["mouth"] = (*mouth, sc)
+    if who == "enhjoerning":
+        marks.update(face=(-99, -70, 80, 72), feet=(15, 100))
+    elif pose in ("standing", "masked"):
+        lay, f = layout(who), CAST[who]
+        ox, oy = lay.origin
+        rx, ry = f.body
+        cx, by = lay.cx - ox, lay.body_y - oy
+        marks.update(face=(cx - f.head, lay.head_y - oy - f.head, 2 * f.head, 2 * f.head),
+                     feet=(cx, FEET), hand=(cx + rx - 8, by + 10), arm=(cx + rx - 6, by - 4),
+                     chest=(cx, by - ry * 0.45), belly=(cx, by + ry * 0.3))
+    elif pose in ("bed", "asleep"):
+        lay, f = layout(who), CAST[who]
+        tx, ty, sc = bed_transform(who)
+        ox, oy = BED_SIZE[0] / 2, BED_SIZE[1] / 2
+        hx, hy = tx + sc * lay.cx - ox, ty + sc * lay.head_y - oy
+        rx, ry = f.body
+        by = ty + sc * lay.body_y - oy
+        marks.update(face=(hx - sc * f.head, hy - sc * f.head, 2 * sc * f.head, 2 * sc * f.head),
+                     feet=(0, 113), chest=(hx, by - sc * ry * 0.55),
+                     arm=(tx + sc * (lay.cx - rx + 8) - ox, by), hand=(hx - 34, by + 4),
+                     belly=(hx + 60, by + 10))
+    elif pose == "flat":
+        lay, f = layout(who), CAST[who]
+        sc = 0.9 * 240 / max(240, lay.height)
+        hx = 20 + sc * lay.head_y - 160
+        marks.update(face=(hx - sc * f.head, 20 - sc * f.head, 2 * sc * f.head,
+                           2 * sc * f.head), back=(0, 91), arm=(hx + 40, 20 + sc * f.body[0]))
+    data = {"age": AGES.get(who, "")}
+    return with_marks(pic, key=pic.key, is_=who, marks=marks, **data)
 
 
 THINGS = {
@@ -357,11 +385,17 @@ THINGS = {
     "tyggegummi": chewing_gum, "bold": ball, "sporkugle": tracer_ball,
     "legekasse": toy_box, "glas": glass, "sommerfugl": butterfly, "fisk": fish, "drage": kite,
     "plakat": poster, "billede": framed_picture, "kuffert": suitcase, "snor": call_cord,
-    "bog": book, "maske": mask, "skaerm": monitor, "tv": television, "enhjoerning": unicorn_figure,
+    "bog": book, "maske": mask, "skaerm": monitor, "tv": television, "enhjoerning": unicorn,
     "sofa": sofa, "spilleskab": games_cupboard,
-    **{who: (lambda who=who: figure(who)) for who in AGES},
-    "kiro_seng": lambda: figure_in_bed("kiro"), "fimme_seng": lambda: figure_in_bed("fimme"),
 }
+# The cast standing ("kiro"), in bed ("kiro_seng"), and either with a mood ("kiro_bekymret",
+# "kiro_seng_lettet"; see art_people.MOODS).
+for _who in CAST:
+    THINGS[_who] = lambda who=_who: person(who)
+    THINGS[f"{_who}_seng"] = lambda who=_who: lying_person(who)
+    for _mood in MOODS:
+        THINGS[f"{_who}_{_mood}"] = lambda who=_who, mood=_mood: person(who, mood=mood)
+        THINGS[f"{_who}_seng_{_mood}"] = lambda who=_who, mood=_mood: lying_person(who, mood)
 
 
 # What stands, rests and joins where, in each drawing's own units (see svg.Art.marks): `feet`
@@ -389,6 +423,6 @@ MARKS = {
 
 
 def thing(kind: str):
-    a = THINGS[kind]()
+    a = cast_marks(kind, THINGS[kind]())
     return marked(a, MARKS.get(kind, {}), is_=a.is_ or kind)
 

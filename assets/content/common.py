@@ -6,6 +6,7 @@ from __future__ import annotations
 from . import art_ui
 from .catalogue import position
 from .reel import FRAME_RATE, Clip, Movie, key
+from .svg import art, rect
 
 ROOT_FRAMES = 10
 MIN_HIT = 88  # smallest side of a button's hit area, in stage units
@@ -75,6 +76,23 @@ def place_glow(clip: Clip, m: Movie, name: str, frames: tuple, x: float, y: floa
                size: float, visible: bool = True) -> None:
     clip.place(glow_clip(m), name=name, frames=frames, x=x, y=y, s=size / 200.0,
                taps=False, visible=visible)
+
+def hit_over(m: Movie, bounds: tuple) -> str:
+    """An invisible button over a picture's `bounds` (x, y, w, h around its origin), at least
+    MIN_HIT x MIN_HIT: a figure's origin lies above its feet, not in its middle."""
+    x, y, w, h = bounds
+    w2, h2 = max(MIN_HIT, round(w)), max(MIN_HIT, round(h))
+    x, y = round(x - (w2 - w) / 2), round(y - (h2 - h) / 2)
+    if x == -w2 / 2 and y == -h2 / 2:
+        return hit_button(m, w2, h2)
+    sid = f"hit_button_{w2}x{h2}_{x}_{y}".replace("-", "m")
+    if sid not in m.symbols:
+        look = art(f"hit_{w2}x{h2}_{x}_{y}".replace("-", "m"), w2, h2,
+                   rect(0, 0, w2, h2, fill="#ffffff", width=0, opacity=0), origin=(-x, -y))
+        made = m.button(sid, (x, y, w2, h2), [look])
+        assert made == sid
+    return sid
+
 
 def hit_button(m: Movie, w: float, h: float) -> str:
     """An invisible button of at least MIN_HIT x MIN_HIT, centred on its origin."""

@@ -10,7 +10,7 @@ it on the set-up frame.
 from __future__ import annotations
 
 from . import art_ui, layout, staging
-from .common import finish_root, hit_button, place_glow, scene_movie, wiggle_keys
+from .common import finish_root, hit_over, place_glow, scene_movie, wiggle_keys
 from .reel import Clip, Movie
 from .speech import Speech
 from .storyboard import Scene, Told, face_rect, finish, tell, voice_of
@@ -114,8 +114,8 @@ def set_up(m: Movie, speech: Speech, sc: Scene, film: Clip, told: Told) -> None:
     if sc.extras:
         sc.extras(m, speech, film, on_setup, sc)
     for p in spots:
-        film.place(hit_button(m, p.pic.bounds[2], p.pic.bounds[3]),
-                   name=p.spot.knap or f"{p.spot.name}_knap", frames=on_setup, x=p.x, y=p.y)
+        film.place(hit_over(m, p.pic.bounds), name=p.spot.knap or f"{p.spot.name}_knap",
+                   frames=on_setup, x=p.x, y=p.y)
     film.place(hint, frames=on_setup, x=hx, y=hy, taps=False)
 
 

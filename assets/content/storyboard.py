@@ -30,6 +30,7 @@ from dataclasses import dataclass, field
 from typing import Callable
 
 from . import art_places, art_ui, layout, motions, staging
+from .art_people import who_of
 from .reel import FRAME_RATE, Clip, Movie
 from .speech import NARRATOR as NARRATOR_VOICE, VOICES, Speech
 from .svg import Art, with_marks
@@ -41,16 +42,11 @@ PAUSE = 0.5  # least seconds between two beats
 MAX_GAP = round(2.2 * FRAME_RATE)  # longest quiet between two beats (the check's limit is 3 s)
 HOLD = 8  # frames a text stays after its line, where the next beat leaves room
 
-# Pictures of a character in another pose or dress: the character they are.
-CHARACTER_OF = {"kiro_seng": "kiro", "kiro_ligger": "kiro", "kiro_sover": "kiro",
-                "fimme_seng": "fimme", "fimme_sover": "fimme", "mor_blomster": "mor",
-                "laege_kirurg": "laege", "sygep_kirurg": "sygep"}
-
-
 def character_of(kind: str) -> str | None:
     """The cast member a picture kind shows (for its voice), or None for a thing."""
-    c = CHARACTER_OF.get(kind, kind)
-    return c if c in VOICES and c != "fortaeller" else None
+    if kind == "enhjoerning":
+        return kind
+    return who_of(kind)[0]
 
 
 @dataclass

@@ -8,53 +8,14 @@ measured when the sound was made).
 
 from __future__ import annotations
 
-from .art_people import CAST, SKIN_BEAK
+from .art_people import lids_art, mouth_art
 from .reel import Clip, key
-from .svg import INK, art, circle, ellipse, path, rect
+from .svg import with_marks
 
 
 def has_face(pic) -> bool:
-    """Whether a picture can talk: it marks its eyes and mouth."""
-    return bool(pic.mark("mouth") and pic.mark("eye_l"))
-
-
-def _skin(who: str) -> str:
-    return "#ffffff" if who == "enhjoerning" else CAST[who][0]
-
-
-def mouth_art(who: str, state: int, scale: float) -> object:
-    """Mouth `state` 1 (half open) or 2 (open), drawn over the closed beak at the origin."""
-    if who == "enhjoerning":
-        ry = 3 if state == 1 else 6
-        body = (ellipse(12, 8, 9, ry, fill="#7a2e3b", width=3))
-        return art(f"mouth_unicorn_{state}", 24, 16, body, origin=(12, 8), is_=who)
-    drop = 4 if state == 1 else 9
-    # A patch of the face hides the closed beak; the beak is drawn again, opened.
-    body = (rect(2, 2, 36, 36, 10, fill=_skin(who), width=0)
-            + ellipse(20, 20 + drop / 2, 10, 3 + drop / 2, fill="#7a2e3b", width=3)
-            + path(f"M6,{18 + drop} Q20,{16 + drop} 34,{18 + drop} Q27,{29 + drop} 20,"
-                   f"{31 + drop} Q13,{29 + drop} 6,{18 + drop} Z", fill=SKIN_BEAK, width=4)
-            + path("M6,10 Q20,6 34,10 Q27,19 20,20 Q13,19 6,10 Z", fill=SKIN_BEAK, width=4))
-    w, h = 40 * scale, 44 * scale
-    inner = f'<g transform="scale({scale})">{body}</g>' if scale != 1 else body
-    return art(f"mouth_{who}_{state}_{int(scale * 100)}", w, h, inner,
-               origin=(20 * scale, 12 * scale), is_=who)
-
-
-def lids_art(who: str, eyes: list, r: float, scale: float) -> object:
-    """Both eyelids closed, drawn over the eyes; the origin is the middle between the eyes."""
-    cx = sum(x for x, _ in eyes) / len(eyes)
-    rr = (r + 2) * scale
-    xs = [x - cx for x, _ in eyes]
-    w = max(xs) - min(xs) + 2 * rr + 8
-    h = 2 * rr + 8
-    body = ""
-    for dx in xs:
-        ex, ey = w / 2 + dx, h / 2
-        body += circle(ex, ey, rr, fill=_skin(who), width=3)
-        body += path(f"M{ex - rr * 0.8:.1f},{ey + 1:.1f} Q{ex:.1f},{ey + rr * 0.6:.1f} "
-                     f"{ex + rr * 0.8:.1f},{ey + 1:.1f}", stroke=INK, width=3)
-    return art(f"lids_{who}_{int(scale * 100)}_{int(w)}", w, h, body, is_=who)
+    """Whether a picture has a face to blink (and perhaps talk with): it marks its eyes."""
+    return bool(pic.mark("eye_l"))
 
 
 def mouth_states(levels: tuple) -> list:
@@ -77,18 +38,19 @@ def add_face(clip: Clip, pic, lines: list, first: int = 1, last: int | None = No
              seed: int = 0, offset: tuple = (0, 0), lids: bool = True) -> None:
     """Lays the face of `pic` (placed at `offset` in the clip) on frames first..last of `clip`:
     blinking eyes (with `lids`) and the mouth moving through `lines`, each (frame, levels). The
-    face lies where the picture's marks say (eye_l, eye_r: x, y, r; mouth: x, y, width); a
-    drawing from assets/art/ brings its own face layers, laid in the picture's own place."""
+    face lies where the picture's marks say (eye_l, eye_r: x, y, radius, scale; mouth: x, y,
+    scale; a masked face has no mouth and only blinks), drawn as the cast draws it (art_people);
+    a drawing from assets/art/ brings its own face layers, laid in the picture's own place."""
     if not has_face(pic):
         return
     ox, oy = offset
-    who = pic.is_ if pic.is_ in CAST or pic.is_ == "enhjoerning" else "kiro"
+    who = pic.is_
     eyes = [e for e in (pic.mark("eye_l"), pic.mark("eye_r")) if e]
-    mx, my, mw = pic.mark("mouth")[:3]
-    mx, my = mx + ox, my + oy
-    r = eyes[0][2] if len(eyes[0]) > 2 else 14
-    scale = r / (8 if who == "enhjoerning" else 14)
-    mouth_scale = mw / (24 if who == "enhjoerning" else 40)
+    r, scale = eyes[0][2], eyes[0][3]
+    beak = pic.mark("mouth")
+    mx, my = (beak[0] + ox, beak[1] + oy) if beak else (0, 0)
+    if beak is None:
+        lines = []
     last = last or clip.frames
     # Blinks: every three to four and a half seconds, three frames long.
     lid_keys = [key(first, 0, 0, a=0.0)]
@@ -111,7 +73,7 @@ def add_face(clip: Clip, pic, lines: list, first: int = 1, last: int | None = No
     if lids:
         shut = own.get("eyes_closed")
         lx, ly = (0, 0) if shut else (ex, ey)
-        shut = shut or lids_art(who, [(e[0], e[1]) for e in eyes], r / scale, scale)
+        shut = shut or _own(lids_art(who, [(e[0], e[1]) for e in eyes], r, scale), who)
         clip.place(shut, frames=(first, last), keys=[dict(k, x=lx, y=ly) for k in lid_keys])
     if not any(states):
         return
@@ -124,7 +86,13 @@ def add_face(clip: Clip, pic, lines: list, first: int = 1, last: int | None = No
                 shown = not shown
                 keys.append(key(first + i, x, y, a=1.0 if shown else 0.0))
         keys = list({k["frame"]: k for k in keys}.values())
-        clip.place(mouth or mouth_art(who, state, mouth_scale), frames=(first, last), keys=keys)
+        clip.place(mouth or _own(mouth_art(who, state, beak[2]), who), frames=(first, last),
+                   keys=keys)
+
+
+def _own(part, who: str):
+    """A part of `who`'s face, telling the content check whose it is."""
+    return with_marks(part, key=part.key, is_=who)
 
 
 def talker(m, name: str, pic, frames: int, lines: list, seed: int = 0) -> Clip:

@@ -46,7 +46,7 @@ class ArtFilesTest(unittest.TestCase):
         reel.ART_HOOK = arts.replace
         m = reel.Movie("scene1", "Scene1", 30)
         figure = m.clip("figur", 30)
-        kiro = art_things.figure("kiro")
+        kiro = art_things.thing("kiro")
         figure.place(kiro)
         add_face(figure, kiro, [(1, (9, 0) * 10)], 1, 30)
         self.assertEqual(arts.faults, [])

@@ -78,11 +78,11 @@ NYRERNE1 = Scene("nyrerne1", "film_hvordan_virker_1_1", 1264, "Nyrerne og blære
 ], sounds_on_film=True, strict=False)
 
 # nyrerne2: the three examinations in a row, Kiro and the doctor below them.
-EXAMS = [(290, 330), (520, 330), (760, 330)]
+EXAMS = [(290, 310), (520, 310), (760, 310)]
 
 NYRERNE2 = Scene("nyrerne2", "film_hvordan_virker2_1", 870, "Undersøgelser", "hospital", [
     A("kiro", "kiro", at=(250, 600)),
-    A("laege", "laege", at=(860, 600), shown=False),
+    A("laege", "laege", at=(790, 600), shown=False),
     A("blodtryk", "blodtryk", at=EXAMS[0], shown=False),
     A("ultra", "ultralyd", at=EXAMS[1], shown=False),
     A("urinblaeren2", "blaere", at=EXAMS[2], shown=False),

@@ -117,8 +117,8 @@ HDIALYSE4 = Scene("hdialyse4", "film_haemo3_1", 476, "Kiro i sengen", "hospital"
 ], lyd_frames=476, strict=False)
 
 HDIALYSE5 = Scene("hdialyse5", "film_haemo3_1", 291, "Sygeplejersken", "hospital", [
-    A("sygep", "sygep", at=(270, 460)),
-    A("kiro", "kiro", at=(480, 460)),
+    A("sygep", "sygep", at=(280, 460)),
+    A("kiro", "kiro", at=(495, 460)),
     A("unicorn", "enhjoerning", at=(725, 610)),
 ], [
     B(None, "Færdig for i dag!", pause=1.0),

@@ -72,7 +72,7 @@ P2_BELLY = (P2_FIMME[0], P2_FIMME[1] + 50)
 
 PDIALYSE2 = Scene("p_dialyse2", "film_p_dialyse_i_maven_1", 992, "Væske i maven", "stue", [
     A("fimme", "fimme", at=P2_FIMME),
-    A("mor", "mor", at=(820, 600), shown=False),
+    A("mor", "mor", at=(785, 600), shown=False),
     *bag_actors("p2", P2_HOOK, 6),
     tube("ind", [(P2_HOOK[0], P2_HOOK[1] + 150), (470, 430), P2_BELLY], CLEAR),
     belly("mave", P2_BELLY, 6, 11),

@@ -129,8 +129,8 @@ BOARDS = [
         A("sover", "kiro_sover", at=(470, 450)),
         A("kiro", "kiro_seng", at=(470, 450), shown=False),
         A("zzz", "zzz", at=(500, 300)),
-        A("screen", "skaerm", at=(770, 230)),
-        A("far", "far", at=(720, 450), shown=False),
+        A("screen", "skaerm", at=(790, 185)),
+        A("far", "far", at=(700, 450), shown=False),
     ], [
         B(N, "Det gik rigtig godt.", sfx="bip"),
         B(N, "Kiro ligger på opvågningen og sover stadig lidt.", [("to", "zzz", 520, 260)]),
