@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/package_watch.h"
+#include "app/scene_frames.h"
 #include "app/scene_jump.h"
 #include "platform/sdl/sdl_backend.h"
 #include "runtime/core/player.h"
@@ -36,7 +37,8 @@ struct AppOptions {
     std::function<void(const std::string&)> trace;
     // Opens straight into this scene, as if its topic were opened and stepped to it.
     std::string startScene;
-    // Reloads the scene on view when the package's movie files change.
+    // Reloads the scene on view when the package's movie files change, at the frames it was
+    // at; where the package is the build tree's own, rebuilds it when assets/ changes.
     bool watch = false;
     // Draws every tap area and its instance name over the picture.
     bool showHits = false;
@@ -73,11 +75,16 @@ class KidneyApp {
   private:
     void onTick(uint64_t ticks);
     void reloadChanged();
+    void rebuildChanged();
     void note(const std::string& line) const;
 
     AppOptions m_options;
     std::optional<SceneJump> m_jump;
     std::optional<PackageWatch> m_watch;
+    std::optional<SourceWatch> m_sources;
+    std::optional<BackgroundBuild> m_rebuild;
+    bool m_rebuildAgain = false;  // sources changed while a rebuild ran
+    std::optional<SceneFrames> m_frames;
     // The pictures the window draws, the player's loads rasterise and its hit tests read: they
     // outlive both. The player outlives the backend: the audio thread reads the player's mixer
     // until the backend closes the device.

@@ -48,6 +48,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/headless_app.h"
 #include "bench/bench_support.h"
 #include "bench/offscreen_output.h"
 #include "bench/walk_support.h"
@@ -58,13 +59,12 @@
 #include "runtime/render/renderer.h"
 #include "scenes/scene_catalogue.h"
 #include "shell/topic_catalogue.h"
-#include "tools/kidney_monkey/headless_app.h"
 #include "tools/kidney_monkey/monkey_invariants.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-using kidney::monkey::HeadlessApp;
+using kidney::HeadlessApp;
 
 constexpr double kBudgetMs = 1000.0 / 60;
 constexpr auto kTickPeriod = std::chrono::microseconds(1000000 / reel::kTicksPerSecond);
@@ -409,7 +409,7 @@ void BM_PacedWalk(benchmark::State& state) {
     size_t drawn = 0;
     for (auto _ : state) {
         bench::resetPeakMemory();
-        kidney::monkey::AppOptions options;
+        reel::HeadlessOptions options;
         options.packageDir = bench::packageDir();
         options.loadThreads = true;
         options.loadTicks = -1;  // a load arrives at the first tick after it is ready
