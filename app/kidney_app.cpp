@@ -1,8 +1,10 @@
 #include "app/kidney_app.h"
+#include "app/warm_up.h"
 
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <future>
 #include <iostream>
 #include <utility>
@@ -80,13 +82,7 @@ std::filesystem::path findPackage(const std::filesystem::path& given, std::strin
 }
 
 KidneyApp::KidneyApp(AppOptions options) : m_options(std::move(options)) {
-    reel::PlayerOptions po;
-    po.packageDir = m_options.packageDir;
-    // The real clock, loads completing at the first tick after they are ready, and the mix
-    // pulled by the audio device on its own thread.
-    po.realClock = true;
-    po.loadTicks = -1;
-    po.mixPerTick = false;
+    reel::PlayerOptions po = reel::interactiveOptions(m_options.packageDir);
     po.trace = m_options.trace ? m_options.trace
                                : [](const std::string& line) { std::cerr << line << '\n'; };
     reel::usePictureCache(po, m_pictures);
@@ -95,6 +91,9 @@ KidneyApp::KidneyApp(AppOptions options) : m_options(std::move(options)) {
 }
 
 KidneyApp::~KidneyApp() {
+    if (m_warmUp.valid()) {
+        m_warmUp.wait();
+    }
     m_backend.reset();
     m_player.reset();
 }
@@ -148,7 +147,26 @@ StartResult KidneyApp::start() {
     }
     if (m_options.watch) {
         m_watch.emplace(m_options.packageDir);
+        if (std::optional<PackageSource> source = packageSourceOf(m_options.packageDir)) {
+            m_sources.emplace(source->assets);
+            m_rebuild.emplace(source->rebuild, source->log);
+            note("--watch: a change under " + source->assets.string() +
+                 " rebuilds the package, and the scene on view is reloaded where it was");
+        } else {
+            note(
+                "--watch: the scene on view is reloaded where it was when the package's movie "
+                "files change (this package is not the build tree's own: rebuild it yourself)");
+        }
     }
+    // Once the title shows, the first scene of the first topic is loaded once and let go, off
+    // the loop's thread (see warm_up.h).
+    m_backend->afterFirstFrame([this] {
+        const std::vector<const SceneInfo*> first = topicScenes(1);
+        if (!first.empty()) {
+            m_warmUp = warmUpLoads(m_options.packageDir, sceneAddress(first.front()->name),
+                                   m_player->options().pictureHooks);
+        }
+    });
     if (m_jump || m_watch) {
         m_backend->setTickObserver([this](uint64_t ticks) { onTick(ticks); });
     }
@@ -173,7 +191,61 @@ void KidneyApp::onTick(uint64_t ticks) {
     }
     // Twice a second is soon enough for someone who has just saved a file.
     if (m_watch && ticks % (reel::kTicksPerSecond / 2) == 0) {
+        rebuildChanged();
         reloadChanged();
+    }
+    if (m_frames) {
+        auto* shell = dynamic_cast<Shell*>(m_player->mainRoot().get());
+        std::string kept;
+        if (!shell || m_frames->restore(*shell, kept)) {
+            if (!kept.empty()) {
+                note(kept);
+            }
+            m_frames.reset();
+        }
+    }
+}
+
+void KidneyApp::rebuildChanged() {
+    if (!m_sources) {
+        return;
+    }
+    std::vector<std::string> changed = m_sources->changed();
+    if (!changed.empty()) {
+        if (m_rebuild->poll() == BackgroundBuild::State::Running) {
+            m_rebuildAgain = true;
+        } else {
+            note(
+                "assets/" + changed.front() +
+                (changed.size() > 1 ? " and " + std::to_string(changed.size() - 1) + " more" : "") +
+                " changed: rebuilding the package");
+            if (!m_rebuild->start()) {
+                note("cannot rebuild the package: " + m_rebuild->fault());
+            }
+        }
+        return;
+    }
+    switch (m_rebuild->poll()) {
+        case BackgroundBuild::State::Succeeded: {
+            char seconds[32];
+            std::snprintf(seconds, sizeof seconds, "%.1f", m_rebuild->seconds());
+            note(std::string("the package is rebuilt (") + seconds + " s)");
+            break;
+        }
+        case BackgroundBuild::State::Failed:
+            note("the package could not be rebuilt; the scene stays as it was:");
+            for (const std::string& line : m_rebuild->faults()) {
+                note("  " + line);
+            }
+            note("(the whole log: " + m_rebuild->log().string() + ")");
+            break;
+        default:
+            return;
+    }
+    if (m_rebuildAgain) {
+        m_rebuildAgain = false;
+        note("assets changed while it was built: rebuilding the package again");
+        m_rebuild->start();
     }
 }
 
@@ -182,19 +254,26 @@ void KidneyApp::reloadChanged() {
     if (changed.empty()) {
         return;
     }
-    for (const std::string& file : changed) {
-        note(file + " changed");
-        if (file == kShellMovie) {
-            note("the shell movie is read once: start kidney-app again to see the new one");
-        }
+    std::string names;
+    for (size_t i = 0; i < changed.size() && i < 4; ++i) {
+        names += (i ? ", " : "") + changed[i];
+    }
+    if (changed.size() > 4) {
+        names += " and " + std::to_string(changed.size() - 4) + " more";
+    }
+    note("the package changed: " + names);
+    if (std::find(changed.begin(), changed.end(), kShellMovie) != changed.end()) {
+        note("the shell movie is read once: start kidney-app again to see the new one");
     }
     auto* shell = dynamic_cast<Shell*>(m_player->mainRoot().get());
     const std::string scene = shell ? currentScene(*shell) : std::string();
     if (scene.empty() || m_jump) {
         return;  // no scene on view: the next one opened is read afresh anyway
     }
-    // The scene the shell is at, loaded afresh into the other slot, as a step would.
+    // The scene the shell is at, loaded afresh into the other slot, as a step would, and then
+    // moved to where it was.
     note("reloading " + scene);
+    m_frames = SceneFrames::keep(*shell, scene);
     shell->closeFunction2();
 }
 

@@ -2,14 +2,17 @@
 
 // kidney-app: the app's shell movie played in a window, with sound, touch and mouse.
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/package_watch.h"
+#include "app/scene_frames.h"
 #include "app/scene_jump.h"
 #include "platform/sdl/sdl_backend.h"
 #include "runtime/core/player.h"
@@ -34,7 +37,8 @@ struct AppOptions {
     std::function<void(const std::string&)> trace;
     // Opens straight into this scene, as if its topic were opened and stepped to it.
     std::string startScene;
-    // Reloads the scene on view when the package's movie files change.
+    // Reloads the scene on view when the package's movie files change, at the frames it was
+    // at; where the package is the build tree's own, rebuilds it when assets/ changes.
     bool watch = false;
     // Draws every tap area and its instance name over the picture.
     bool showHits = false;
@@ -61,21 +65,33 @@ class KidneyApp {
 
     reel::Player& player() { return *m_player; }
     reel::SdlBackend& backend() { return *m_backend; }
+    // Whether the warm-up the title starts (see warm_up.h) has been done, its scene loaded.
+    bool warmedUp() const {
+        return m_warmUp.valid() &&
+               m_warmUp.wait_for(std::chrono::seconds(0)) == std::future_status::ready &&
+               m_warmUp.get();
+    }
 
   private:
     void onTick(uint64_t ticks);
     void reloadChanged();
+    void rebuildChanged();
     void note(const std::string& line) const;
 
     AppOptions m_options;
     std::optional<SceneJump> m_jump;
     std::optional<PackageWatch> m_watch;
+    std::optional<SourceWatch> m_sources;
+    std::optional<BackgroundBuild> m_rebuild;
+    bool m_rebuildAgain = false;  // sources changed while a rebuild ran
+    std::optional<SceneFrames> m_frames;
     // The pictures the window draws, the player's loads rasterise and its hit tests read: they
     // outlive both. The player outlives the backend: the audio thread reads the player's mixer
     // until the backend closes the device.
     reel::PictureCache m_pictures;
     std::unique_ptr<reel::Player> m_player;
     std::unique_ptr<reel::SdlBackend> m_backend;
+    std::shared_future<bool> m_warmUp;  // see warm_up.h
 };
 
 }  // namespace kidney

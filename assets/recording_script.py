@@ -36,12 +36,17 @@ ENDINGS = ".wav, .flac, .m4a, .mp3, .aac, .ogg, .opus, .webm"
 
 
 def speaker(voice) -> str:
+    """The speaker of a voice; a character who is also the narrator is named as both."""
     if voice is None:
         return EFFECT
-    for key, v in speech.VOICES.items():
-        if v == voice:
-            return SPEAKERS.get(key, key.capitalize())
-    return voice.name
+    names = list(dict.fromkeys(SPEAKERS.get(key, key.capitalize())
+                               for key, v in speech.VOICES.items() if v == voice))
+    if not names:
+        return getattr(voice, "name", str(voice))
+    if len(names) > 1 and SPEAKERS["fortaeller"] in names:
+        names.remove(SPEAKERS["fortaeller"])
+        return f"{names[0]} (fortæller)"
+    return names[0]
 
 
 def slot_lengths(movie, longest: dict | None = None) -> dict:

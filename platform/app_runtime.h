@@ -22,6 +22,8 @@ class AppRuntime {
     virtual void setKeepAwake(bool keepAwake) = 0;
     virtual void setFullScreen(bool fullScreen) = 0;
     virtual void quit() = 0;
+    // Whether the app has asked to quit: a front end then ends, and takes no more taps.
+    virtual bool quitRequested() const = 0;
     int backKeyCode() const { return kBackKeyCode; }
 
     template <class T>

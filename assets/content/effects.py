@@ -11,7 +11,7 @@ import math
 import random
 
 RATE = 22050
-VERSION = 1  # raise when a recipe changes, so the cache makes it again
+VERSION = 3  # raise when a recipe changes, so the cache makes it again
 
 
 def _env(i: int, n: int, attack: float = 0.01, release: float = 0.1) -> float:
@@ -128,12 +128,34 @@ def _mix(*parts: list) -> list:
     return [sum(p[i] for p in parts if i < len(p)) for i in range(n)]
 
 
+def _snore(seconds: float, rattle: float, depth: float) -> list:
+    """Breathing in through a fluttering soft palate: dark noise, pulsed `rattle` times a
+    second, with a low hum under it."""
+    n = int(seconds * RATE)
+    noise = _noise(seconds, 0.0, 5, 0.92)
+    out = []
+    for i in range(n):
+        t = i / RATE
+        swell = math.sin(math.pi * t / seconds) ** 1.5
+        pulse = (1 - depth) + depth * max(0.0, math.sin(2 * math.pi * rattle * t)) ** 2
+        hum = 0.3 * math.sin(2 * math.pi * 2.5 * rattle * t)
+        out.append(swell * pulse * (noise[i] * 2.5 + hum))
+    return out
+
+
+def _breath_out(seconds: float, level: float) -> list:
+    """A soft breath out: light, airy noise that fades."""
+    n = int(seconds * RATE)
+    noise = _noise(seconds, 0.0, 6, 0.5)
+    return [level * noise[i] * math.sin(math.pi * i / n) for i in range(n)]
+
+
 def _named(name: str) -> list:
     if name == "bip":  # a monitor's soft double beep
         return _tone(990, 0.12) + _silence(0.12) + _tone(990, 0.12)
     if name == "bip_lang":  # a heart monitor: beep, beep, beep
         out = []
-        for _ in range(3):
+        for _ in range(4):
             out += _tone(880, 0.1) + _silence(0.55)
         return out
     if name == "ring":  # a telephone
@@ -173,6 +195,11 @@ def _named(name: str) -> list:
     if name == "hjul":  # a bed rolling
         return [v * (0.6 + 0.4 * math.sin(2 * math.pi * 9 * i / RATE))
                 for i, v in enumerate(_noise(1.5, 0.5, 4, 0.95))]
+    if name == "snork":  # a child asleep: a soft rattling breath in, a long breath out
+        return _snore(0.9, 38, 0.6) + _silence(0.1) + _breath_out(0.7, 0.35)
+    if name == "snork_hoej":  # a louder snore, twice
+        return (_snore(0.5, 28, 1.0) + _silence(0.12) + _breath_out(0.3, 0.5) + _silence(0.1)
+                + _snore(0.45, 26, 1.0))
     if name == "fugle":  # birds in the garden
         out = []
         for f in (2600, 3100, 2800):
@@ -184,7 +211,7 @@ def _named(name: str) -> list:
 
 
 HOSPITAL_AND_HOME = ("bip", "bip_lang", "ring", "summen", "plask", "haeld", "bank", "ding", "dut",
-                     "hjul", "fugle")
+                     "hjul", "fugle", "snork", "snork_hoej")
 RECIPES.update({name: (lambda name=name: _named(name)) for name in HOSPITAL_AND_HOME})
 
 

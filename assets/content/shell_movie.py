@@ -31,6 +31,19 @@ GUIDE = ("Tryk på Start for at komme til menuen.\n"
          "Tryk på de ting, der lyser, for at se og høre mere.\n"
          "Tryk på krydset for at komme tilbage til menuen.")
 
+# What each topic is about, said when its button is first tapped: one or two short sentences.
+PREVIEWS = (
+    "Nyrerne gør dit blod rent. Se, hvordan de gør.",
+    "Kiro får dialyse på hospitalet. En maskine renser hans blod.",
+    "Fimme får dialyse derhjemme. Om natten, mens hun sover.",
+    "Kameraet tager billeder af Kiros nyrer. Det gør ikke ondt.",
+    "Kiro er hjemme. Han tager medicin, spiser og leger.",
+    "Kom med på besøg. Her passer de på meget syge børn.",
+    "Kiro får en ny nyre. Se, hvad der sker på hospitalet.",
+)
+# When a topic closes, back on the menu: praise, and an invitation to choose again.
+WELCOME_BACK = "Godt gået! Vælg et nyt emne."
+
 # Overlays: centre x, y, width, height. They lie above the start button, which stays
 # uncovered and working while one is open.
 PANEL = (512, 212, 960, 384)
@@ -141,7 +154,7 @@ def _menu(m: Movie, speech: Speech) -> None:
     width, height = 450, 92
     colours = ("#ffd6a5", "#ffadad", "#caffbf", "#bdb2ff", "#fdffb6", "#9bf6ff", "#ffc6ff")
     for i, (title, _) in enumerate(TOPICS):
-        m.sound(f"AppSound{i + 1:02d}", speech.say(title, cast.MASCOT))
+        m.sound(f"AppSound{i + 1:02d}", speech.say(PREVIEWS[i], cast.MASCOT))
         size = 28
         while size > 24 and text_width(title, size) > width - 96 - 24:
             size -= 1
@@ -166,7 +179,7 @@ def _menu(m: Movie, speech: Speech) -> None:
     lyd.stop(length)
     root.place(lyd, name="lyd", frames=f3, x=760, y=540, taps=False)
 
-    m.sound("Hej_igen", speech.say("Hej igen!", cast.MASCOT))
+    m.sound("Hej_igen", speech.say(WELCOME_BACK, cast.MASCOT))
 
 
 def _player(m: Movie) -> None:

@@ -17,9 +17,11 @@ from __future__ import annotations
 
 import array
 import hashlib
+import html
 import json
 import math
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -31,32 +33,74 @@ from pathlib import Path
 from . import effects
 from .reel import FRAME_RATE
 
-CACHE_FORMAT = 2
+CACHE_FORMAT = 4
 LOUDNESS = -20.0  # dBFS, RMS of the voiced parts of every sound
 PEAK = -1.5  # dBFS, the highest sample any sound may reach
+
+# Quiet espeak-ng leaves inside a line: after a comma, and between two sentences.
+COMMA_PAUSE_MS = 220
+SENTENCE_PAUSE_MS = 480
+SLOWEST = 80  # espeak-ng's slowest words a minute; below it only longer gaps between words
+LONGEST_GAP = 8  # tens of milliseconds between words, at most
+
+_VOWELS = re.compile(r"[aeiouyæøåéè]+", re.IGNORECASE)
+
+
+def syllables(text: str) -> int:
+    """Syllables of a Danish text, counted as its groups of vowels."""
+    return len(_VOWELS.findall(text))
 
 
 @dataclass(frozen=True)
 class Voice:
-    """espeak-ng settings: voice (language plus variant), words per minute, pitch 0..99."""
+    """One character's voice: an espeak-ng variant of the Danish voice written for it.
 
-    name: str = "da"
-    speed: int = 150
-    pitch: int = 50
+    `pitch` is the variant's base and top in Hz (a child's voice sits around 250 to 320 Hz,
+    measured; a grown-up's lower); `formants` are the percentages by which formants 0 to 5
+    are moved (a child's shorter throat raises them); `extra` holds further lines of the
+    variant (flutter, roughness, echo, tone). `pace` is the most syllables a second any of
+    its lines may have, pauses included: each line is spoken at `speed` words a minute and
+    spoken again slower until it keeps to it."""
+
+    name: str
+    gender: str
+    pitch: tuple
+    formants: tuple
+    pace: float
+    speed: int = 125
+    extra: str = ""
+
+    def variant(self) -> str:
+        lines = [f"name {self.name}", f"gender {self.gender}",
+                 f"pitch {self.pitch[0]} {self.pitch[1]}"]
+        lines += [f"formant {i} {f} 100 100" for i, f in enumerate(self.formants)]
+        lines += [ln.strip() for ln in self.extra.split(";") if ln.strip()]
+        return "\n".join(lines) + "\n"
 
 
-# The cast: one voice each, the same in every scene. A calm pace for children (espeak-ng's own
-# is 175 words a minute); the children speak high, the grown-ups lower, each a variant of its own.
-NARRATOR = Voice("da+anika", 132, 50)
-KIRO = Voice("da+Andy", 138, 82)
-FIMME = Voice("da+f4", 138, 86)
-UNICORN = Voice("da+Annie", 136, 96)
-NURSE = Voice("da+f2", 134, 60)
-DOCTOR = Voice("da+m2", 130, 36)
-FATHER = Voice("da+m1", 132, 30)
-MOTHER = Voice("da+f1", 134, 56)
-DIETITIAN = Voice("da+f5", 134, 62)
-MASCOT = Voice("da+m4", 138, 72)
+# The cast: one voice each, the same in every scene. The children (Kiro, Fimme and the little
+# mascot Pello, who guides and explains) speak at a child's pitch, each with a sound of their
+# own; the grown-ups lower, no two alike. Explaining is slowest: at most 3.6 syllables a
+# second, with a pause after every comma and sentence. What is not a character's line is the
+# guide's: Pello explains.
+NARRATOR = Voice("pello", "male", (232, 318), (104, 108, 126, 122, 124, 124), 3.6,
+                 extra="tone 600 200 1200 150 2000 110")
+KIRO = Voice("kiro", "male", (215, 290), (110, 116, 118, 116, 112, 112), 3.9,
+             extra="flutter 4")
+FIMME = Voice("fimme", "female", (262, 335), (118, 124, 128, 124, 120, 120), 3.9,
+              extra="roughness 0")
+UNICORN = Voice("enhjoerning", "female", (310, 380), (120, 130, 135, 130, 120, 120), 3.9,
+                extra="flutter 10")
+NURSE = Voice("sygeplejerske", "female", (190, 268), (105, 110, 110, 110, 115, 115), 3.9,
+              extra="roughness 2")
+MOTHER = Voice("mor", "female", (160, 226), (112, 118, 100, 112, 110, 110), 3.9,
+               extra="flutter 8; roughness 3")
+DIETITIAN = Voice("dietist", "female", (122, 180), (104, 110, 112, 110, 115, 115), 3.9)
+DOCTOR = Voice("laege", "male", (80, 112), (100, 92, 108, 104, 100, 100), 3.9,
+               extra="echo 130 15")
+FATHER = Voice("far", "male", (108, 150), (97, 97, 97, 97, 97, 105), 3.9,
+               extra="flutter 5; roughness 4")
+MASCOT = NARRATOR
 
 # Who speaks with which voice, by cast key (the key of the character's picture).
 VOICES = {
@@ -64,6 +108,44 @@ VOICES = {
     "fimme_seng": FIMME, "enhjoerning": UNICORN, "sygep": NURSE, "laege": DOCTOR,
     "far": FATHER, "mor": MOTHER, "dietist": DIETITIAN, "pello": MASCOT,
 }
+
+
+def ssml(text: str) -> str:
+    """The text as espeak-ng markup, with a pause after each comma and sentence."""
+    sentences = re.split(r"(?<=[.!?])\s+", text.strip())
+    spoken = [re.sub(r",\s*", f', <break time="{COMMA_PAUSE_MS}ms"/> ',
+                     html.escape(s, quote=False)) for s in sentences]
+    return "<speak>" + f' <break time="{SENTENCE_PAUSE_MS}ms"/> '.join(spoken) + "</speak>"
+
+
+def espeak_data(espeak: str) -> Path:
+    """Where espeak-ng keeps its data, as it says itself."""
+    done = subprocess.run([espeak, "--version"], stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    found = re.search(r"Data at:\s*(\S+)", done.stdout.decode(errors="replace"))
+    if done.returncode != 0 or not found:
+        raise RuntimeError(f"{espeak} --version does not say where its data is")
+    return Path(found.group(1))
+
+
+def voice_root(cache: Path, espeak: str) -> Path:
+    """A data folder for espeak-ng's --path: the system's data, linked, with the cast's own
+    variants in place of the system's."""
+    root = cache / "espeak"
+    data = root / "espeak-ng-data"
+    variants = data / "voices" / "!v"
+    variants.mkdir(parents=True, exist_ok=True)
+    system = espeak_data(espeak)
+    for entry in system.iterdir():
+        if entry.name == "voices":
+            continue
+        link = data / entry.name
+        if not link.is_symlink() or os.readlink(link) != str(entry):
+            if link.is_symlink() or link.exists():
+                link.unlink()
+            link.symlink_to(entry)
+    for voice in {v for v in VOICES.values()}:
+        (variants / voice.name).write_text(voice.variant())
+    return root
 
 
 @dataclass
@@ -88,11 +170,12 @@ class Speech:
         self.opusenc = opusenc
         self.dry = dry
         self.wanted: dict = {}  # digest -> (text, voice)
+        self.root: Path | None = None  # espeak-ng's data with the cast's variants
 
     @staticmethod
     def digest(text: str, voice: Voice) -> str:
-        blob = json.dumps([CACHE_FORMAT, text, voice.name, voice.speed, voice.pitch],
-                          ensure_ascii=False)
+        blob = json.dumps([CACHE_FORMAT, text, voice.variant(), voice.pace, voice.speed,
+                           COMMA_PAUSE_MS, SENTENCE_PAUSE_MS], ensure_ascii=False)
         return hashlib.sha256(blob.encode("utf-8")).hexdigest()[:24]
 
     def say(self, text: str, voice: Voice = NARRATOR) -> Sound:
@@ -101,9 +184,9 @@ class Speech:
         self.wanted[d] = (text, voice)
         path = self.cache / f"{d}.opus"
         if self.dry:
-            # About 12 characters a second at these speeds; only lengths of later clips depend
-            # on it, and the second pass replaces it with the measured length.
-            frames = max(1, math.ceil(len(text) / 12 * FRAME_RATE))
+            # A guess at the voice's pace; only lengths of later clips depend on it, and the
+            # second pass replaces it with the measured length.
+            frames = max(1, math.ceil(max(1, syllables(text)) / voice.pace * FRAME_RATE))
             return Sound(text, voice, d, path, frames, (5,) * frames)
         meta = self.cache / f"{d}.json"
         if not meta.exists():
@@ -131,6 +214,8 @@ class Speech:
                    or not (self.cache / f"{d}.opus").exists()]
         if not missing:
             return 0
+        if any(v is not None for _, _, v in missing):
+            self.root = voice_root(self.cache, self.espeak)
         with ThreadPoolExecutor(max_workers=max(1, jobs)) as pool:
             for f in [pool.submit(self._make, d, t, v) for d, t, v in missing]:
                 f.result()
@@ -144,19 +229,41 @@ class Speech:
             if voice is None:  # a sound effect, named by `text`
                 write_wav(raw, effects.make(text), effects.RATE)
                 seconds, levels = finish_wav(raw, wav, trim=False)
-                voice = Voice("effect", 0, 0)
+                meta = {"text": text, "voice": "effect"}
             else:
-                _run([self.espeak, "-v", voice.name, "-s", str(voice.speed), "-p",
-                      str(voice.pitch), "-b", "1", "-w", str(raw), text])
-                seconds, levels = finish_wav(raw, wav)
-            _run([self.opusenc, "--quiet", str(wav), str(opus)])
+                seconds, levels, speed, gap = self._speak(text, voice, raw, wav)
+                meta = {"text": text, "voice": voice.name, "speed": speed, "gap": gap,
+                        "pace": round(syllables(text) / seconds, 2)}
+            # Synthetic speech is as clear at 24 kbit/s as at the default's 36; effects (noise,
+            # bells) keep the default.
+            rate = ["--bitrate", "24"] if voice is not None else []
+            _run([self.opusenc, "--quiet", *rate, str(wav), str(opus)])
             os.replace(opus, self.cache / f"{d}.opus")
-            meta = {"text": text, "voice": voice.name, "speed": voice.speed,
-                    "pitch": voice.pitch, "seconds": round(seconds, 3),
-                    "frames": len(levels), "levels": levels}
+            meta.update({"seconds": round(seconds, 3), "frames": len(levels),
+                         "levels": levels})
             tmp_meta = Path(tmp) / "meta.json"
             tmp_meta.write_text(json.dumps(meta, ensure_ascii=False))
             os.replace(tmp_meta, self.cache / f"{d}.json")
+
+    def _speak(self, text: str, voice: Voice, raw: Path, wav: Path) -> tuple:
+        """Speaks `text` at the voice's speed, then slower (and at the slowest with longer
+        gaps between words) until it keeps to the voice's pace; (seconds, levels, speed,
+        gap) of the sound written to `wav`."""
+        speed, gap, count = voice.speed, 0, syllables(text)
+        for _ in range(12):
+            _run([self.espeak, f"--path={self.root}", "-v", f"da+{voice.name}", "-m",
+                  "-s", str(speed), "-g", str(gap), "-b", "1", "-w", str(raw), ssml(text)])
+            seconds, levels = finish_wav(raw, wav)
+            pace = count / seconds
+            if pace <= voice.pace:
+                break
+            if speed > SLOWEST:
+                speed = max(SLOWEST, math.floor(speed * voice.pace / pace * 0.98))
+            elif gap < LONGEST_GAP:
+                gap += 1
+            else:
+                break
+        return seconds, levels, speed, gap
 
 
 def read_wav(path: Path) -> tuple:

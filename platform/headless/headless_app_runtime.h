@@ -31,7 +31,7 @@ class HeadlessAppRuntime : public AppRuntime {
     bool keepAwake() const { return m_keepAwake; }
     int keepAwakeCalls() const { return m_keepAwakeCalls; }
     bool fullScreen() const { return m_fullScreen; }
-    bool quitRequested() const { return m_quit; }
+    bool quitRequested() const override { return m_quit; }
 
   private:
     std::string m_architecture;

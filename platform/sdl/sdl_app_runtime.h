@@ -23,7 +23,7 @@ class SdlAppRuntime : public AppRuntime {
     void setFullScreen(bool fullScreen) override;
     void quit() override { m_quitRequested = true; }
 
-    bool quitRequested() const { return m_quitRequested; }
+    bool quitRequested() const override { return m_quitRequested; }
     bool keepAwake() const { return m_keepAwake; }
 
   private:

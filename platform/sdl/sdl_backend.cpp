@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 
 #include "runtime/core/player.h"
@@ -18,6 +19,10 @@ using Clock = std::chrono::steady_clock;
 
 double millisecondsBetween(Clock::time_point a, Clock::time_point b) {
     return std::chrono::duration<double, std::milli>(b - a).count();
+}
+
+double milliseconds(Clock::time_point t) {
+    return std::chrono::duration<double, std::milli>(t.time_since_epoch()).count();
 }
 
 // Drivers that draw nowhere a person can see: used only when asked for by name.
@@ -107,23 +112,12 @@ bool SdlBackend::inject(const SDL_Event& event) {
     return SDL_PushEvent(&copy) == 1;
 }
 
-void SdlBackend::setActive(bool active) {
-    if (active == m_active) {
-        return;
-    }
-    m_active = active;
-    if (active) {
-        m_runtime.notifyActivate();
-    } else {
-        m_runtime.notifyDeactivate();
-    }
-}
-
 bool SdlBackend::handle(const SDL_Event& event, Player& player) {
     using Kind = InputAction::Kind;
     if (event.type == SDL_WINDOWEVENT) {
         if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) {
             m_minimized = true;
+            FrameBuffer::giveBackKeptPixels();  // nothing is drawn until it is shown again
         } else if (event.window.event == SDL_WINDOWEVENT_RESTORED) {
             m_minimized = false;
         }
@@ -146,10 +140,10 @@ bool SdlBackend::handle(const SDL_Event& event, Player& player) {
             m_runtime.notifyKey(a.key);
             break;
         case Kind::Deactivate:
-            setActive(false);
+            m_core->setActive(false);
             break;
         case Kind::Activate:
-            setActive(true);
+            m_core->setActive(true);
             break;
         case Kind::Close:
             m_end = LoopEnd::WindowClosed;
@@ -171,13 +165,11 @@ bool SdlBackend::handle(const SDL_Event& event, Player& player) {
 }
 
 void SdlBackend::tap(Player& player, double outputX, double outputY) {
-    // The renderer's own fit of the stage to the output, so a tap lands where it looks.
-    StageMapping mapping = StageMapping::fit(player.stageWidth(), player.stageHeight(),
-                                             m_window.outputWidth(), m_window.outputHeight());
-    if (mapping.onStage(outputX, outputY)) {
-        m_touchMark.tap(outputX, outputY, mapping.scale, m_stats.frames);
-        StagePoint p = mapping.toStage(outputX, outputY);
-        player.tapAt(p.x, p.y);
+    const int width = m_window.outputWidth(), height = m_window.outputHeight();
+    if (m_core->tap(outputX, outputY, width, height)) {
+        const double scale =
+            StageMapping::fit(player.stageWidth(), player.stageHeight(), width, height).scale;
+        m_touchMark.tap(outputX, outputY, scale, m_stats.frames);
     }
 }
 
@@ -278,16 +270,15 @@ void SdlBackend::shown() {
 }
 
 LoopEnd SdlBackend::run(Player& player) {
-    const auto period = std::chrono::duration_cast<Clock::duration>(
-        std::chrono::duration<double>(1.0 / kTicksPerSecond));
     m_end = LoopEnd::AppQuit;
     if (m_runtime.quitRequested()) {
         return m_end;
     }
+    FrontEnd& core = m_core.emplace(player, m_runtime);
+    core.setMixPulled(m_audio.isOpen());
     // Nothing waits for a load here: loads and sound decoding beside the loop yield to it.
     WorkerPool::loads().setBackground(true);
     WorkerPool::decodes().setBackground(true);
-    auto next = Clock::now();
     while (true) {
         if (m_tickObserver) {
             m_tickObserver(player.tickCount());
@@ -297,14 +288,15 @@ LoopEnd SdlBackend::run(Player& player) {
         }
 
         auto start = Clock::now();
-        player.tick();
-        if (m_runtime.quitRequested()) {
-            return LoopEnd::AppQuit;
-        }
-        if (!m_audio.isOpen()) {
-            // Nothing pulls the mix: run it here so that sounds still end in time.
-            m_silentMix.resize(2 * static_cast<size_t>(kMixRate / kTicksPerSecond));
-            player.mixer().render(m_silentMix.data(), kMixRate / kTicksPerSecond);
+        const int due = core.ticksDue(milliseconds(start));
+        for (int i = 0; i < due; ++i) {
+            if (i > 0 && m_tickObserver) {
+                m_tickObserver(player.tickCount());  // the loop is behind: ticks in a row
+            }
+            core.tick();
+            if (core.quitting()) {
+                return LoopEnd::AppQuit;
+            }
         }
         m_stats.tickTotal += millisecondsBetween(start, Clock::now());
         if (!m_minimized) {
@@ -315,14 +307,11 @@ LoopEnd SdlBackend::run(Player& player) {
         m_stats.slowestFrame =
             std::max(m_stats.slowestFrame, millisecondsBetween(start, presented));
 
-        next += period;
-        if (presented - next > 6 * period) {
-            next = presented;  // far behind (a stall): start counting afresh, no burst of ticks
-        }
-        for (auto now = Clock::now(); now < next; now = Clock::now()) {
-            auto wait = std::chrono::ceil<std::chrono::milliseconds>(next - now).count();
+        for (double now = milliseconds(Clock::now()); now < core.nextTickMs();
+             now = milliseconds(Clock::now())) {
+            const double wait = std::ceil(core.nextTickMs() - now);
             SDL_Event event;
-            if (SDL_WaitEventTimeout(&event, static_cast<int>(std::max<int64_t>(wait, 1))) &&
+            if (SDL_WaitEventTimeout(&event, static_cast<int>(std::max(wait, 1.0))) &&
                 handle(event, player)) {
                 return m_end;
             }

@@ -2,13 +2,16 @@
 
 // The SDL backend: the window, the audio device, the app runtime, and the main loop that runs a
 // player at 24 ticks a second (tick, draw, present, then wait for the next tick while handling
-// input as it arrives, so a tap's sound starts without waiting for the tick).
+// input as it arrives, so a tap's sound starts without waiting for the tick). Taps, activation,
+// the pace of the ticks and the silent mix are the page's (see FrontEnd).
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/front_end.h"
 #include "platform/sdl/sdl_app_runtime.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_input.h"
@@ -39,9 +42,6 @@ struct LoopStats {
     double drawTotal = 0;
     double presentTotal = 0;
     double slowestFrame = 0;
-    double meanFrame() const {
-        return frames ? (tickTotal + drawTotal + presentTotal) / static_cast<double>(frames) : 0;
-    }
 };
 
 class SdlBackend {
@@ -83,7 +83,7 @@ class SdlBackend {
     // Called after every frame that is shown anew (start-up is timed to the first one).
     void setShownObserver(std::function<void()> observer) { m_shownObserver = std::move(observer); }
     // Called once, after the first frame is shown: for work that would otherwise take the
-    // cores that frame is drawn with.
+    // cores that frame is drawn with (kidney-app's warm-up).
     void afterFirstFrame(std::function<void()> work) { m_afterFirstFrame = std::move(work); }
     const LoopStats& stats() const { return m_stats; }
 
@@ -91,7 +91,7 @@ class SdlBackend {
     // Returns true when the loop is to end (m_end says why).
     bool handle(const SDL_Event& event, Player& player);
     bool drainEvents(Player& player);
-    void setActive(bool active);
+    // A tap at an output point, through the front end's rule; the window marks where it landed.
     void tap(Player& player, double outputX, double outputY);
     void drawAndPresent(Player& player);
     void shown();
@@ -103,7 +103,6 @@ class SdlBackend {
     SdlAppRuntime m_runtime;
     SdlAudioOut m_audio;
     bool m_video = false;
-    bool m_active = true;
     bool m_minimized = false;
     bool m_redraw = true;  // the window's content is to be drawn anew, changed or not
     LoopEnd m_end = LoopEnd::AppQuit;
@@ -117,8 +116,8 @@ class SdlBackend {
     TouchMark m_touchMark;
     RasterPtr m_overlay;  // what the frame overlay drew last
     FrameBuffer m_overlayScratch;
-    bool m_overlaysShown = false;  // the last frame drew some: this one draws them away
-    std::vector<float> m_silentMix;
+    bool m_overlaysShown = false;    // the last frame drew some: this one draws them away
+    std::optional<FrontEnd> m_core;  // for the player being run
     LoopStats m_stats;
 };
 

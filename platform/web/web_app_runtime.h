@@ -22,7 +22,7 @@ class WebAppRuntime : public AppRuntime {
     void setFullScreen(bool fullScreen) override;
     void quit() override;
 
-    bool quitRequested() const { return m_quitRequested; }
+    bool quitRequested() const override { return m_quitRequested; }
 
   private:
     std::string m_architecture;

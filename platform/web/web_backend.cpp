@@ -5,7 +5,6 @@
 #include <chrono>
 
 #include "runtime/core/player.h"
-#include "runtime/render/stage_mapping.h"
 #include "runtime/sound/mixer.h"
 
 namespace reel {
@@ -41,7 +40,7 @@ void toRgba(const FrameBuffer& frame, std::vector<uint32_t>& out) {
 }  // namespace
 
 WebBackend::WebBackend(Player& player, WebAppRuntime& runtime, PictureCache& pictures)
-    : m_player(player), m_runtime(runtime), m_renderer(pictures) {}
+    : m_player(player), m_core(player, runtime), m_renderer(pictures) {}
 
 void WebBackend::resize(int width, int height) {
     width = std::clamp(width, 1, kMaxImageSide);
@@ -53,29 +52,21 @@ void WebBackend::resize(int width, int height) {
     }
 }
 
-void WebBackend::tickOnce() {
-    m_player.tick();
-    if (!m_audioPulls) {
-        // Nothing pulls the mix: run it here so that sounds still end in time.
-        mix(kMixRate / kTicksPerSecond);
-    }
-}
-
 bool WebBackend::animationFrame(double nowMs) {
-    if (!m_active || m_runtime.quitRequested()) {
+    if (!m_core.active() || m_core.quitting()) {
         return false;
     }
-    return runTicks(m_pacer.ticksDue(nowMs));
+    return runTicks(m_core.ticksDue(nowMs));
 }
 
 bool WebBackend::runTicks(int ticks) {
     m_times = {};
-    if (m_runtime.quitRequested()) {
+    if (m_core.quitting()) {
         return false;
     }
     auto start = Clock::now();
-    for (int i = 0; i < ticks && !m_runtime.quitRequested(); ++i) {
-        tickOnce();
+    for (int i = 0; i < ticks && !m_core.quitting(); ++i) {
+        m_core.tick();
         ++m_times.ticks;
     }
     m_times.tickMs = millisecondsSince(start);
@@ -101,30 +92,9 @@ bool WebBackend::draw() {
     return true;
 }
 
-void WebBackend::tap(double x, double y) {
-    if (!m_active || m_runtime.quitRequested()) {
-        return;
-    }
-    // The renderer's own fit of the stage to the canvas, so a tap lands where it looks.
-    StageMapping mapping =
-        StageMapping::fit(m_player.stageWidth(), m_player.stageHeight(), m_width, m_height);
-    if (mapping.onStage(x, y)) {
-        StagePoint p = mapping.toStage(x, y);
-        m_player.tapAt(p.x, p.y);
-    }
-}
-
 void WebBackend::setActive(bool active) {
-    if (active == m_active) {
-        return;
-    }
-    m_active = active;
-    if (active) {
-        m_pacer.restart();
+    if (m_core.setActive(active) && active) {
         m_redraw = true;  // a shown page may have dropped its canvas
-        m_runtime.notifyActivate();
-    } else {
-        m_runtime.notifyDeactivate();
     }
 }
 

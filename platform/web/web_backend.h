@@ -1,16 +1,15 @@
 #pragma once
 
-// The page's side of the app: runs a player's ticks as the page's animation frames come (see
-// TickPacer) or as a test asks for them, draws each changed frame at the canvas's size into
-// RGBA pixels the page puts on its canvas, maps taps from canvas pixels to the stage as the
-// window does, passes the page's visibility on as activation and deactivation, and gives the
-// mix to the page's audio graph (or runs it silently while there is none, so that sounds still
-// end in time).
+// The page's side of the app: runs a player's ticks as the page's animation frames come or as a
+// test asks for them (none while the page is hidden), draws each changed frame at the canvas's
+// size into RGBA pixels the page puts on its canvas, passes the page's visibility on as
+// activation and deactivation, and gives the mix to the page's audio graph. Taps, activation,
+// the pace of the ticks and the silent mix are the window's (see FrontEnd).
 
 #include <cstdint>
 #include <vector>
 
-#include "platform/web/tick_pacer.h"
+#include "platform/front_end.h"
 #include "platform/web/web_app_runtime.h"
 #include "runtime/render/frame_buffer.h"
 #include "runtime/render/renderer.h"
@@ -46,24 +45,22 @@ class WebBackend {
     const uint8_t* pixels() const { return reinterpret_cast<const uint8_t*>(m_rgba.data()); }
     const WebFrameTimes& lastFrame() const { return m_times; }
 
-    // A tap at canvas pixel (x, y); taps on the bars around the stage go nowhere.
-    void tap(double x, double y);
+    // A tap at canvas pixel (x, y) (see FrontEnd::tap).
+    void tap(double x, double y) { m_core.tap(x, y, m_width, m_height); }
     void setActive(bool active);
-    bool active() const { return m_active; }
+    bool active() const { return m_core.active(); }
 
     // Whether the page's audio graph pulls the mix now; while it does not, each tick runs its
     // 1/24 s of the mix into nothing.
-    void setAudioPulls(bool pulls) { m_audioPulls = pulls; }
+    void setAudioPulls(bool pulls) { m_core.setMixPulled(pulls); }
     // The next `frames` frames of the mix, interleaved stereo; valid until the next call.
     const float* mix(int frames);
 
   private:
-    void tickOnce();
     bool draw();
 
     Player& m_player;
-    WebAppRuntime& m_runtime;
-    TickPacer m_pacer;
+    FrontEnd m_core;
     Renderer m_renderer;
     FrameBuffer m_frame;
     std::vector<uint32_t> m_rgba;
@@ -71,8 +68,6 @@ class WebBackend {
     WebFrameTimes m_times;
     int m_width = 0;
     int m_height = 0;
-    bool m_active = true;
-    bool m_audioPulls = false;
     bool m_redraw = true;  // the canvas is to be drawn anew, changed or not
 };
 

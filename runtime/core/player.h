@@ -59,6 +59,19 @@ inline PlayerOptions deterministicOptions(std::filesystem::path packageDir = "."
     return o;
 }
 
+// Options of a front end a person uses (a window, a page): milliseconds from the real clock,
+// loads on loader threads delivered at the first tick after they are ready (never waited for),
+// and the mix pulled by an audio device on its own thread.
+inline PlayerOptions interactiveOptions(std::filesystem::path packageDir = ".") {
+    PlayerOptions o;
+    o.packageDir = std::move(packageDir);
+    o.realClock = true;
+    o.loadTicks = -1;
+    o.loadThreads = true;
+    o.mixPerTick = false;
+    return o;
+}
+
 // Notifications for tools that watch a run; the app does not use them.
 class PlayerObserver {
   public:

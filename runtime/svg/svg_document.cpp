@@ -51,19 +51,36 @@ SharedDocuments& sharedDocuments() {
 
 }  // namespace
 
-SvgDocument::SvgDocument(RsvgHandle* handle, double width, double height)
-    : m_handle(handle), m_width(width), m_height(height), m_id(g_nextId++) {}
+struct SvgDocument::Drawing {
+    explicit Drawing(RsvgHandle* h) : handle(h) {}
+    ~Drawing() { g_object_unref(handle); }
+    Drawing(const Drawing&) = delete;
+    Drawing& operator=(const Drawing&) = delete;
+
+    RsvgHandle* handle;
+    svg::PicturePtr source;  // set when shared (see parseShared)
+};
+
+SvgDocument::SvgDocument(std::unique_ptr<Drawing> drawing, double width, double height)
+    : m_drawing(std::move(drawing)), m_width(width), m_height(height), m_id(g_nextId++) {}
 
 SvgDocument::~SvgDocument() {
-    if (m_source) {
+    if (m_drawing->source) {
         SharedDocuments& shared = sharedDocuments();
         std::lock_guard lock(shared.mutex);
-        auto it = shared.byBytes.find(m_source->text);
+        auto it = shared.byBytes.find(m_drawing->source->text);
         if (it != shared.byBytes.end() && it->second.id == m_id) {
             shared.byBytes.erase(it);
         }
     }
-    g_object_unref(m_handle);
+}
+
+bool SvgDocument::decoded() const {
+    return true;
+}
+
+bool SvgDocument::decodeFailed() const {
+    return false;
 }
 
 SvgParseResult SvgDocument::parseShared(const svg::PicturePtr& picture) {
@@ -86,14 +103,15 @@ SvgParseResult SvgDocument::parseShared(const svg::PicturePtr& picture) {
         return parsed;
     }
     auto doc = std::const_pointer_cast<SvgDocument>(parsed.document);
-    doc->m_source = picture;
+    doc->m_drawing->source = picture;
     std::lock_guard lock(shared.mutex);
     if (SvgDocumentPtr found = held()) {
         return {found, {}};  // parsed meanwhile elsewhere: that one is kept
     }
     // A document gone (or going) may still have its entry, whose key views its text.
     shared.byBytes.erase(picture->text);
-    shared.byBytes.emplace(std::string_view(doc->m_source->text), SharedDocument{doc, doc->id()});
+    shared.byBytes.emplace(std::string_view(doc->m_drawing->source->text),
+                           SharedDocument{doc, doc->id()});
     return {doc, {}};
 }
 
@@ -132,7 +150,8 @@ SvgParseResult SvgDocument::parse(const svg::PicturePtr& picture) {
             height = viewBox.height;
         }
     }
-    std::shared_ptr<SvgDocument> doc(new SvgDocument(handle, width, height));
+    std::shared_ptr<SvgDocument> doc(
+        new SvgDocument(std::make_unique<Drawing>(handle), width, height));
     if (std::string fault = declaredSizeFault(sized, width, height); !fault.empty()) {
         return {nullptr, fault};
     }
@@ -143,7 +162,7 @@ std::string SvgDocument::render(cairo_t* cr, double width, double height) const 
     std::lock_guard lock(m_mutex);
     RsvgRectangle viewport{0, 0, width, height};
     GError* error = nullptr;
-    if (!rsvg_handle_render_document(m_handle, cr, &viewport, &error)) {
+    if (!rsvg_handle_render_document(m_drawing->handle, cr, &viewport, &error)) {
         return takeMessage(error, "drawing failed");
     }
     if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) {

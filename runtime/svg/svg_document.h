@@ -2,13 +2,11 @@
 
 // One parsed SVG picture. Parsed once per movie (on the loader thread or on first use) and drawn
 // at any scale afterwards. What the SVG library parses is only ever a picture of the profile as
-// svg_profile.h writes it out, never a file's own bytes. Drawing is serialised by a lock: the
-// parsed document is not safe to use from two threads at once, and a movie's pictures may be drawn
-// from whichever thread renders. In the browser the picture is the browser's own
-// (svg_document_web.cpp): decoded by the page as its movie arrives, drawn synchronously once
-// decoded.
+// svg_profile.h writes it out, never a file's own bytes. Drawing is serialised by a lock: the parsed document is not safe to
+// use from two threads at once, and a movie's pictures may be drawn from whichever thread
+// renders. In the browser the picture is the browser's own (svg_document_web.cpp): decoded by
+// the page as its movie arrives, drawn synchronously once decoded.
 
-#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -17,7 +15,6 @@
 #include "runtime/svg/svg_picture.h"
 
 typedef struct _cairo cairo_t;
-typedef struct _RsvgHandle RsvgHandle;
 
 namespace reel {
 
@@ -63,24 +60,22 @@ class SvgDocument {
     // Empty on success, else what went wrong.
     std::string render(cairo_t* cr, double width, double height) const;
 
-#if defined(__EMSCRIPTEN__)
-    // Whether the browser has decoded the picture, and whether it could; a picture drawn
-    // before it is decoded draws nothing and says so.
+    // In the browser, whether it has decoded the picture, and whether it could; a picture
+    // drawn before it is decoded draws nothing and says so. Elsewhere nothing is decoded ahead:
+    // true and false.
     bool decoded() const;
     bool decodeFailed() const;
-    using Handle = int;  // the page's number for the picture (runtime/web/library_reel.js)
-#else
-    using Handle = RsvgHandle*;
-#endif
 
   private:
-    SvgDocument(Handle handle, double width, double height);
-    Handle m_handle;
+    // What draws the picture, as each build has it: librsvg's handle (svg_document.cpp), or the
+    // page's number for its picture (svg_document_web.cpp, runtime/web/library_reel.js).
+    struct Drawing;
+    SvgDocument(std::unique_ptr<Drawing> drawing, double width, double height);
+    std::unique_ptr<Drawing> m_drawing;
     double m_width;
     double m_height;
     uint64_t m_id;
     mutable std::mutex m_mutex;
-    svg::PicturePtr m_source;  // set when shared (see parseShared)
 };
 
 }  // namespace reel

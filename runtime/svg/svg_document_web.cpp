@@ -37,19 +37,26 @@ constexpr int kUndecodable = 2;
 
 }  // namespace
 
-SvgDocument::SvgDocument(Handle handle, double width, double height)
-    : m_handle(handle), m_width(width), m_height(height), m_id(g_nextId++) {}
+struct SvgDocument::Drawing {
+    explicit Drawing(int h) : handle(h) {}
+    ~Drawing() { reel_svg_release(handle); }
+    Drawing(const Drawing&) = delete;
+    Drawing& operator=(const Drawing&) = delete;
 
-SvgDocument::~SvgDocument() {
-    reel_svg_release(m_handle);
-}
+    int handle;  // the page's number for the picture
+};
+
+SvgDocument::SvgDocument(std::unique_ptr<Drawing> drawing, double width, double height)
+    : m_drawing(std::move(drawing)), m_width(width), m_height(height), m_id(g_nextId++) {}
+
+SvgDocument::~SvgDocument() = default;
 
 bool SvgDocument::decoded() const {
-    return reel_svg_state(m_handle) == kDecoded;
+    return reel_svg_state(m_drawing->handle) == kDecoded;
 }
 
 bool SvgDocument::decodeFailed() const {
-    return reel_svg_state(m_handle) == kUndecodable;
+    return reel_svg_state(m_drawing->handle) == kUndecodable;
 }
 
 SvgParseResult SvgDocument::parse(const std::string& bytes) {
@@ -75,7 +82,7 @@ SvgParseResult SvgDocument::parse(const svg::PicturePtr& picture) {
     if (handle <= 0) {
         return {nullptr, "not a readable SVG: the browser cannot parse it"};
     }
-    return {SvgDocumentPtr(new SvgDocument(handle, width, height)), {}};
+    return {SvgDocumentPtr(new SvgDocument(std::make_unique<Drawing>(handle), width, height)), {}};
 }
 
 // The browser's pictures are not shared between movies.
@@ -85,7 +92,7 @@ SvgParseResult SvgDocument::parseShared(const svg::PicturePtr& picture) {
 
 std::string SvgDocument::render(cairo_t* cr, double width, double height) const {
     std::lock_guard lock(m_mutex);
-    const int state = reel_svg_state(m_handle);
+    const int state = reel_svg_state(m_drawing->handle);
     if (state == kUndecodable) {
         return "the browser cannot draw the picture";
     }
@@ -124,7 +131,7 @@ std::string SvgDocument::render(cairo_t* cr, double width, double height) const 
         const double matrix[6] = {m.xx, m.yx, m.xy, m.yy, m.x0 - left, m.y0 - top};
         const int w = right - left, h = bottom - top;
         std::vector<unsigned char> pixels(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
-        if (!reel_svg_draw(m_handle, drawWidth, drawHeight, matrix, w, h, pixels.data())) {
+        if (!reel_svg_draw(m_drawing->handle, drawWidth, drawHeight, matrix, w, h, pixels.data())) {
             error = "the browser cannot draw the picture";
         } else {
             cairo_surface_t* image = cairo_image_surface_create_for_data(

@@ -1,5 +1,6 @@
 // kidney-app's author options without a window: --scene drives the headless app into the
-// scene as a child would, --watch notices written movie files.
+// scene as a child would, --watch notices written movie files and changed sources, rebuilds the
+// package in the background and brings the reloaded scene back to its frames.
 
 #include <gtest/gtest.h>
 
@@ -8,9 +9,11 @@
 #include <thread>
 
 #include "app/package_watch.h"
+#include "app/scene_frames.h"
 #include "app/scene_jump.h"
 #include "platform/headless/headless_app_runtime.h"
 #include "runtime/core/player.h"
+#include "runtime/display/clip.h"
 #include "runtime/render/renderer.h"
 #include "runtime/render/tap_overlay.h"
 #include "shell/app_classes.h"
@@ -102,6 +105,107 @@ TEST(PackageWatch, ReportsAWrittenAddedOrRemovedMovieOnceItHasSettled) {
     std::filesystem::remove(dir / "shell.reel");
     watch.changed();
     EXPECT_EQ(watch.changed(), std::vector<std::string>{"shell.reel"});
+}
+
+TEST(SourceWatch, ReportsEveryChangedSourceButHiddenFilesAndCaches) {
+    const std::filesystem::path dir =
+        std::filesystem::path(REEL_BINARY_DIR) / "tests" / "source-watch";
+    std::filesystem::remove_all(dir);
+    for (const char* sub : {"art", "content/story", "content/__pycache__", ".git"}) {
+        std::filesystem::create_directories(dir / sub);
+    }
+    auto write = [&](const std::string& name, const std::string& text) {
+        std::ofstream(dir / name, std::ios::binary) << text;
+    };
+    write("content/story/topic1.py", "a");
+    kidney::SourceWatch watch(dir);
+    write("art/person_kiro.svg", "<svg/>");
+    write("content/story/topic1.py", "bb");
+    write("content/__pycache__/topic1.pyc", "x");
+    write(".git/index", "x");
+    write("art/.person_kiro.svg.swp", "x");
+    watch.changed();  // settling
+    EXPECT_EQ(watch.changed(),
+              (std::vector<std::string>{"art/person_kiro.svg", "content/story/topic1.py"}));
+}
+
+TEST(BackgroundBuild, SaysWhetherItWorkedAndWhatWentWrong) {
+    const std::filesystem::path log =
+        std::filesystem::path(REEL_BINARY_DIR) / "tests" / "background-build" / "watch.log";
+    auto run = [&](std::vector<std::string> command) {
+        kidney::BackgroundBuild build(std::move(command), log);
+        EXPECT_TRUE(build.start());
+        kidney::BackgroundBuild::State state = kidney::BackgroundBuild::State::Running;
+        for (int i = 0; i < 1000 && state == kidney::BackgroundBuild::State::Running; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            state = build.poll();
+        }
+        EXPECT_EQ(build.poll(), kidney::BackgroundBuild::State::Idle);
+        return std::make_pair(state, build.faults());
+    };
+    auto [ok, quiet] = run({"sh", "-c", "echo content: 30 movies, all fine"});
+    EXPECT_EQ(ok, kidney::BackgroundBuild::State::Succeeded);
+    auto [failed, faults] =
+        run({"sh", "-c",
+             "echo '[ 50%] Building the app package'; echo 'content: 30 movies, ...'; "
+             "echo 'content: assets/art/x.svg: no licence declared; add a line'; "
+             "echo 'make[2]: *** [app_package] Error 1'; exit 1"});
+    EXPECT_EQ(failed, kidney::BackgroundBuild::State::Failed);
+    EXPECT_EQ(faults, std::vector<std::string>{
+                          "content: assets/art/x.svg: no licence declared; add a line"});
+    kidney::BackgroundBuild missing({"no-such-program-here"}, log);
+    EXPECT_FALSE(missing.start());
+    EXPECT_EQ(missing.fault(), "cannot run no-such-program-here: No such file or directory");
+}
+
+TEST(SceneFrames, AReloadedSceneComesBackAtTheFramesItWasAt) {
+    if (!std::filesystem::exists(kPackage / "shell.reel")) {
+        GTEST_SKIP() << "no package at " << kPackage;
+    }
+    reel::PlayerOptions po = reel::deterministicOptions(kPackage);
+    po.trace = [](const std::string&) {};
+    reel::Player player(std::move(po));
+    reel::HeadlessAppRuntime runtime;
+    kidney::registerAppClasses(player.classes(), runtime);
+    ASSERT_EQ(player.startMain("shell.reel"), "");
+    kidney::SceneJump jump("hdialyse3", *kidney::findScene("hdialyse3"));
+    for (int i = 0; i < 24 * 60 && !jump.advance(player); ++i) {
+        player.tick();
+    }
+    auto& shell = dynamic_cast<kidney::Shell&>(*player.mainRoot());
+    for (int i = 0; i < 400; ++i) {
+        player.tick();
+    }
+    auto frames = [&] {  // every named clip of the scene on view, by instance name
+        std::map<std::string, int> out;
+        for (const char* box : {"target", "target2"}) {
+            for (const auto& root : shell.childByName(box)->asContainer()->children()) {
+                for (const auto& child : root->asContainer()->children()) {
+                    if (child->asClip() && !child->name().empty()) {
+                        out[child->name()] = child->asClip()->currentFrame();
+                    }
+                }
+            }
+        }
+        return out;
+    };
+    const std::map<std::string, int> before = frames();
+    ASSERT_FALSE(before.empty());
+
+    kidney::SceneFrames kept = kidney::SceneFrames::keep(shell, "hdialyse3");
+    shell.closeFunction2();  // reloaded as --watch does
+    std::string note;
+    int ticks = 0;
+    while (!kept.restore(shell, note) && ticks < 24 * 10) {
+        player.tick();
+        ++ticks;
+    }
+    EXPECT_LT(ticks, 24 * 2);
+    EXPECT_NE(note.find("hdialyse3 is back where it was"), std::string::npos) << note;
+    const std::map<std::string, int> after = frames();
+    for (const auto& [name, frame] : before) {
+        EXPECT_EQ(after.count(name) ? after.at(name) : -1, frame) << name;
+    }
 }
 
 }  // namespace

@@ -76,17 +76,13 @@ struct WindowRun {
     int width = 0, height = 0;
     double seconds = 0;
     int framesShown = 0;
-    std::vector<int> afterFirstFrame;  // the frames shown by then, each time it ran
-    bool composited = false;           // by the window's renderer, not drawn in software
+    bool composited = false;  // by the window's renderer, not drawn in software
 };
 
 WindowRun runWith(int width, int height, const std::vector<SDL_Event>& events, uint64_t atTick = 1,
                   uint64_t closeAfter = 3, const std::function<void(SdlBackend&)>& setUp = {}) {
     WindowRun run;
-    PlayerOptions po;
-    po.realClock = true;
-    po.loadTicks = -1;
-    po.mixPerTick = false;
+    PlayerOptions po = interactiveOptions();
     PictureCache pictures;
     usePictureCache(po, pictures);
     Player player(po);
@@ -102,7 +98,6 @@ WindowRun runWith(int width, int height, const std::vector<SDL_Event>& events, u
     player.classes().define("test::Root", [record] { return std::make_shared<Root>(record); });
     EXPECT_EQ(player.startMain(coveredStage()), "");
     backend.setShownObserver([&run] { ++run.framesShown; });
-    backend.afterFirstFrame([&run] { run.afterFirstFrame.push_back(run.framesShown); });
     backend.setTickObserver([&](uint64_t tick) {
         if (tick == atTick) {
             for (const SDL_Event& e : events) {
@@ -209,6 +204,12 @@ TEST(SdlBackend, InputReachesTheAppAsTapsKeysAndLifecycle) {
           app(SDL_APP_WILLENTERFOREGROUND), app(SDL_APP_DIDENTERFOREGROUND)},
          {"deactivate", "activate"}},
         {"already active", 1024, 768, {window(SDL_WINDOWEVENT_FOCUS_GAINED)}, {}},
+        {"a click while inactive goes nowhere",
+         1024,
+         768,
+         {window(SDL_WINDOWEVENT_FOCUS_LOST), mouse(100, 200), window(SDL_WINDOWEVENT_FOCUS_GAINED),
+          mouse(100, 200)},
+         {"deactivate", "activate", "tap 100,200"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -249,11 +250,9 @@ TEST(SdlBackend, TheWindowShowsTheRenderedFrameWithItsBars) {
     EXPECT_EQ(at(111, 0), kBarColor);
 }
 
-TEST(SdlBackend, WorkAfterTheFirstFrameRunsOnceItIsShown) {
-    // Exposed: the frame is shown again.
+TEST(SdlBackend, AnExposedWindowShowsItsFrameAgain) {
     WindowRun run = runWith(320, 240, {window(SDL_WINDOWEVENT_EXPOSED)});
     EXPECT_GE(run.framesShown, 2);
-    EXPECT_EQ(run.afterFirstFrame, std::vector<int>{1});
 }
 
 // What the window draws over the stage, in software and where its renderer composites (under

@@ -1,9 +1,9 @@
 #pragma once
 
-// Turns the page's animation frames into 24 ticks a second at any refresh rate: time
-// accumulates, each animation frame runs the ticks that have come due, never more than a few,
-// and after a stall (a hidden page, a long load) the count starts afresh instead of running a
-// burst of ticks to catch up.
+// Turns a front end's frames (the page's animation frames, the window's loop) into 24 ticks a
+// second at any refresh rate: time accumulates, each frame runs the ticks that have come due,
+// never more than a few, and after a stall (a hidden page, a long load) the count starts afresh
+// instead of running a burst of ticks to catch up.
 
 #include "runtime/core/player.h"
 
@@ -32,7 +32,11 @@ class TickPacer {
         return due;
     }
 
-    // After the page was hidden: the next animation frame starts counting afresh.
+    // When the next tick is due (on the clock ticksDue is given); 0, at once, before the first
+    // frame or after a restart. A loop that waits for its ticks waits until then.
+    double nextTickMs() const { return m_started ? m_next - kEarlyMs : 0; }
+
+    // After the front end was inactive (a hidden page): the next frame starts counting afresh.
     void restart() { m_started = false; }
 
   private:

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/web/tick_pacer.h"
+#include "platform/tick_pacer.h"
 
 namespace reel {
 namespace {
