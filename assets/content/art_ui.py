@@ -145,10 +145,11 @@ def round_button(key: str, fill: str, icon: str, size: int = 100) -> object:
 
 
 def play_arrow() -> object:
-    """The play arrow of the menu: drawn from its origin to the right, over a button's left end."""
-    body = (circle(46, 46, 40, fill="#ff6b6b", width=6)
-            + poly([(34, 26), (66, 46), (34, 66)], fill="#ffffff", width=5))
-    return art("play_arrow", 92, 92, body, origin=(-2, 46))
+    """The play arrow of the menu: drawn from its origin to the right, over a button's left end
+    (the room a topic button leaves for it)."""
+    body = (circle(36, 36, 32, fill="#ff6b6b", width=6)
+            + poly([(27, 20), (54, 36), (27, 52)], fill="#ffffff", width=5))
+    return art("play_arrow", 72, 72, body, origin=(-2, 36))
 
 
 def pointer_arrow_at(tip_x: float) -> object:
