@@ -12,6 +12,7 @@ check. The colours are deep enough for that difference to show.
 
 from __future__ import annotations
 
+import math
 import re
 
 from .svg import art, circle, fmt, path, rect, text, text_width, wrap
@@ -175,3 +176,115 @@ def topic_pictures() -> list:
                path("M136,42 c-7,-10 -20,-3 -12,8 l12,12 l12,-12 c8,-11 -5,-18 -12,-8 Z",
                     fill="#ff70a6", width=3)),
     ]
+
+
+# -- the intensive-care unit's rooms -------------------------------------------------------
+
+ROOM_W, ROOM_H = 100, 72  # the picture's box on a room card
+
+
+def room_card(key: str, title: str, colour: str, picture: tuple, w: float = 280,
+              h: float = 116) -> tuple:
+    """(button look, plate) of a room: its picture, its name (for grown-ups) and the badge
+    whose check lights up, centred on the origin."""
+    badge = (w - EDGE - 18, h / 2, 17)
+    panel = (EDGE, EDGE, w - 2 * EDGE, h - 2 * EDGE)
+    body = framed(w, h, colour, panel, badge)
+    pic_body, defs = picture
+    body += f'<g transform="translate({fmt(EDGE + 4)},{fmt((h - ROOM_H) / 2)})">{pic_body}</g>'
+    left = EDGE + 4 + ROOM_W + 4
+    text_w = badge[0] - badge[2] - 4 - left
+    lines, size = _fit(title, text_w, 22, smallest=16)
+    top = h / 2 - (len(lines) - 1) * size * 0.62 + size * 0.36
+    for i, ln in enumerate(lines):
+        body += text(left + text_w / 2, top + i * size * 1.24, ln, size, fill=TITLE)
+    look = art(key, w, h, body, defs, origin=(w / 2, h / 2))
+    return look, plate(key, w, h, colour, (w / 2, h / 2))
+
+
+def room_pictures() -> dict:
+    """A picture of each room, by its room clip's name."""
+    from . import art_people, art_things
+
+    return {
+        # the day room: a sofa to rest on and a television
+        "ophold": _scene((art_things.thing("tv"), 70, 22, 0.2), (art_things.thing("sofa"), 46, 50,
+                                                                 0.28)),
+        # the staff: a nurse and a doctor, day and night
+        "personale": _scene((art_people.person("sygep"), 30, 42, 0.22),
+                            (art_people.person("laege"), 74, 42, 0.22)),
+        # the ward room: a child in bed, and the monitor
+        "stue": _scene((art_things.thing("kiro_seng"), 44, 44, 0.26),
+                       (art_things.thing("skaerm"), 84, 16, 0.16)),
+        # the cupboard of games and toys
+        "spil": _scene((art_things.thing("spilleskab"), 50, 36, 0.27)),
+    }
+
+
+# -- the question cards --------------------------------------------------------------------
+
+def _clock() -> str:
+    """A clock: how long."""
+    s = circle(0, 0, 34, fill=WHITE, width=5)
+    for i in range(12):
+        a = math.radians(i * 30)
+        s += circle(28 * math.sin(a), -28 * math.cos(a), 2.5 if i % 3 else 4, fill="#3b3552",
+                    width=0)
+    return (s + path("M0,0 L0,-22", width=5) + path("M0,0 L16,6", width=5)
+            + circle(0, 0, 4, fill="#e63946", width=0))
+
+
+def question_pictures() -> list:
+    """What each question is about, in a box of about 80 x 80 around (0, 0)."""
+    from . import art_people, art_places
+
+    return [
+        # Does it hurt? A plaster on a little prick.
+        _scene((art_places.plaster(), 0, 0, 1.1),
+               path("M-30,-22 l-8,-8 M-22,-30 l-3,-10 M30,-22 l8,-8", width=4)),
+        # How long does it take? A clock.
+        (f'<g transform="translate(0,0)">{_clock()}</g>', ""),
+        # May mother come? Mother.
+        _scene((art_people.person("mor"), 0, 10, 0.28)),
+        # Must I lie still? Kiro lying, still as a mouse.
+        _scene((art_places.lying_flat("kiro"), 0, 0, 0.3)),
+    ]
+
+
+def question_card(key: str, question: str, answer: str | None, picture: tuple,
+                  w: float = 360, h: float = 230) -> object:
+    """A question Kiro asks, with a picture of what it is about; below, the nurse, who gives
+    the answer once the card is tapped."""
+    from . import art_people
+
+    s = rect(4, 4, w - 8, h - 8, 26, fill=WHITE, width=6)
+    defs = ""
+    b, d = inset(art_people.person("kiro"), 50, 62, 0.34, prefix="q_kiro")
+    s += b
+    defs += d
+    s += circle(90, 24, 15, fill="#ffd166", width=4) + text(90, 32, "?", 22)
+    pic_body, pic_defs = picture
+    s += f'<g transform="translate(134,64)">{pic_body}</g>'
+    defs += pic_defs
+    size = 25
+    q_lines, size = _fit(question, w - 190, size, smallest=20, lines=3)
+    top = 64 - (len(q_lines) - 1) * size * 0.65 + size * 0.36
+    for i, ln in enumerate(q_lines):
+        s += text(180 + (w - 196) / 2, top + i * size * 1.3, ln, size)
+    b, d = inset(art_people.person("sygep"), 48, h - 12 - 125 * 0.29, 0.29, prefix="q_sygep")
+    s += b
+    defs += d
+    box = (92, 126, w - 108, h - 140)
+    if not answer:  # the nurse will answer: a bubble waiting for her words
+        bx, by, bw, bh = box
+        s += (rect(bx, by + 16, 120, bh - 32, 22, fill="#e9f7ef", width=4)
+              + "".join(circle(bx + 30 + i * 30, by + bh / 2, 7, fill="#3b3552", width=0)
+                        for i in range(3)))
+    if answer:
+        bx, by, bw, bh = box
+        a_lines, a_size = _fit(answer, bw - 20, 21, smallest=17, lines=3)
+        s += rect(bx, by, bw, bh, 16, fill="#b9f1b4", width=4)
+        a_top = by + bh / 2 - (len(a_lines) - 1) * a_size * 0.65 + a_size * 0.36
+        for i, ln in enumerate(a_lines):
+            s += text(bx + bw / 2, a_top + i * a_size * 1.3, ln, a_size, weight="normal")
+    return art(key, w, h, s, defs)
