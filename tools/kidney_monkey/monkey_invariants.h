@@ -21,10 +21,10 @@
 #include <string_view>
 #include <vector>
 
+#include "app/headless_app.h"
 #include "hotspot/hotspot_clip.h"
 #include "scenes/scene_catalogue.h"
 #include "shell/topic_catalogue.h"
-#include "tools/kidney_monkey/headless_app.h"
 
 namespace kidney::monkey {
 
