@@ -162,9 +162,9 @@ def topic_pictures() -> list:
         _scene(path("M136,50 C118,72 86,72 58,56", stroke="#74c0fc", width=6),
                (art_people.person("fimme"), 44, 40, 0.33), (art_body.stand(), 136, 4, 0.25),
                (art_body.bag(), 136, 28, 0.3)),
-        # renography: the camera by Kiro lying still
-        _scene((art_things.thing("kamera"), 44, 43, 0.34),
-               (art_places.lying_flat("kiro"), 134, 43, 0.31)),
+        # renography: the camera close to Kiro lying still
+        _scene((art_places.lying_flat("kiro"), 80, 52, 0.36),
+               (art_places.camera_head(), 90, 12, 0.4)),
         # at home: Kiro by his house
         _scene(f'<g transform="translate(70,8) scale(1.2)">{_house()}</g>', (kiro, 40, 43, 0.32)),
         # the intensive care unit: a child in bed, a monitor watching
