@@ -120,12 +120,13 @@ struct PictureCacheLimits {
 };
 
 struct PictureCacheStats {
-    uint64_t parsed = 0;      // SVGs parsed here (movies that were not prepared)
-    uint64_t rasterised = 0;  // pictures drawn from their SVG for display
-    uint64_t tinted = 0;      // colour-transformed rasters made
-    uint64_t turned = 0;      // turned rasters made
-    uint64_t masked = 0;      // hit-test masks made
-    uint64_t failed = 0;      // SVGs that could not be parsed or drawn
+    uint64_t parsed = 0;             // SVGs parsed here (movies that were not prepared)
+    uint64_t rasterised = 0;         // pictures drawn from their SVG for display
+    uint64_t rasterisedDrawing = 0;  // of those, on the thread that draws, while it draws
+    uint64_t tinted = 0;             // colour-transformed rasters made
+    uint64_t turned = 0;             // turned rasters made
+    uint64_t masked = 0;             // hit-test masks made
+    uint64_t failed = 0;             // SVGs that could not be parsed or drawn
 };
 
 class PictureCache;
@@ -262,6 +263,7 @@ class PictureCache {
     // Whether the calling thread makes pictures ahead of the thread that draws (which has begun
     // a frame): what it makes is not drawn at once.
     bool madeAhead() const;
+    bool onDrawingThread() const;
     void purgeLocked();
     // Starts rasterising the resident movie's pictures ahead, when there are both a resident
     // movie and a scale; what is under way for another movie or scale stops.
