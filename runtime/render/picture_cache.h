@@ -231,14 +231,10 @@ class PictureCache {
     struct TintKey {
         RasterKey raster;
         std::array<double, 8> transform{};
-#if defined(__EMSCRIPTEN__)
-        // The browser build's standard library has no <=> for std::array.
+        // Not <=>: the browser build's standard library has none for std::array.
         bool operator<(const TintKey& other) const {
             return std::tie(raster, transform) < std::tie(other.raster, other.transform);
         }
-#else
-        auto operator<=>(const TintKey&) const = default;
-#endif
     };
     struct Mask {
         int width = 0, height = 0;
