@@ -24,7 +24,8 @@ constexpr const char* kUsage =
     "  --stats         print the loop's frame times at the end\n"
     "  --scene NAME    open straight into scene NAME, as if its topic were opened and\n"
     "                  stepped to it\n"
-    "  --watch         reload the scene on view when the package's movie files change\n"
+    "  --watch         reload the scene on view, where it was, when the package changes;\n"
+    "                  rebuild the build tree's package when a file under assets/ changes\n"
     "  --show-hits     draw every tap area and its instance name over the picture\n";
 
 bool parseSize(const std::string& text, int& width, int& height) {
