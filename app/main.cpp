@@ -13,20 +13,22 @@
 
 #include "app/heap_trim.h"
 #include "app/kidney_app.h"
+#include "platform/program_args.h"
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: kidney-app [--package DIR] [--windowed WxH] [--stats] [--scene NAME] [--watch]\n"
-    "                  [--show-hits]\n"
-    "  --package DIR   the app package (default: next to the program, or the installed one)\n"
-    "  --windowed WxH  a window of W x H pixels instead of full screen\n"
-    "  --stats         print the loop's frame times at the end\n"
-    "  --scene NAME    open straight into scene NAME, as if its topic were opened and\n"
-    "                  stepped to it\n"
-    "  --watch         reload the scene on view, where it was, when the package changes;\n"
-    "                  rebuild the build tree's package when a file under assets/ changes\n"
-    "  --show-hits     draw every tap area and its instance name over the picture\n";
+const reel::ProgramUsage kUsage{
+    "kidney-app",
+    {"[--package DIR] [--windowed WxH] [--stats] [--scene NAME] [--watch] [--show-hits]"},
+    "The learning app full screen, with sound, touch and mouse.",
+    {{"--package DIR", "the app package (default: next to the program, or the installed one)"},
+     {"--windowed WxH", "a window of W x H pixels instead of full screen"},
+     {"--stats", "print the loop's frame times at the end"},
+     {"--scene NAME", "open straight into scene NAME, as if stepped to it"},
+     {"--watch",
+      "reload the scene on view, where it was, when the package changes; rebuild "
+      "the build tree's package when a file under assets/ changes"},
+     {"--show-hits", "draw every tap area and its instance name over the picture"}}};
 
 bool parseSize(const std::string& text, int& width, int& height) {
     auto x = text.find('x');
@@ -62,13 +64,16 @@ int main(int argc, char** argv) {
     // threshold gives each large raster's memory back when it goes (some 40 MB at 2048 x 1536).
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
 #endif
+    if (reel::answerHelpOrVersion(argc, argv, kUsage)) {
+        return 0;
+    }
     kidney::AppOptions options;
     std::filesystem::path packageArg;
     bool stats = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if ((a == "--package" || a == "--windowed" || a == "--scene") && i + 1 >= argc) {
-            return fail(a + " needs a value\n" + kUsage, 2);
+            return fail(a + " needs a value\n" + reel::usageLines(kUsage), 2);
         }
         if (a == "--package") {
             packageArg = argv[++i];
@@ -85,11 +90,8 @@ int main(int argc, char** argv) {
             options.watch = true;
         } else if (a == "--show-hits") {
             options.showHits = true;
-        } else if (a == "--help" || a == "-h") {
-            std::cout << kUsage;
-            return 0;
         } else {
-            return fail("unknown argument '" + a + "'\n" + kUsage, 2);
+            return fail("unknown argument '" + a + "'\n" + reel::usageLines(kUsage), 2);
         }
     }
 

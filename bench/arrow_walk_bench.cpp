@@ -12,6 +12,7 @@
 #include <chrono>
 #include <vector>
 
+#include "app/headless_app.h"
 #include "bench/bench_support.h"
 #include "bench/walk_support.h"
 #include "runtime/render/frame_buffer.h"
@@ -19,7 +20,6 @@
 #include "runtime/render/renderer.h"
 #include "scenes/scene_catalogue.h"
 #include "shell/shell.h"
-#include "tools/kidney_monkey/headless_app.h"
 
 namespace {
 
@@ -50,7 +50,7 @@ double percentile(std::vector<double> v, double p) {
 
 class ArrowWalk {
   public:
-    ArrowWalk(kidney::monkey::HeadlessApp& app, int width)
+    ArrowWalk(kidney::HeadlessApp& app, int width)
         : m_app(app), m_frame(width, width * 3 / 4), m_renderer(app.session().pictures()) {}
 
     std::vector<double> ticks;
@@ -94,7 +94,7 @@ class ArrowWalk {
         }
     }
 
-    kidney::monkey::HeadlessApp& m_app;
+    kidney::HeadlessApp& m_app;
     reel::FrameBuffer m_frame;
     reel::Renderer m_renderer;
 };
@@ -106,11 +106,11 @@ void BM_ArrowWalk(benchmark::State& state) {
     std::vector<double> all;
     for (auto _ : state) {
         bench::resetPeakMemory();
-        kidney::monkey::AppOptions options;
+        reel::HeadlessOptions options;
         options.packageDir = bench::packageDir();
         options.loadThreads = false;
         options.loadTicks = 1;
-        kidney::monkey::HeadlessApp app(options);
+        kidney::HeadlessApp app(options);
         ArrowWalk walk(app, static_cast<int>(state.range(0)));
         if (!walk.run()) {
             state.SkipWithError("the walk did not end on the menu");

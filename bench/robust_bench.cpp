@@ -28,15 +28,15 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-using kidney::monkey::AppOptions;
-using kidney::monkey::HeadlessApp;
+using kidney::HeadlessApp;
 
 using bench::havePackage;
 using bench::packageDir;
 
-AppOptions appOptions() {
-    AppOptions o;
+reel::HeadlessOptions appOptions() {
+    reel::HeadlessOptions o;
     o.packageDir = packageDir();
+    o.loadThreads = true;
     return o;
 }
 

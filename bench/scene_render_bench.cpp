@@ -7,17 +7,17 @@
 #include <string>
 #include <vector>
 
+#include "app/headless_app.h"
 #include "bench/bench_support.h"
 #include "runtime/render/frame_buffer.h"
 #include "runtime/render/renderer.h"
 #include "scenes/scene_catalogue.h"
 #include "shell/topic_catalogue.h"
-#include "tools/kidney_monkey/headless_app.h"
 #include "tools/kidney_monkey/monkey_invariants.h"
 
 namespace {
 
-using kidney::monkey::HeadlessApp;
+using kidney::HeadlessApp;
 
 constexpr double kBudgetSeconds = 1.0 / 60;
 constexpr int kArrivalTicks = 3;  // a load completes one tick after it starts
@@ -70,7 +70,7 @@ void BM_RenderScene(benchmark::State& state, const kidney::SceneInfo* scene) {
     if (!bench::havePackage(state)) {
         return;
     }
-    kidney::monkey::AppOptions options;
+    reel::HeadlessOptions options;
     options.packageDir = bench::packageDir();
     options.loadThreads = false;
     HeadlessApp app(options);

@@ -18,7 +18,7 @@ scripts/web-deps.sh
 if [ ! -f build/CMakeCache.txt ]; then
     cmake --preset default >/dev/null
 fi
-cmake --build build -j"$jobs" --target app_package >/dev/null
+cmake --build build -j"$jobs" --target app_package kidney-run >/dev/null
 
 # The WebAssembly build.
 if [ ! -f build-web/cmake/CMakeCache.txt ]; then
@@ -36,10 +36,13 @@ for f in kidney.js kidney.wasm; do
         cp "build-web/cmake/$f" "$site/"
     fi
 done
-python3 scripts/web_package.py build/package "$site/package"
-if [ -f web/assemble.sh ]; then
-    sh web/assemble.sh "$site" >/dev/null
-fi
+python3 scripts/web_package.py build/package "$site/package" --lines build/recording-script.csv
+# The install dialogue's screenshots: the title and the menu as the runner draws them.
+shots=$root/build-web/screenshots
+mkdir -p "$shots"
+printf 'tick 30\nscreenshot %s/title.png\ntap start_btn\ntick 40\nscreenshot %s/menu.png\n' \
+    "$shots" "$shots" | build/kidney-run --package build/package >/dev/null
+SCREENSHOTS=$shots sh web/assemble.sh "$site" >/dev/null
 
 files=$(find "$site" -type f | wc -l)
 bytes=$(du -sb "$site" | cut -f1)

@@ -2,7 +2,8 @@
 # The browser tests: builds the site (scripts/build-web.sh, which installs emscripten, chromium
 # and node where missing), installs puppeteer-core from npm into tests/web/node_modules (the
 # system's /usr/bin/chromium drives the page; no browser is downloaded), and runs
-# tests/web/web.test.mjs in one headless Chromium against the site served on localhost.
+# tests/web/web.test.mjs in one headless Chromium against the site served on localhost, then
+# tests/web/engines.test.mjs: a walk in Chromium, WebKit (MiniBrowser under Xvfb) and Firefox.
 # The native build's runner and package (build/) are the reference; they are built first
 # where missing.
 #
@@ -41,6 +42,7 @@ fi
 
 case "${1:-tests}" in
     figures) exec taskset -c "${FIGURE_CORES:-0,1}" node tests/web/figures.mjs ;;
-    tests) exec node --test-reporter=spec tests/web/web.test.mjs ;;
+    tests) exec node --test --test-concurrency=1 --test-reporter=spec tests/web/verified-fetch.test.mjs tests/web/web.test.mjs \
+        tests/web/engines.test.mjs ;;
     *) echo "usage: $0 [tests|figures]" >&2; exit 2 ;;
 esac

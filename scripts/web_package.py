@@ -1,15 +1,16 @@
 #!/usr/bin/env python3
-"""The app package for the web: web_package.py SRC_DIR DST_DIR.
+"""The app package for the web: web_package.py SRC_DIR DST_DIR [--lines SCRIPT_CSV].
 
 Copies the package SRC_DIR to DST_DIR with the text in pictures outlined (rsvg-convert -f svg
 turns each glyph into a path), so that a tablet draws the words as the desktop does whatever
 fonts it has. Each movie keeps its entries, their order and compression; a movie already
-written from the same source is left as it is. Writes DST_DIR/files.json: every file with its
-size and SHA-256, and a version made of them all (the service worker's cache name).
+written from the same source is left as it is. With --lines, writes DST_DIR/lines.json from the
+package's recording script: each movie's spoken lines by sound class, which the page puts in
+its live region as they are heard (sound effects are left out).
 """
 
 import concurrent.futures
-import hashlib
+import csv
 import json
 import os
 import shutil
@@ -48,11 +49,33 @@ def write_movie(src: str, dst: str, pool: concurrent.futures.Executor) -> None:
     os.replace(tmp, dst)
 
 
+# The recording script's columns, in either of the languages it has been written in.
+COLUMNS = {"scene": ("scene",), "sound": ("sound", "lyd"), "speaker": ("speaker", "taler"),
+           "text": ("text", "tekst")}
+SOUND_EFFECT = {"sound effect", "lydeffekt"}
+
+
+def spoken_lines(script_csv: str) -> dict:
+    lines: dict = {}
+    with open(script_csv, newline="", encoding="utf-8-sig") as f:
+        text = f.read()
+    dialect = csv.Sniffer().sniff(text.split("\n", 1)[0], delimiters=",;")
+    for row in csv.DictReader(text.splitlines(), dialect=dialect):
+        get = {k: next((row[n] for n in names if n in row), "") for k, names in COLUMNS.items()}
+        if get["speaker"].lower() not in SOUND_EFFECT and get["text"]:
+            lines.setdefault(get["scene"], {})[get["sound"]] = get["text"]
+    return lines
+
+
 def main() -> int:
-    if len(sys.argv) != 3:
-        print("usage: web_package.py SRC_DIR DST_DIR", file=sys.stderr)
+    args = sys.argv[1:]
+    script_csv = None
+    if len(args) == 4 and args[2] == "--lines":
+        script_csv = args[3]
+    elif len(args) != 2:
+        print("usage: web_package.py SRC_DIR DST_DIR [--lines SCRIPT_CSV]", file=sys.stderr)
         return 2
-    src_dir, dst_dir = sys.argv[1], sys.argv[2]
+    src_dir, dst_dir = args[0], args[1]
     if not os.path.isfile(os.path.join(src_dir, "shell.reel")):
         print(f"web_package: no package in {src_dir}", file=sys.stderr)
         return 1
@@ -73,21 +96,20 @@ def main() -> int:
                         write_movie(src, dst, pool)
                     else:
                         shutil.copyfile(src, dst)
-                with open(dst, "rb") as f:
-                    body = f.read()
-                files.append({"path": rel, "bytes": len(body),
-                              "sha256": hashlib.sha256(body).hexdigest()})
+                files.append(rel)
+    extra = set()
+    if script_csv:
+        with open(os.path.join(dst_dir, "lines.json"), "w", encoding="utf-8") as f:
+            json.dump(spoken_lines(script_csv), f, ensure_ascii=False, indent=0)
+            f.write("\n")
+        extra.add("lines.json")
     # What is no longer in the package goes.
-    wanted = {f["path"] for f in files} | {"files.json"}
+    wanted = set(files) | extra
     for folder, _, names in os.walk(dst_dir):
         for name in names:
             path = os.path.join(folder, name)
             if os.path.relpath(path, dst_dir) not in wanted:
                 os.remove(path)
-    version = hashlib.sha256("".join(f["path"] + f["sha256"] for f in files).encode()).hexdigest()
-    with open(os.path.join(dst_dir, "files.json"), "w") as f:
-        json.dump({"version": version[:16], "files": files}, f, indent=1)
-        f.write("\n")
     return 0
 
 

@@ -27,7 +27,7 @@ set(ALLOWED_activities runtime platform scenes activities)
 set(ALLOWED_shell runtime platform scenes hotspot activities shell)
 set(APP_LAYERS runtime platform scenes hotspot activities shell)
 set(ALLOWED_app ${APP_LAYERS} app)
-set(ALLOWED_tools ${APP_LAYERS} tools)
+set(ALLOWED_tools ${APP_LAYERS} app tools)  # app/: its headless twin, HeadlessApp
 set(ALLOWED_web ${APP_LAYERS} tools web)
 set(ALLOWED_bench ${APP_LAYERS} app tools tests bench)
 set(ALLOWED_fuzz runtime tests fuzz)

@@ -5,9 +5,12 @@
 // for on the first tap) and the sound (Web Audio pulling the app's mixer, started on the first
 // tap).
 //
+// The page's start before the app's (splash, start screen, checked downloads) is web/boot.js,
+// the offline copy web/offline.js, keys, spoken lines and touch marks web/access.js.
+//
 // Page address options: ?arch=TEXT reports another processor architecture; ?runner=1 loads the
 // module and starts no app (scripted sessions); ?events=1 prints the runner's event lines too;
-// ?clock=manual runs ticks only through kidney.tick(n); ?nosw=1 registers no service worker.
+// ?clock=manual runs ticks only through kidney.tick(n); ?nosw=1 makes no offline copy.
 'use strict';
 
 (() => {
@@ -25,6 +28,8 @@
         framesDrawn: 0,
         ticks: 0,
         audio: { kind: null, context: null, node: null, framesFed: 0, peak: 0 },
+        wakeLock: 'not asked',  // then 'held', 'refused' or 'unsupported'
+        trace: [],
     };
     window.kidney = kidney;
 
@@ -36,8 +41,10 @@
         window.dispatchEvent(new CustomEvent('kidney', { detail: name }));
     }
 
+    kidney.note = note;
+
     function showMessage(id) {
-        document.getElementById(id).classList.add('shown');
+        window.kidneyBoot.fail(id);
     }
 
     let Module = null;
@@ -76,7 +83,9 @@
         if (!kidney.titleDrawn && Module._kidney_title_reached()) {
             kidney.titleDrawn = true;
             kidney.titleDrawnAt = performance.now();
+            window.kidneyBoot.appShown();
             note('title-drawn');
+            window.kidneyOffline.start();
         }
     }
 
@@ -110,7 +119,9 @@
         return { x: rect.left + left * scaleX, y: rect.top + top * scaleY,
                  width: width * scaleX, height: height * scaleY };
     };
-    kidney.loadsPending = () => (Module ? Module._kidney_loads_pending() : 0);
+    kidney.loadsPending = () => (Module && started ? Module._kidney_loads_pending() : 0);
+    kidney.mainFrame = () => (Module && started ? Module._kidney_main_frame() : 0);
+    kidney.running = () => started && !ended;
     // Whether every pending load has arrived and is ready: the next tick delivers them.
     kidney.loadsReady = () => (Module ? Module._kidney_loads_ready() === kidney.loadsPending() : true);
 
@@ -124,6 +135,9 @@
     let played = 0;  // frames of the mix the worklet last said it has played
 
     function mixChunk(frames) {
+        if (!started) {
+            return new Float32Array(frames * 2);  // the app has not started: silence
+        }
         const at = Module._kidney_mix(frames) >> 2;
         const chunk = Module.HEAPF32.slice(at, at + frames * 2);
         let peak = audio.peak;
@@ -139,7 +153,7 @@
     }
 
     function feedAudio() {
-        if (!worklet || audio.context.state !== 'running' || ended) {
+        if (!worklet || audio.context.state !== 'running' || ended || !started) {
             return;
         }
         // What is queued is what was fed less what the worklet has played by its last word: a
@@ -197,6 +211,7 @@
     }
 
     // Called in a tap, as browsers start sound only in answer to one.
+    kidney.startAudio = () => startAudio();
     function startAudio() {
         if (audio.context) {
             if (audio.context.state === 'suspended' && !document.hidden) {
@@ -240,14 +255,19 @@
     let firstTap = true;
 
     async function holdWakeLock() {
+        if (!navigator.wakeLock) {
+            kidney.wakeLock = 'unsupported';  // the screen may dim, as the device wants
+        }
         if (!keepAwake || wakeLock || document.hidden || !navigator.wakeLock) {
             return;
         }
         try {
             wakeLock = await navigator.wakeLock.request('screen');
+            kidney.wakeLock = 'held';
             wakeLock.addEventListener('release', () => { wakeLock = null; });
         } catch (e) {
             wakeLock = null;  // refused (battery saver, no permission): the screen may dim
+            kidney.wakeLock = 'refused';
         }
     }
 
@@ -275,6 +295,12 @@
 
     const page = {
         started() {},  // replaced while the app starts
+        event(line) {
+            window.kidneyAccess.event(line);
+            if (line.startsWith('frame ')) {
+                window.kidneyOffline.screenChanged();
+            }
+        },
         setKeepAwake(on) {
             keepAwake = on;
             if (on) {
@@ -306,9 +332,19 @@
 
     // ---- Input and the page's lifecycle.
 
+    const touching = new Set();  // the touches down now: a second one is a pinch, not a tap
+    const lifted = (event) => touching.delete(event.pointerId);
+    canvas.addEventListener('pointerup', lifted);
+    canvas.addEventListener('pointercancel', lifted);
     canvas.addEventListener('pointerdown', (event) => {
         if (!started || (event.pointerType === 'mouse' && event.button !== 0)) {
             return;
+        }
+        if (event.pointerType === 'touch') {
+            touching.add(event.pointerId);
+            if (touching.size > 1) {
+                return;
+            }
         }
         event.preventDefault();
         startAudio();
@@ -325,6 +361,10 @@
         Module._kidney_tap(x, y);
         feedAudio();  // a sound the tap started goes out without waiting for the next frame
     });
+    kidney.afterTap = () => {
+        startAudio();
+        feedAudio();
+    };
     // Some browsers let sound start only as a touch ends.
     canvas.addEventListener('pointerup', () => {
         if (started && audio.context) {
@@ -354,24 +394,19 @@
         }
     });
 
-    // ---- Start.
-
-    function registerServiceWorker() {
-        if (!('serviceWorker' in navigator) || params.has('nosw')) {
+    // Back in the page from the back/forward cache: as after an activation, or, where the
+    // hiding quit the app (architecture "ARM"), afresh.
+    window.addEventListener('pageshow', (event) => {
+        if (!event.persisted) {
             return;
         }
-        const hadController = !!navigator.serviceWorker.controller;
-        navigator.serviceWorker.register('sw.js').then(
-            () => navigator.serviceWorker.ready.then(() => note('offline-ready')),
-            (error) => console.warn('kidney-web: no offline copy: ' + error));
-        // A new site version took over: start it afresh while nothing of the child's is lost
-        // (the title screen), else go on with the version in memory.
-        navigator.serviceWorker.addEventListener('controllerchange', () => {
-            if (hadController && started && Module._kidney_main_frame() <= 2) {
-                location.reload();
-            }
-        });
-    }
+        note('restored');
+        if (ended) {
+            location.reload();
+        }
+    });
+
+    // ---- Start.
 
     // Starts the app; resolves once its main movie plays (false when it could not start).
     function startApp() {
@@ -392,6 +427,7 @@
                 return false;
             }
             started = true;
+            setPulling();
             note('started');
             if (manual) {
                 kidney.tick = (n = 1) => {
@@ -409,25 +445,41 @@
     }
 
     async function main() {
+        const boot = window.kidneyBoot;
+        if (!boot.styled()) {
+            // Without its style sheet the canvas would size itself by its own pixels and grow
+            // every frame: say so once instead.
+            boot.fail('no-style', 'the page\'s style sheet (page.css) does not apply: the server ' +
+                      'sends it wrongly or its Content-Security-Policy blocks it (docs/hosting.md)');
+            note('start-failed');
+            return;
+        }
         if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
             showMessage('no-wasm');
             return;
         }
-        if (typeof createKidney !== 'function') {
-            throw new Error('kidney.js did not load');
-        }
-        Module = await createKidney({
+        Module = await boot.createModule({
             page,
-            print: (line) => console.log(line),
+            print: (line) => {
+                console.log(line);
+                // The last lines kept for drivers that cannot read the console (WebDriver).
+                kidney.trace.push(line);
+                if (kidney.trace.length > 4000) {
+                    kidney.trace.splice(0, 1000);
+                }
+            },
             printErr: (line) => console.warn(line),
         });
         kidney.module = Module;
         note('ready');
-        if (!params.has('runner') && !(await startApp())) {
+        if (params.has('runner')) {
+            return;
+        }
+        await boot.startTapped(startAudio);
+        if (!(await startApp())) {
             showMessage('start-failed');
             note('start-failed');
         }
-        registerServiceWorker();
     }
 
     main().catch((error) => {

@@ -85,7 +85,7 @@ EMSCRIPTEN_KEEPALIVE int kidney_web_run_script() {
         argv.push_back(a.data());
     }
     reel::RunnerOptions options;
-    options.packageDir = kPackageDir;
+    options.harness.packageDir = kPackageDir;
     options.mainAddress = "shell.reel";
     std::vector<std::string> rest;
     std::string error;

@@ -1,6 +1,6 @@
 // Module.runScript(argv, script): kidney-run in the page. argv are kidney-run's arguments
 // (e.g. ['--events']), script the runner's commands, one a line. Fetches the whole package into
-// the module's file system (its list in package/files.json) and has every picture decoded, then
+// the module's file system (the package's entries of the site's list, files.json) and has every picture decoded, then
 // runs the script at once on the runner's deterministic clock. Each output line goes to the
 // console as it comes; the promise gives {code, lines}.
 (function() {
@@ -15,14 +15,18 @@
 
   function fetchPackage() {
     var base = Module['reelPackageUrl'] || 'package/';
-    return fetch(base + 'files.json').then(function(response) {
-      if (!response.ok) throw new Error('runScript: no ' + base + 'files.json');
+    return fetch('files.json').then(function(response) {
+      if (!response.ok) throw new Error('runScript: no files.json');
       return response.json();
     }).then(function(list) {
-      return Promise.all(list.files.map(function(entry) {
-        var path = '/package/' + entry.path;
+      var inPackage = list.files.filter(function(entry) {
+        return entry.path.indexOf('package/') === 0;
+      });
+      return Promise.all(inPackage.map(function(entry) {
+        var relative = entry.path.substring('package/'.length);
+        var path = '/package/' + relative;
         if (FS.analyzePath(path).exists) return null;
-        return fetch(base + entry.path).then(function(response) {
+        return fetch(base + relative).then(function(response) {
           if (!response.ok) throw new Error('runScript: ' + entry.path + ': ' + response.status);
           return response.arrayBuffer();
         }).then(function(body) {

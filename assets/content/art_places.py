@@ -6,9 +6,12 @@ from __future__ import annotations
 
 import math
 
-from .art_people import CAST, lying_person, person, person_body
+from .art_people import in_scrubs, lying_flat, sleeping_in_bed, with_flowers
+from .art_things import cast_marks
 from .reel import STAGE_H, STAGE_W
-from .svg import INK, art, circle, ellipse, line, path, poly, radial, rect, star, text
+from . import art_ui
+from .svg import (INK, art, circle, ellipse, line, marked, path, poly, radial, rect,
+                  with_marks)
 
 W, H = STAGE_W, STAGE_H
 FLOOR_Y = 560
@@ -167,78 +170,21 @@ def _backdrop_body(name: str) -> str:
     return "".join(s)
 
 
+# Where each place's floor line lies (the floor runs from it to near the stage's bottom edge).
+FLOORS = {"krop": 600, "have": 480, "gang": 470}
+# The rooms of topics 1 to 3 are the backdrops of art_ui.
+THEMED = ("krop", "hospital", "stue", "nat")
+
+
 def place(name: str) -> object:
-    return art(f"place_{name}", W, H, _backdrop_body(name), anchor="topleft")
+    """The backdrop of a place, marking its floor: where figures and furniture stand."""
+    y = FLOORS.get(name, FLOOR_Y)
+    floor = {"floor": (0, y, W, H - 16 - y)}
+    if name in THEMED:
+        return with_marks(art_ui.backdrop(name), key=f"place_{name}", marks={
+            "floor": (0, y, W, H - 16 - y)})
+    return art(f"place_{name}", W, H, _backdrop_body(name), anchor="topleft", marks=floor)
 
-
-# -- people in poses ---------------------------------------------------------------------
-
-def _lids(cx, cy, r, colour) -> str:
-    return "".join(path(f"M{x - r},{cy} A{r},{r} 0 0 0 {x + r},{cy} Z", fill=colour, width=3)
-                   + path(f"M{x - r + 2},{cy + 2} Q{x},{cy + r * 0.6} {x + r - 2},{cy + 2}",
-                          width=3)
-                   for x in cx)
-
-
-def sleeping_in_bed(who: str) -> object:
-    """A person asleep in bed, eyes shut."""
-    bed = lying_person(who)
-    body = CAST[who][0]
-    shut = (circle(82.9, 42.5, 9, fill=body, width=0) + circle(107.1, 42.5, 9, fill=body, width=0)
-            + path("M76,44 Q83,49 90,44", width=3) + path("M100,44 Q107,49 114,44", width=3))
-    svg = bed.svg.replace("</svg>", f"{shut}</svg>")
-    return type(bed)(f"sleeping_{who}", svg, bed.bounds)
-
-
-def blink(scale: float = 1.0, who: str = "kiro") -> object:
-    """Shut eyelids to lay over a standing person's eyes (origin: the person's centre)."""
-    body = CAST[who][0]
-    s = "".join(circle(x, 70, 15, fill=body, width=0) + path(f"M{x - 12},72 Q{x},80 {x + 12},72",
-                                                             width=4)
-                for x in (78, 122))
-    return art(f"blink_{who}", 200, 250, s)
-
-
-def beak_open(who: str) -> object:
-    """An open beak to lay over a standing person's beak (origin: the person's centre)."""
-    body = CAST[who][0]
-    s = (path("M84,86 Q100,80 116,86 L116,112 L84,112 Z", fill=body, width=0)
-         + path("M86,88 Q100,84 114,88 Q108,96 100,97 Q92,96 86,88 Z", fill="#f59f3a", width=5)
-         + ellipse(100, 103, 10, 7, fill="#7a2e3a", width=0)
-         + path("M89,104 Q100,122 111,104 Q100,110 89,104 Z", fill="#f59f3a", width=5))
-    return art(f"beak_open_{who}", 200, 250, s)
-
-
-def lying_flat(who: str) -> object:
-    """A person lying on the back (head to the left) under a blanket."""
-    body, defs = person_body(who)
-    s = [f'<g transform="translate(20,230) rotate(-90) scale(0.9)">{body}</g>',
-         rect(110, 112, 190, 96, 30, fill="#a0c4ff", width=6),
-         path("M130,140 Q200,128 290,142", stroke="#7fa8e8", width=5)]
-    return art(f"flat_{who}", 320, 240, "".join(s), defs)
-
-
-def with_flowers(who: str) -> object:
-    p = person(who)
-    extra = (line(160, 150, 176, 96, stroke="#2d6a4f", width=5)
-             + line(166, 150, 196, 104, stroke="#2d6a4f", width=5)
-             + circle(176, 90, 13, fill="#ff70a6", width=4) + circle(198, 98, 12, fill="#ffd166",
-                                                                     width=4))
-    svg = p.svg.replace("</svg>", f"{extra}</svg>")
-    return type(p)(f"{who}_blomster", svg, p.bounds)
-
-
-def in_scrubs(who: str) -> object:
-    """A person in the operating room's green cap and mouth mask."""
-    p = person(who)
-    extra = (path("M46,48 Q100,-6 154,48 Z", fill="#74c69d", width=5)
-             + rect(72, 84, 56, 36, 10, fill="#b7e4c7", width=4)
-             + line(72, 92, 50, 80, width=3) + line(128, 92, 150, 80, width=3))
-    svg = p.svg.replace("</svg>", f"{extra}</svg>")
-    return type(p)(f"{who}_kirurg", svg, p.bounds)
-
-
-# -- props ---------------------------------------------------------------------------------
 
 def chair() -> object:
     s = [rect(20, 10, 180, 150, 30, fill="#90be6d"), rect(10, 120, 200, 60, 20, fill="#a7c957"),
@@ -495,10 +441,6 @@ def zzz() -> object:
     return art("zzz", 120, 100, s)
 
 
-def star_sparkle() -> object:
-    return art("sparkle", 60, 60, poly(star(30, 30, 26, 10), fill="#ffe066", width=4))
-
-
 PROPS = {
     "stol": chair, "bakke": tray, "roer_arm": tube_arm, "sporprik": lambda: dot(key="sporprik"),
     "plaster": plaster, "kamera_stativ": camera_stand, "kamera_hoved": camera_head,
@@ -515,9 +457,37 @@ PROPS = {
     "aare_roed": lambda: vessel("aare_roed", "#e63946", "M5,22 C20,10 40,6 52,8", 60, 30),
     "aare_blaa": lambda: vessel("aare_blaa", "#4361ee", "M5,8 C24,14 44,10 72,4", 80, 24),
     "urinleder": lambda: vessel("urinleder", "#ffd166", "M4,4 C18,20 34,24 56,22", 62, 30),
-    "zzz": zzz, "stjerne": star_sparkle, "tisdraabe": lambda: dot("#ffe066", 9, "tisdraabe"),
+    "zzz": zzz, "tisdraabe": lambda: dot("#ffe066", 9, "tisdraabe"),
     "blodprik": lambda: dot("#ef476f", 9, "blodprik"),
     "kiro_ligger": lambda: lying_flat("kiro"), "kiro_sover": lambda: sleeping_in_bed("kiro"),
     "mor_blomster": lambda: with_flowers("mor"), "laege_kirurg": lambda: in_scrubs("laege"),
     "sygep_kirurg": lambda: in_scrubs("sygep"),
 }
+
+
+# What stands, rests and joins where, in each drawing's own units (as art_things.MARKS).
+MARKS = {
+    "stol": {"feet": (110, 218), "seat": (20, 120, 180, 2)},
+    "bakke": {"feet": (110, 214), "top": (10, 60, 200, 2)},
+    "roer_arm": {"base": (4, 40)},
+    "kamera_stativ": {"feet": (43, 420), "bed": (40, 300, 500, 2)},
+    "nyre_skaerm": {"base": (160, 250)},
+    "bord": {"feet": (200, 168), "top": (10, 10, 380, 2)},
+    "morgenmad": {"base": (110, 58)},
+    "pilleaeske": {"base": (96, 70)},
+    "kande": {"base": (55, 120)},
+    "telefon": {"base": (70, 100)},
+    "bamse": {"feet": (60, 166), "base": (60, 166)},
+    "chips": {"base": (55, 120)}, "poelse": {"base": (81, 64)}, "aeble": {"base": (50, 100)},
+    "gulerod": {"base": (25, 120)}, "is": {"base": (45, 130), "grip": (45, 110)},
+    "seng": {"feet": (180, 250), "bed": (10, 150, 340, 2)},
+    "drop": {"feet": (60, 302), "outlet": (62, 140)},
+    "tavle": {"feet": (170, 370)},
+    "maalebaeger": {"base": (40, 90), "grip": (40, 50)},
+    "bil": {"feet": (160, 170)},
+}
+
+
+def prop(kind: str) -> object:
+    a = cast_marks(kind, PROPS[kind]())
+    return marked(a, MARKS.get(kind, {}), is_=a.is_ or kind)

@@ -5,9 +5,10 @@ from __future__ import annotations
 
 import math
 
-from .art_people import lying_person, person, unicorn
-from .svg import (INK, art, circle, ellipse, line, path, poly, radial, rect, star,
-                  text)
+from .art_people import (BED_SIZE, CAST, FEET, MOODS, bed_transform, face_of, layout,
+                         lying_person, person, unicorn, who_of)
+from .svg import (INK, art, circle, ellipse, line, marked, path, poly, radial, rect, star,
+                  text, with_marks)
 
 
 def kidneys():
@@ -121,16 +122,6 @@ def tracer_ball():
     for x, y, r in ((18, 20, 12), (124, 30, 9), (120, 118, 11), (14, 112, 8)):
         s.append(poly(star(x, y, r, r / 2.4, 4), fill="#ffffff", width=3))
     return art("tracer_ball", 140, 140, "".join(s), defs)
-
-
-def gamma_camera():
-    s = [rect(14, 20, 34, 190, 10, fill="#ced4da"),
-         rect(40, 30, 170, 90, 18, fill="#e9ecef"),
-         rect(60, 104, 130, 24, 8, fill="#adb5bd"),
-         circle(80, 70, 14, fill="#90e0ef"), rect(110, 56, 80, 28, 8, fill="#ffffff", width=4),
-         rect(30, 170, 200, 26, 10, fill="#ffffff"),
-         rect(50, 194, 14, 30, fill="#ced4da"), rect(196, 194, 14, 30, fill="#ced4da")]
-    return art("gamma_camera", 240, 230, "".join(s))
 
 
 def toy_box():
@@ -304,32 +295,134 @@ def globe_back():
     return art("globe_back", 220, 220, "".join(s))
 
 
-def half_disc(key, side, fill, letter):
-    if side == "left":
-        d = "M100,10 A90,90 0 0 0 100,190 Z"
-        tx = 62
-    else:
-        d = "M100,10 A90,90 0 0 1 100,190 Z"
-        tx = 138
-    return art(key, 200, 200, path(d, fill=fill) + text(tx, 118, letter, size=56, fill="#ffffff"))
+def _half(side: str) -> str:
+    return ("M100,10 A90,90 0 0 0 100,190 Z" if side == "left"
+            else "M100,10 A90,90 0 0 1 100,190 Z")
+
+
+def half_disc(key, side, fill, icon):
+    """One half of the ball of the two kinds of dialysis, with a picture of where it happens:
+    the machine at the hospital, or the bag at home at night."""
+    x = 55 if side == "left" else 145
+    if icon == "machine":
+        mark = (rect(x - 26, 62, 52, 76, 10, fill="#dfe7fd", width=4)
+                + rect(x - 18, 72, 36, 22, 4, fill="#90e0ef", width=3)
+                + circle(x - 10, 112, 6, fill="#ffffff", width=3)
+                + circle(x + 10, 112, 6, fill="#ffffff", width=3)
+                + path(f"M{x - 26},90 C{x - 40},100 {x - 40},130 {x - 30},150", stroke="#e63946",
+                       width=5))
+    else:  # the bag by a bed under the moon
+        mark = (circle(x + 14, 52, 12, fill="#ffe066", width=0)
+                + circle(x + 20, 48, 11, fill=fill, width=0)
+                + rect(x - 20, 64, 30, 40, 10, fill="#cfefff", width=4)
+                + path(f"M{x - 5},104 C{x - 5},124 {x + 10},128 {x + 18},136", stroke="#e7f5ff",
+                       width=5)
+                + rect(x - 30, 132, 60, 18, 6, fill="#ffffff", width=4))
+    return art(key, 200, 200, path(_half(side), fill=fill) + mark)
+
+
+def veil(key, side):
+    """A dim wash over one half of the ball: the half lights up when its veil goes."""
+    return art(key, 200, 200, path(_half(side), fill="#2b2d42", width=0, opacity=0.55))
+
+
+AGES = {"kiro": "child", "fimme": "child", "sygep": "adult", "laege": "adult", "far": "adult",
+        "mor": "adult", "dietist": "adult", "pello": "mascot", "enhjoerning": "toy"}
+
+
+def cast_marks(kind: str, pic) -> object:
+    """A picture of the cast with the marks the staging and the talking use, from the cast's
+    own layout (art_people): eyes (x, y, r, scale), mouth (x, y, scale), face, feet, hand and
+    where a tube goes in (chest, arm, belly), all around the picture's origin."""
+    face = face_of(kind)
+    who, pose = who_of(kind)
+    if kind == "enhjoerning":
+        who, pose = "enhjoerning", "unicorn"
+    if face is None and pose is None:
+        return pic
+    marks = {}
+    if face is not None:
+        mouth, eyes, r, sc = face[0]
+        marks["eye_l"] = (*eyes[0], r, sc)
+        if len(eyes) > 1:
+            marks["eye_r"] = (*eyes[1], r, sc)
+        if mouth is not None:
+            marks["mouth"] = (*mouth, sc)
+    if who == "enhjoerning":
+        marks.update(face=(-99, -70, 80, 72), feet=(15, 100))
+    elif pose in ("standing", "masked"):
+        lay, f = layout(who), CAST[who]
+        ox, oy = lay.origin
+        rx, ry = f.body
+        cx, by = lay.cx - ox, lay.body_y - oy
+        marks.update(face=(cx - f.head, lay.head_y - oy - f.head, 2 * f.head, 2 * f.head),
+                     feet=(cx, FEET), hand=(cx + rx - 8, by + 10), arm=(cx + rx - 6, by - 4),
+                     chest=(cx, by - ry * 0.45), belly=(cx, by + ry * 0.3))
+    elif pose in ("bed", "asleep"):
+        lay, f = layout(who), CAST[who]
+        tx, ty, sc = bed_transform(who)
+        ox, oy = BED_SIZE[0] / 2, BED_SIZE[1] / 2
+        hx, hy = tx + sc * lay.cx - ox, ty + sc * lay.head_y - oy
+        rx, ry = f.body
+        by = ty + sc * lay.body_y - oy
+        marks.update(face=(hx - sc * f.head, hy - sc * f.head, 2 * sc * f.head, 2 * sc * f.head),
+                     feet=(0, 113), chest=(hx, by - sc * ry * 0.55),
+                     arm=(tx + sc * (lay.cx - rx + 8) - ox, by), hand=(hx - 34, by + 4),
+                     belly=(hx + 60, by + 10))
+    elif pose == "flat":
+        lay, f = layout(who), CAST[who]
+        sc = 0.9 * 240 / max(240, lay.height)
+        hx = 20 + sc * lay.head_y - 160
+        marks.update(face=(hx - sc * f.head, 20 - sc * f.head, 2 * sc * f.head,
+                           2 * sc * f.head), back=(0, 91), arm=(hx + 40, 20 + sc * f.body[0]))
+    data = {"age": AGES.get(who, "")}
+    return with_marks(pic, key=pic.key, is_=who, marks=marks, **data)
 
 
 THINGS = {
     "nyrer": kidneys, "blaere": bladder, "blodtryk": blood_pressure, "ultralyd": ultrasound,
     "dialysemaskine": dialysis_machine, "natmaskine": night_machine, "cvk": catheter,
-    "tyggegummi": chewing_gum, "bold": ball, "sporkugle": tracer_ball, "kamera": gamma_camera,
+    "tyggegummi": chewing_gum, "bold": ball, "sporkugle": tracer_ball,
     "legekasse": toy_box, "glas": glass, "sommerfugl": butterfly, "fisk": fish, "drage": kite,
     "plakat": poster, "billede": framed_picture, "kuffert": suitcase, "snor": call_cord,
     "bog": book, "maske": mask, "skaerm": monitor, "tv": television, "enhjoerning": unicorn,
     "sofa": sofa, "spilleskab": games_cupboard,
-    "kiro": lambda: person("kiro"), "fimme": lambda: person("fimme"),
-    "sygep": lambda: person("sygep"), "laege": lambda: person("laege"),
-    "far": lambda: person("far"), "mor": lambda: person("mor"),
-    "dietist": lambda: person("dietist"), "pello": lambda: person("pello"),
-    "kiro_seng": lambda: lying_person("kiro"), "fimme_seng": lambda: lying_person("fimme"),
+}
+# The cast standing ("kiro"), in bed ("kiro_seng"), and either with a mood ("kiro_bekymret",
+# "kiro_seng_lettet"; see art_people.MOODS).
+for _who in CAST:
+    THINGS[_who] = lambda who=_who: person(who)
+    THINGS[f"{_who}_seng"] = lambda who=_who: lying_person(who)
+    for _mood in MOODS:
+        THINGS[f"{_who}_{_mood}"] = lambda who=_who, mood=_mood: person(who, mood=mood)
+        THINGS[f"{_who}_seng_{_mood}"] = lambda who=_who, mood=_mood: lying_person(who, mood)
+
+
+# What stands, rests and joins where, in each drawing's own units (see svg.Art.marks): `feet`
+# on the floor, `base` on a top, `top` a surface things rest on, `seat` and `bed` where
+# people sit and lie, `port_*` where tubes meet a machine, `hang` and `hook` for bags.
+MARKS = {
+    "dialysemaskine": {"feet": (100, 264), "port_ud": (24, 116), "port_ind": (24, 150)},
+    "natmaskine": {"feet": (110, 192), "base": (110, 190), "port": (8, 148)},
+    "cvk": {"base": (20, 142)},
+    "tyggegummi": {"base": (89, 112)},
+    "bold": {"feet": (70, 134), "base": (70, 134)},
+    "sporkugle": {"base": (70, 126)},
+    "legekasse": {"feet": (110, 158), "base": (110, 158)},
+    "glas": {"base": (50, 128)},
+    "kuffert": {"feet": (100, 152)},
+    "bog": {"base": (90, 130), "grip": (90, 70)},
+    "maske": {"grip": (150, 150)},
+    "skaerm": {"base": (100, 166)},
+    "tv": {"base": (110, 188)},
+    "sofa": {"feet": (150, 180), "seat": (50, 96, 200, 2)},
+    "spilleskab": {"feet": (110, 252)},
+    "blodtryk": {"base": (110, 176)},
+    "ultralyd": {"feet": (115, 196)},
 }
 
 
 def thing(kind: str):
-    return THINGS[kind]()
+    a = cast_marks(kind, THINGS[kind]())
+    return marked(a, MARKS.get(kind, {}), is_=a.is_ or kind)
 

@@ -8,68 +8,14 @@ measured when the sound was made).
 
 from __future__ import annotations
 
-from .art_people import CAST, SKIN_BEAK
+from .art_people import lids_art, mouth_art
 from .reel import Clip, key
-from .svg import INK, art, circle, ellipse, line, path, rect
-
-# Where the face lies in each talking picture, relative to the picture's origin:
-# (mouth x, y, eyes [(x, y)], eye radius, scale of the drawing, whose colours).
-FACES = {
-    "person": ((0, -29), [(-22, -55), (22, -55)], 14, 1.0),
-    "bed": ((-65, -61.2), [(-77.1, -75.5), (-52.9, -75.5)], 14, 0.55),
-    "unicorn": ((-85, -6), [(-53, -40)], 8, 1.0),
-}
+from .svg import with_marks
 
 
-def face_of(kind: str) -> tuple | None:
-    """(face layout, who) of a picture kind that can talk, else None."""
-    if kind == "enhjoerning":
-        return FACES["unicorn"], "enhjoerning"
-    if kind.endswith("_seng") and kind[:-5] in CAST:
-        return FACES["bed"], kind[:-5]
-    if kind in CAST:
-        return FACES["person"], kind
-    return None
-
-
-def _skin(who: str) -> str:
-    return "#ffffff" if who == "enhjoerning" else CAST[who][0]
-
-
-def mouth_art(who: str, state: int, scale: float) -> object:
-    """Mouth `state` 1 (half open) or 2 (open), drawn over the closed beak at the origin."""
-    if who == "enhjoerning":
-        ry = 3 if state == 1 else 6
-        body = (ellipse(12, 8, 9, ry, fill="#7a2e3b", width=3))
-        return art(f"mouth_unicorn_{state}", 24, 16, body, origin=(12, 8))
-    drop = 4 if state == 1 else 9
-    # A patch of the face hides the closed beak; the beak is drawn again, opened.
-    body = (rect(2, 2, 36, 36, 10, fill=_skin(who), width=0)
-            + ellipse(20, 20 + drop / 2, 10, 3 + drop / 2, fill="#7a2e3b", width=3)
-            + path(f"M6,{18 + drop} Q20,{16 + drop} 34,{18 + drop} Q27,{29 + drop} 20,"
-                   f"{31 + drop} Q13,{29 + drop} 6,{18 + drop} Z", fill=SKIN_BEAK, width=4)
-            + path("M6,10 Q20,6 34,10 Q27,19 20,20 Q13,19 6,10 Z", fill=SKIN_BEAK, width=4))
-    w, h = 40 * scale, 44 * scale
-    inner = f'<g transform="scale({scale})">{body}</g>' if scale != 1 else body
-    return art(f"mouth_{who}_{state}_{int(scale * 100)}", w, h, inner,
-               origin=(20 * scale, 12 * scale))
-
-
-def lids_art(who: str, eyes: list, r: float, scale: float) -> object:
-    """Both eyelids closed, drawn over the eyes; the origin is the middle between the eyes."""
-    cx = sum(x for x, _ in eyes) / len(eyes)
-    cy = sum(y for _, y in eyes) / len(eyes)
-    rr = (r + 2) * scale
-    xs = [x - cx for x, _ in eyes]
-    w = max(xs) - min(xs) + 2 * rr + 8
-    h = 2 * rr + 8
-    body = ""
-    for dx in xs:
-        ex, ey = w / 2 + dx, h / 2
-        body += circle(ex, ey, rr, fill=_skin(who), width=3)
-        body += path(f"M{ex - rr * 0.8:.1f},{ey + 1:.1f} Q{ex:.1f},{ey + rr * 0.6:.1f} "
-                     f"{ex + rr * 0.8:.1f},{ey + 1:.1f}", stroke=INK, width=3)
-    return art(f"lids_{who}_{int(scale * 100)}", w, h, body)
+def has_face(pic) -> bool:
+    """Whether a picture has a face to blink (and perhaps talk with): it marks its eyes."""
+    return bool(pic.mark("eye_l"))
 
 
 def mouth_states(levels: tuple) -> list:
@@ -88,15 +34,23 @@ def mouth_states(levels: tuple) -> list:
     return out
 
 
-def add_face(clip: Clip, kind: str, lines: list, first: int = 1, last: int | None = None,
-             seed: int = 0) -> None:
-    """Lays the face of picture `kind` (placed at the clip's origin) on frames first..last of
-    `clip`: blinking eyes, and the mouth moving through `lines`, each (frame, levels)."""
-    face = face_of(kind)
-    if face is None:
+def add_face(clip: Clip, pic, lines: list, first: int = 1, last: int | None = None,
+             seed: int = 0, offset: tuple = (0, 0), lids: bool = True) -> None:
+    """Lays the face of `pic` (placed at `offset` in the clip) on frames first..last of `clip`:
+    blinking eyes (with `lids`) and the mouth moving through `lines`, each (frame, levels). The
+    face lies where the picture's marks say (eye_l, eye_r: x, y, radius, scale; mouth: x, y,
+    scale; a masked face has no mouth and only blinks), drawn as the cast draws it (art_people);
+    a drawing from assets/art/ brings its own face layers, laid in the picture's own place."""
+    if not has_face(pic):
         return
-    (mx, my), eyes, r, scale = face[0]
-    who = face[1]
+    ox, oy = offset
+    who = pic.is_
+    eyes = [e for e in (pic.mark("eye_l"), pic.mark("eye_r")) if e]
+    r, scale = eyes[0][2], eyes[0][3]
+    beak = pic.mark("mouth")
+    mx, my = (beak[0] + ox, beak[1] + oy) if beak else (0, 0)
+    if beak is None:
+        lines = []
     last = last or clip.frames
     # Blinks: every three to four and a half seconds, three frames long.
     lid_keys = [key(first, 0, 0, a=0.0)]
@@ -104,19 +58,23 @@ def add_face(clip: Clip, kind: str, lines: list, first: int = 1, last: int | Non
     while f + 3 <= last:
         lid_keys += [key(f, 0, 0, a=1.0), key(f + 3, 0, 0, a=0.0)]
         f += 72 + (seed * 37 + f) % 36
-    ex = sum(x for x, _ in eyes) / len(eyes)
-    ey = sum(y for _, y in eyes) / len(eyes)
+    ex = sum(e[0] for e in eyes) / len(eyes) + ox
+    ey = sum(e[1] for e in eyes) / len(eyes) + oy
     states = [0] * (last - first + 1)
     for at, levels in lines:
         for i, st in enumerate(mouth_states(levels)):
             if 0 <= at - first + i < len(states):
                 states[at - first + i] = st
-    # A drawing from assets/art/ brings its own face, laid in the picture's own place.
-    own = clip.movie.drawn_face(clip, ("mouth", "eyes") if any(states) else ("eyes",))
-    lids = own.get("eyes_closed")
-    ex, ey = (0, 0) if lids else (ex, ey)
-    lids = lids or lids_art(who, eyes, r, scale)
-    clip.place(lids, frames=(first, last), keys=[dict(k, x=ex, y=ey) for k in lid_keys])
+    # Only a face laid on its own picture (not a speaker's mouth over another's clip) can be
+    # the drawing's own.
+    own = {}
+    if offset == (0, 0) and lids:
+        own = clip.movie.drawn_face(clip, ("mouth", "eyes") if any(states) else ("eyes",))
+    if lids:
+        shut = own.get("eyes_closed")
+        lx, ly = (0, 0) if shut else (ex, ey)
+        shut = shut or _own(lids_art(who, [(e[0], e[1]) for e in eyes], r, scale), who)
+        clip.place(shut, frames=(first, last), keys=[dict(k, x=lx, y=ly) for k in lid_keys])
     if not any(states):
         return
     for state in (1, 2):
@@ -128,13 +86,19 @@ def add_face(clip: Clip, kind: str, lines: list, first: int = 1, last: int | Non
                 shown = not shown
                 keys.append(key(first + i, x, y, a=1.0 if shown else 0.0))
         keys = list({k["frame"]: k for k in keys}.values())
-        clip.place(mouth or mouth_art(who, state, scale), frames=(first, last), keys=keys)
+        clip.place(mouth or _own(mouth_art(who, state, beak[2]), who), frames=(first, last),
+                   keys=keys)
 
 
-def talker(m, kind: str, pic, frames: int, lines: list, seed: int = 0) -> Clip:
+def _own(part, who: str):
+    """A part of `who`'s face, telling the content check whose it is."""
+    return with_marks(part, key=part.key, is_=who)
+
+
+def talker(m, name: str, pic, frames: int, lines: list, seed: int = 0) -> Clip:
     """A clip of `frames` frames: the character's picture with its face; plays once."""
-    c = m.clip(f"figur_{kind}", frames)
+    c = m.clip(f"figur_{name}", frames)
     c.place(pic)
-    add_face(c, kind, lines, 1, frames, seed)
+    add_face(c, pic, lines, 1, frames, seed)
     c.stop(frames)
     return c

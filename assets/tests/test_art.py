@@ -12,7 +12,7 @@ sys.path.insert(0, str(Path(__file__).resolve().parent.parent))
 
 import art_files  # noqa: E402
 import art_sheet  # noqa: E402
-from content import art_people, reel  # noqa: E402
+from content import art_people, art_things, reel  # noqa: E402
 from content.svg import art  # noqa: E402
 from content.talker import add_face  # noqa: E402
 
@@ -46,8 +46,9 @@ class ArtFilesTest(unittest.TestCase):
         reel.ART_HOOK = arts.replace
         m = reel.Movie("scene1", "Scene1", 30)
         figure = m.clip("figur", 30)
-        figure.place(art_people.person("kiro"))
-        add_face(figure, "kiro", [(1, (9, 0) * 10)], 1, 30)
+        kiro = art_things.thing("kiro")
+        figure.place(kiro)
+        add_face(figure, kiro, [(1, (9, 0) * 10)], 1, 30)
         self.assertEqual(arts.faults, [])
         drawn = m.pictures["person_kiro"][1]
         self.assertEqual(drawn.bounds, art_people.person("kiro").bounds)

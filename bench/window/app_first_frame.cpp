@@ -9,11 +9,25 @@
 #include <string>
 
 #include "app/kidney_app.h"
+#include "platform/program_args.h"
 #include "shell/shell.h"
 
+namespace {
+
+const reel::ProgramUsage kUsage{
+    "app_first_frame",
+    {"PACKAGE [--windowed WxH]"},
+    "kidney-app started from PACKAGE and ended once its first title frame is shown.",
+    {{"--windowed WxH", "a window of W x H pixels instead of full screen"}}};
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    if (reel::answerHelpOrVersion(argc, argv, kUsage)) {
+        return 0;
+    }
     if (argc != 2 && argc != 4) {
-        std::fprintf(stderr, "usage: app_first_frame PACKAGE [--windowed WxH]\n");
+        std::fputs(reel::usageLines(kUsage).c_str(), stderr);
         return 2;
     }
     kidney::AppOptions options;

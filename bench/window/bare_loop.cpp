@@ -28,6 +28,29 @@ void drawQuad(SDL_Renderer* renderer, SDL_Texture* texture, int width, int heigh
 }  // namespace
 
 int run(int argc, char** argv, const char* name, MakeTexture make) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--version") {
+            std::printf("%s %s\n", name, REEL_VERSION);
+            return 0;
+        }
+        if (a == "--help" || a == "-h") {
+            std::printf("usage: %s [--windowed WxH] [--seconds S] [--opengl 1]%s\n", name,
+                        make ? " --picture FILE.svg" : "");
+            std::printf("%s\n\n", make ? "One SVG picture shown as the app shows it, the floor "
+                                         "beneath any content."
+                                       : "A bare SDL window that only clears itself.");
+            std::printf("  --windowed WxH     a window of W x H pixels instead of full screen\n");
+            std::printf("  --seconds S        stay S seconds, then end\n");
+            std::printf("  --opengl 1         ask for an OpenGL window\n");
+            if (make) {
+                std::printf("  --picture FILE.svg the picture to show\n");
+            }
+            std::printf("  --help             print this help and exit\n");
+            std::printf("  --version          print the version and exit\n");
+            return 0;
+        }
+    }
     int width = 0, height = 0;
     double seconds = 0;
     bool opengl = false;

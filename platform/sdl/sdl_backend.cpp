@@ -117,6 +117,7 @@ bool SdlBackend::handle(const SDL_Event& event, Player& player) {
     if (event.type == SDL_WINDOWEVENT) {
         if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) {
             m_minimized = true;
+            FrameBuffer::giveBackKeptPixels();  // nothing is drawn until it is shown again
         } else if (event.window.event == SDL_WINDOWEVENT_RESTORED) {
             m_minimized = false;
         }
@@ -260,6 +261,11 @@ void SdlBackend::drawAndPresent(Player& player) {
 void SdlBackend::shown() {
     if (m_shownObserver) {
         m_shownObserver();
+    }
+    if (m_afterFirstFrame) {
+        std::function<void()> work = std::move(m_afterFirstFrame);
+        m_afterFirstFrame = nullptr;
+        work();
     }
 }
 

@@ -8,12 +8,15 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "platform/headless/headless_session.h"
 #include "platform/web/web_app.h"
 #include "platform/web/web_app_runtime.h"
 #include "platform/web/web_backend.h"
 #include "runtime/core/player.h"
+#include "runtime/display/container.h"
 #include "runtime/load/package_load.h"
 #include "runtime/render/picture_cache.h"
 #include "runtime/render/picture_hooks.h"
@@ -39,6 +42,13 @@ void setWebAppSetup(WebAppSetup s) {
 EM_JS(void, kidney_page_started, (int ok), {
     if (Module['page'])
         Module['page']['started'](!!ok);
+});
+
+// What the app told the outside ("frame 3", "load completed scenes/x.reel?nf=1", "sound
+// started Intro_lyd"), for the page's live region and its update rule.
+EM_JS(void, kidney_page_event, (const char* line), {
+    if (Module['page'] && Module['page']['event'])
+        Module['page']['event'](UTF8ToString(line));
 });
 
 namespace {
@@ -103,6 +113,7 @@ class WebApp : private reel::PlayerObserver {
         if (m_events) {
             printLine("# " + line);
         }
+        kidney_page_event(line.c_str());
     }
     void mainFrameChanged(int frame) override {
         m_mainFrame = frame;
@@ -124,6 +135,28 @@ class WebApp : private reel::PlayerObserver {
 std::unique_ptr<WebApp> g_app;
 std::string g_text;  // text handed in by the page (kidney_text)
 int g_stageRect[4];
+
+// The topmost shown object named `name` (every parent shown too), depth first.
+reel::DisplayObject* shownNamed(reel::DisplayObject& from, const std::string& name) {
+    const reel::Container* box = from.asContainer();
+    if (!box) {
+        return nullptr;
+    }
+    const auto& children = box->children();
+    for (size_t i = children.size(); i-- > 0;) {
+        reel::DisplayObject& child = *children[i];
+        if (!child.visible()) {
+            continue;
+        }
+        if (child.name() == name) {
+            return &child;
+        }
+        if (reel::DisplayObject* found = shownNamed(child, name)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
 
 }  // namespace
 
@@ -183,6 +216,30 @@ EMSCRIPTEN_KEEPALIVE void kidney_tap(double x, double y) {
     if (g_app) {
         g_app->backend().tap(x, y);
     }
+}
+
+// A tap on the shown control named by the text the page wrote through kidney_text (a key the
+// page turns into a tap), at a point where hit testing gives the tap to it, as any tap goes.
+// Returns where it tapped in whole canvas pixels (x, y), or null when no point reaches it.
+EMSCRIPTEN_KEEPALIVE const int* kidney_tap_control() {
+    static int at[2];
+    if (!g_app) {
+        return nullptr;
+    }
+    reel::Player& player = g_app->player();
+    reel::DisplayObject* control = shownNamed(player.stage(), g_text);
+    std::optional<reel::StagePoint> p = control ? reel::tapPoint(player, *control) : std::nullopt;
+    if (!p) {
+        return nullptr;
+    }
+    reel::StageMapping m =
+        reel::StageMapping::fit(player.stageWidth(), player.stageHeight(), g_app->backend().width(),
+                                g_app->backend().height());
+    reel::StagePoint out = m.toOutput(p->x, p->y);
+    at[0] = static_cast<int>(out.x);
+    at[1] = static_cast<int>(out.y);
+    g_app->backend().tap(out.x, out.y);
+    return at;
 }
 
 EMSCRIPTEN_KEEPALIVE void kidney_set_active(int active) {

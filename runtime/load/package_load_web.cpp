@@ -1,6 +1,7 @@
 // Loads in the browser: a movie file comes over HTTP into the module's file system (where it
 // stays, so a movie loaded again is not fetched again), is prepared as everywhere, and is
-// handed over once the browser has decoded its pictures (runtime/web/library_reel.js).
+// handed over once the browser has decoded its pictures (runtime/web/library_reel.js). A file
+// whose load fails is dropped from the file system, so that the next try asks the network.
 
 #include <emscripten/emscripten.h>
 
@@ -39,6 +40,10 @@ void finish(int id, PrepareResult result) {
     auto it = webLoads().find(id);
     if (it == webLoads().end()) {
         return;
+    }
+    if (!result.ok()) {
+        std::error_code ec;
+        std::filesystem::remove(it->second.path, ec);
     }
     std::function<void(PrepareResult)> done = std::move(it->second.done);
     webLoads().erase(it);
@@ -104,7 +109,7 @@ void prepareWebMovie(const std::filesystem::path& packageDir, const std::string&
 extern "C" {
 
 // The fetch of load `id` ended: 0 when the file is in the file system, else the HTTP status,
-// or -1 when the network failed.
+// or -1 when the network failed (a page without its own fetch, see reel_web_file_failed).
 EMSCRIPTEN_KEEPALIVE void reel_web_file_arrived(int id, int status) {
     auto it = reel::webLoads().find(id);
     if (it == reel::webLoads().end()) {
@@ -117,6 +122,18 @@ EMSCRIPTEN_KEEPALIVE void reel_web_file_arrived(int id, int status) {
         return;
     }
     reel::prepareArrived(id);
+}
+
+// The fetch of load `id` failed for the reason `why` (a download refused by the site's list
+// of files, a stall, a redirect to another site).
+EMSCRIPTEN_KEEPALIVE void reel_web_file_failed(int id, const char* why) {
+    auto it = reel::webLoads().find(id);
+    if (it == reel::webLoads().end()) {
+        return;
+    }
+    reel::finish(
+        id,
+        {nullptr, {it->second.label + ": cannot fetch the movie: " + std::string(why ? why : "")}});
 }
 
 // Every picture of load `id` is decoded (or cannot be).

@@ -80,19 +80,38 @@ SharedDocuments& sharedDocuments() {
 
 }  // namespace
 
-SvgDocument::SvgDocument(RsvgHandle* handle, double width, double height)
-    : m_handle(handle), m_width(width), m_height(height), m_id(g_nextId++) {}
+struct SvgDocument::Drawing {
+    explicit Drawing(RsvgHandle* h) : handle(h) {}
+    ~Drawing() { g_object_unref(handle); }
+    Drawing(const Drawing&) = delete;
+    Drawing& operator=(const Drawing&) = delete;
+
+    RsvgHandle* handle;
+    std::atomic<bool> drawnWell{false};
+    bool refers = true;  // whether its text may refer to anything (see drawFault)
+    std::shared_ptr<const std::string> source;  // set when shared (see parseShared)
+};
+
+SvgDocument::SvgDocument(std::unique_ptr<Drawing> drawing, double width, double height)
+    : m_drawing(std::move(drawing)), m_width(width), m_height(height), m_id(g_nextId++) {}
 
 SvgDocument::~SvgDocument() {
-    if (m_source) {
+    if (m_drawing->source) {
         SharedDocuments& shared = sharedDocuments();
         std::lock_guard lock(shared.mutex);
-        auto it = shared.byBytes.find(*m_source);
+        auto it = shared.byBytes.find(*m_drawing->source);
         if (it != shared.byBytes.end() && it->second.id == m_id) {
             shared.byBytes.erase(it);
         }
     }
-    g_object_unref(m_handle);
+}
+
+bool SvgDocument::decoded() const {
+    return true;
+}
+
+bool SvgDocument::decodeFailed() const {
+    return false;
 }
 
 SvgParseResult SvgDocument::parseShared(const std::shared_ptr<const std::string>& bytes,
@@ -116,13 +135,13 @@ SvgParseResult SvgDocument::parseShared(const std::shared_ptr<const std::string>
             return parsed;
         }
         auto doc = std::const_pointer_cast<SvgDocument>(parsed.document);
-        doc->m_source = bytes;
+        doc->m_drawing->source = bytes;
         std::lock_guard lock(shared.mutex);
         found = held();  // parsed meanwhile elsewhere: that one is kept
         if (!found) {
             // A document gone (or going) may still have its entry, whose key views its bytes.
             shared.byBytes.erase(*bytes);
-            shared.byBytes.emplace(std::string_view(*doc->m_source),
+            shared.byBytes.emplace(std::string_view(*doc->m_drawing->source),
                                    SharedDocument{doc, doc->id()});
             found = doc;
         }
@@ -161,8 +180,9 @@ SvgParseResult SvgDocument::parse(const std::string& bytes, SvgTrial trial) {
             height = viewBox.height;
         }
     }
-    std::shared_ptr<SvgDocument> doc(new SvgDocument(handle, width, height));
-    doc->m_refers = mayRefer(bytes);
+    std::shared_ptr<SvgDocument> doc(
+        new SvgDocument(std::make_unique<Drawing>(handle), width, height));
+    doc->m_drawing->refers = mayRefer(bytes);
     if (std::string fault = declaredSizeFault(sized, width, height); !fault.empty()) {
         return {nullptr, fault};
     }
@@ -175,7 +195,7 @@ SvgParseResult SvgDocument::parse(const std::string& bytes, SvgTrial trial) {
 }
 
 std::string SvgDocument::drawFault() const {
-    if (m_drawnWell || !m_refers) {
+    if (m_drawing->drawnWell || !m_drawing->refers) {
         return {};
     }
     // Drawn once, small, so that such faults fail the load instead of a frame.
@@ -196,13 +216,13 @@ std::string SvgDocument::render(cairo_t* cr, double width, double height) const 
     std::lock_guard lock(m_mutex);
     RsvgRectangle viewport{0, 0, width, height};
     GError* error = nullptr;
-    if (!rsvg_handle_render_document(m_handle, cr, &viewport, &error)) {
+    if (!rsvg_handle_render_document(m_drawing->handle, cr, &viewport, &error)) {
         return takeMessage(error, "drawing failed");
     }
     if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) {
         return cairo_status_to_string(cairo_status(cr));
     }
-    m_drawnWell = true;
+    m_drawing->drawnWell = true;
     return {};
 }
 

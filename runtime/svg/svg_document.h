@@ -6,14 +6,12 @@
 // renders. In the browser the picture is the browser's own (svg_document_web.cpp): decoded by
 // the page as its movie arrives, drawn synchronously once decoded.
 
-#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
 
 typedef struct _cairo cairo_t;
-typedef struct _RsvgHandle RsvgHandle;
 
 namespace reel {
 
@@ -67,28 +65,22 @@ class SvgDocument {
     // url), which cannot have those faults.
     std::string drawFault() const;
 
-#if defined(__EMSCRIPTEN__)
-    // Whether the browser has decoded the picture, and whether it could; a picture drawn
-    // before it is decoded draws nothing and says so.
+    // In the browser, whether it has decoded the picture, and whether it could; a picture
+    // drawn before it is decoded draws nothing and says so. Elsewhere nothing is decoded ahead:
+    // true and false.
     bool decoded() const;
     bool decodeFailed() const;
-    using Handle = int;  // the page's number for the picture (runtime/web/library_reel.js)
-#else
-    using Handle = RsvgHandle*;
-#endif
 
   private:
-    SvgDocument(Handle handle, double width, double height);
-    Handle m_handle;
+    // What draws the picture, as each build has it: librsvg's handle (svg_document.cpp), or the
+    // page's number for its picture (svg_document_web.cpp, runtime/web/library_reel.js).
+    struct Drawing;
+    SvgDocument(std::unique_ptr<Drawing> drawing, double width, double height);
+    std::unique_ptr<Drawing> m_drawing;
     double m_width;
     double m_height;
     uint64_t m_id;
     mutable std::mutex m_mutex;
-#if !defined(__EMSCRIPTEN__)
-    mutable std::atomic<bool> m_drawnWell{false};
-    bool m_refers = true;  // whether its text may refer to anything (see drawFault)
-    std::shared_ptr<const std::string> m_source;  // set when shared (see parseShared)
-#endif
 };
 
 }  // namespace reel

@@ -132,19 +132,26 @@ std::optional<std::pair<double, double>> viewBoxSize(const std::string& text) {
 
 }  // namespace
 
-SvgDocument::SvgDocument(Handle handle, double width, double height)
-    : m_handle(handle), m_width(width), m_height(height), m_id(g_nextId++) {}
+struct SvgDocument::Drawing {
+    explicit Drawing(int h) : handle(h) {}
+    ~Drawing() { reel_svg_release(handle); }
+    Drawing(const Drawing&) = delete;
+    Drawing& operator=(const Drawing&) = delete;
 
-SvgDocument::~SvgDocument() {
-    reel_svg_release(m_handle);
-}
+    int handle;  // the page's number for the picture
+};
+
+SvgDocument::SvgDocument(std::unique_ptr<Drawing> drawing, double width, double height)
+    : m_drawing(std::move(drawing)), m_width(width), m_height(height), m_id(g_nextId++) {}
+
+SvgDocument::~SvgDocument() = default;
 
 bool SvgDocument::decoded() const {
-    return reel_svg_state(m_handle) == kDecoded;
+    return reel_svg_state(m_drawing->handle) == kDecoded;
 }
 
 bool SvgDocument::decodeFailed() const {
-    return reel_svg_state(m_handle) == kUndecodable;
+    return reel_svg_state(m_drawing->handle) == kUndecodable;
 }
 
 SvgParseResult SvgDocument::parse(const std::string& bytes, SvgTrial) {
@@ -176,7 +183,8 @@ SvgParseResult SvgDocument::parse(const std::string& bytes, SvgTrial) {
             std::tie(width, height) = *size;
         }
     }
-    std::shared_ptr<SvgDocument> doc(new SvgDocument(handle, width, height));
+    std::shared_ptr<SvgDocument> doc(
+        new SvgDocument(std::make_unique<Drawing>(handle), width, height));
     if (std::string fault = declaredSizeFault(sized, width, height); !fault.empty()) {
         return {nullptr, fault};
     }
@@ -197,7 +205,7 @@ std::string SvgDocument::drawFault() const {
 
 std::string SvgDocument::render(cairo_t* cr, double width, double height) const {
     std::lock_guard lock(m_mutex);
-    const int state = reel_svg_state(m_handle);
+    const int state = reel_svg_state(m_drawing->handle);
     if (state == kUndecodable) {
         return "the browser cannot draw the picture";
     }
@@ -236,7 +244,7 @@ std::string SvgDocument::render(cairo_t* cr, double width, double height) const 
         const double matrix[6] = {m.xx, m.yx, m.xy, m.yy, m.x0 - left, m.y0 - top};
         const int w = right - left, h = bottom - top;
         std::vector<unsigned char> pixels(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
-        if (!reel_svg_draw(m_handle, drawWidth, drawHeight, matrix, w, h, pixels.data())) {
+        if (!reel_svg_draw(m_drawing->handle, drawWidth, drawHeight, matrix, w, h, pixels.data())) {
             error = "the browser cannot draw the picture";
         } else {
             cairo_surface_t* image = cairo_image_surface_create_for_data(

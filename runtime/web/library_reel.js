@@ -143,25 +143,34 @@ mergeInto(LibraryManager.library, {
   },
 
   // Fetches url (relative to Module.reelPackageUrl, by default "package/") into the file
-  // system at path, then calls _reel_web_file_arrived(id, status): 0 when the file is there,
-  // the HTTP status when the server refused it, -1 when the network failed.
-  reel_fetch_file__deps: ['$FS'],
+  // system at path, then calls _reel_web_file_arrived(id, 0) when the file is there, or
+  // _reel_web_file_failed(id, why) with the cause. Where the page gives Module.reelFetch
+  // (web/boot.js: downloads checked against the site's list of files), it does the fetching:
+  // reelFetch(url) resolves to the bytes or rejects with the cause.
+  reel_fetch_file__deps: ['$FS', 'malloc', 'free'],
   reel_fetch_file: function(id, url, path) {
     var address = UTF8ToString(url);
     var file = UTF8ToString(path);
     var base = Module['reelPackageUrl'] || 'package/';
-    fetch(base + address).then(function(response) {
-      if (!response.ok) return response.status || -1;
-      return response.arrayBuffer().then(function(body) {
-        var dir = file.substring(0, file.lastIndexOf('/'));
-        if (dir) FS.mkdirTree(dir);
-        FS.writeFile(file, new Uint8Array(body));
-        return 0;
-      });
-    }).catch(function() {
-      return -1;
-    }).then(function(status) {
-      Module['_reel_web_file_arrived'](id, status);
+    var fetched = Module['reelFetch'] ? Module['reelFetch'](address) :
+        fetch(base + address).then(function(response) {
+          if (!response.ok) throw new Error('the server answered ' + response.status);
+          return response.arrayBuffer().then(function(body) { return new Uint8Array(body); });
+        }, function() {
+          throw new Error('the network failed');
+        });
+    fetched.then(function(bytes) {
+      var dir = file.substring(0, file.lastIndexOf('/'));
+      if (dir) FS.mkdirTree(dir);
+      FS.writeFile(file, bytes);
+      Module['_reel_web_file_arrived'](id, 0);
+    }).catch(function(error) {
+      var why = String(error && error.message ? error.message : error);
+      var size = lengthBytesUTF8(why) + 1;
+      var text = _malloc(size);
+      stringToUTF8(why, text, size);
+      Module['_reel_web_file_failed'](id, text);
+      _free(text);
     });
   },
 });

@@ -24,9 +24,11 @@ LIB_PACKAGES_test=(
     xvfb xauth xdotool x11-apps imagemagick lintian
 )
 # The browser build and its tests: emscripten, the libraries' Debian sources (xz), Chromium,
-# node and npm (with the certificates npm's registry is reached through).
+# Firefox ESR and WebKitGTK's MiniBrowser with its WebDriver (under Xvfb), node and npm (with
+# the certificates npm's registry is reached through).
 LIB_PACKAGES_web=(
     emcc:emscripten chromium:chromium node:nodejs npm:npm rsvg-convert:librsvg2-bin
+    firefox-esr:firefox-esr WebKitWebDriver:webkit2gtk-driver Xvfb:xvfb
     xz-utils ca-certificates
 )
 

@@ -160,8 +160,9 @@ INSTANTIATE_TEST_SUITE_P(Monkey, InvariantCatches, ::testing::ValuesIn(kBrokenSt
 TEST(MonkeyStream, OneSeedOneRun) {
     ROBUST_NEED_PACKAGE();
     auto run = [](uint64_t seed) {
-        AppOptions o;
+        reel::HeadlessOptions o;
         o.packageDir = packageDir();
+        o.loadThreads = true;
         monkey::Session session(o);
         std::vector<std::string> events;
         monkey::RunOutcome out = monkey::runStream(
@@ -182,7 +183,7 @@ TEST(MonkeyEvents, ReadBackAsWritten) {
                                  {EventKind::Tap, 1, 0, 0}, {EventKind::Tap, 1, 1023.99, 767.99}};
     for (int i = 0; i < 1000; ++i) {
         Event e{EventKind::Tap};
-        e.x = monkey::onGrid(std::uniform_real_distribution<double>(0, 1024)(rng));
+        e.x = kidney::onGrid(std::uniform_real_distribution<double>(0, 1024)(rng));
         e.y = std::uniform_int_distribution<int>(0, 76799)(rng) / 100.0;
         events.push_back(e);
     }

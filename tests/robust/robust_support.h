@@ -15,16 +15,14 @@
 #include <system_error>
 #include <vector>
 
+#include "app/headless_app.h"
 #include "scenes/scene_catalogue.h"
 #include "shell/topic_catalogue.h"
-#include "tools/kidney_monkey/headless_app.h"
 #include "tools/kidney_monkey/monkey_invariants.h"
 
 namespace kidney::robust {
 
-using monkey::AppNote;
-using monkey::AppOptions;
-using monkey::HeadlessApp;
+using kidney::AppNote;
 
 // KIDNEY_PACKAGE_DIR in the environment overrides the build tree's package.
 inline std::filesystem::path packageDir() {
@@ -81,7 +79,7 @@ class TempDir {
 class Child {
   public:
     explicit Child(const std::filesystem::path& package, bool loadThreads = true) {
-        AppOptions o;
+        reel::HeadlessOptions o;
         o.packageDir = package;
         o.loadThreads = loadThreads;
         m_app = std::make_unique<HeadlessApp>(o);

@@ -20,9 +20,10 @@ constexpr int kLoadTicks = 30;
 class SceneBeingLeft : public ::testing::Test {
   protected:
     void open(const std::filesystem::path& package) {
-        AppOptions o;
+        reel::HeadlessOptions o;
         o.packageDir = package;
         o.loadTicks = kLoadTicks;
+        o.loadThreads = true;
         app = std::make_unique<HeadlessApp>(o);
         ASSERT_EQ(app->start(), "");
         app->tick();

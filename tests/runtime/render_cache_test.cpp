@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <algorithm>
 #include <functional>
 #include <thread>
@@ -581,6 +583,46 @@ TEST(PrepareMovie, BadPicturesFailTheLoad) {
                 << r.error();
             EXPECT_NE(r.error().find(c.error), std::string::npos) << r.error();
         }
+}
+
+}  // namespace
+}  // namespace reel
+
+namespace reel {
+namespace {
+
+// The pages of large images that go are kept, a bounded few, for the next ones, which come
+// out transparent as fresh ones do however they were drawn before.
+TEST(FramePixels, PagesOfImagesThatWentAreKeptBoundedAndComeBackZeroed) {
+    FrameBuffer::giveBackKeptPixels();
+    const size_t before = FrameBuffer::keptPixelBytes();
+    EXPECT_EQ(before, 0u);
+    {
+        FrameBuffer drawn(700, 500);
+        ASSERT_TRUE(drawn.valid());
+        std::memset(drawn.words(), 0xAB, drawn.bytes());
+        drawn.markDirty();
+    }
+    const size_t kept = FrameBuffer::keptPixelBytes();
+    EXPECT_GT(kept, before);
+    {
+        FrameBuffer next(690, 500);  // fits the kept pages
+        EXPECT_LT(FrameBuffer::keptPixelBytes(), kept);
+        bool transparent = true;
+        for (int y = 0; y < next.height() && transparent; ++y) {
+            for (int x = 0; x < next.width(); ++x) {
+                transparent = transparent && next.word(x, y) == 0;
+            }
+        }
+        EXPECT_TRUE(transparent);
+    }
+    {
+        std::vector<FrameBuffer> many;
+        for (int i = 0; i < 12; ++i) {
+            many.emplace_back(1024, 1024);  // 4 MiB each
+        }
+    }
+    EXPECT_LE(FrameBuffer::keptPixelBytes(), 16u << 20);
 }
 
 }  // namespace

@@ -39,8 +39,10 @@ export async function startServer() {
 
 // A page of the app in a browser context of its own (its own cache and service workers).
 // query: the page's address query (`clock=manual&events=1`); serviceWorker: false keeps the
-// service worker out of the way (every request goes to the server).
-export async function openApp(browser, server, {query = '', serviceWorker = false, scale = 1} = {}) {
+// service worker out of the way (every request goes to the server); start: false leaves the
+// page on its start screen (the app is not started).
+export async function openApp(browser, server, {query = '', serviceWorker = false, scale = 1,
+                                                start = true} = {}) {
     const context = await browser.createBrowserContext();
     const page = await context.newPage();
     const app = new AppPage(context, page, server);
@@ -51,6 +53,7 @@ export async function openApp(browser, server, {query = '', serviceWorker = fals
     }
     await page.setViewport({width: stage.width, height: stage.height, deviceScaleFactor: scale});
     await page.goto(`${server.origin}/index.html${query ? `?${query}` : ''}`);
+    if (start && !/\brunner=1\b/.test(query)) await app.pressStart();
     return app;
 }
 
@@ -71,6 +74,12 @@ export class AppPage {
 
     close() {
         return this.context.close();
+    }
+
+    // Taps the page's start screen once it shows ("Tryk for at starte").
+    async pressStart(timeout = 20000) {
+        const button = await this.page.waitForSelector('#start:not([hidden])', {timeout});
+        await button.click();
     }
 
     // The page's own record of what happened ('ready', 'title-drawn', 'deactivate', ...).
@@ -140,6 +149,8 @@ export class AppPage {
     }
 
     async screenshot() {
+        // The page's touch marks lie over the stage for a moment after a tap: not the app's.
+        await this.page.waitForFunction(() => !document.querySelector('.touch-mark'), {polling: 50});
         const r = await this.stageRect();
         return this.page.screenshot({type: 'png', clip: r, captureBeyondViewport: false});
     }

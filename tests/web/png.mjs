@@ -93,3 +93,66 @@ function onWhite(rgba, p, c) {
     const alpha = rgba[p * 4 + 3];
     return (rgba[p * 4 + c] * alpha + 255 * (255 - alpha)) / 255;
 }
+
+// {width, height, rgba} -> a PNG (RGBA, 8 bits, no filter).
+export function writePng({width, height, rgba}) {
+    const crcTable = new Int32Array(256).map((_, n) => {
+        let c = n;
+        for (let k = 0; k < 8; k++) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
+        return c;
+    });
+    const crc = (bytes) => {
+        let c = -1;
+        for (const b of bytes) c = crcTable[(c ^ b) & 0xff] ^ (c >>> 8);
+        return (c ^ -1) >>> 0;
+    };
+    const chunk = (kind, body) => {
+        const out = Buffer.alloc(12 + body.length);
+        out.writeUInt32BE(body.length, 0);
+        out.write(kind, 4, 'latin1');
+        body.copy(out, 8);
+        out.writeUInt32BE(crc(out.subarray(4, 8 + body.length)), 8 + body.length);
+        return out;
+    };
+    const header = Buffer.alloc(13);
+    header.writeUInt32BE(width, 0);
+    header.writeUInt32BE(height, 4);
+    header[8] = 8;
+    header[9] = 6;
+    const raw = Buffer.alloc((width * 4 + 1) * height);
+    for (let y = 0; y < height; y++) {
+        Buffer.from(rgba.buffer, rgba.byteOffset + y * width * 4, width * 4).copy(raw, y * (width * 4 + 1) + 1);
+    }
+    return Buffer.concat([Buffer.from('89504e470d0a1a0a', 'hex'), chunk('IHDR', header),
+                          chunk('IDAT', zlib.deflateSync(raw)), chunk('IEND', Buffer.alloc(0))]);
+}
+
+// The part {x, y, width, height} (CSS pixels, rounded) of a PNG, as a PNG.
+export function cropPng(buffer, r) {
+    const picture = readPng(buffer);
+    const x0 = Math.round(r.x), y0 = Math.round(r.y);
+    const width = Math.min(Math.round(r.width), picture.width - x0);
+    const height = Math.min(Math.round(r.height), picture.height - y0);
+    const rgba = new Uint8Array(width * height * 4);
+    for (let y = 0; y < height; y++) {
+        rgba.set(picture.rgba.subarray(((y0 + y) * picture.width + x0) * 4, ((y0 + y) * picture.width + x0 + width) * 4),
+                 y * width * 4);
+    }
+    return writePng({width, height, rgba});
+}
+
+// Pictures of one size side by side, `gap` pixels apart, on black: one PNG.
+export function sideBySide(pictures, gap = 8) {
+    const height = Math.max(...pictures.map((p) => p.height));
+    const width = pictures.reduce((w, p) => w + p.width, 0) + gap * (pictures.length - 1);
+    const rgba = new Uint8Array(width * height * 4);
+    for (let i = 3; i < rgba.length; i += 4) rgba[i] = 255;
+    let left = 0;
+    for (const p of pictures) {
+        for (let y = 0; y < p.height; y++) {
+            rgba.set(p.rgba.subarray(y * p.width * 4, (y + 1) * p.width * 4), (y * width + left) * 4);
+        }
+        left += p.width + gap;
+    }
+    return writePng({width, height, rgba});
+}

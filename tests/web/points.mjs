@@ -12,3 +12,6 @@ export function topic(k) {
     const row = column ? k - 5 : k - 1;
     return [275 + 474 * column, 190 + 112 * row];
 }
+
+// The menu's info button, which leads back to the title screen.
+export const info = [70, 70];

@@ -1,63 +1,61 @@
-// The browser tests' web server: the built site as plain static files on localhost, with two
-// switches a test flips: answer 404 for chosen paths, and go offline (every request is cut off
-// as a dead network would). It ignores the query (`?nf=...`), serves `.wasm` as
-// application/wasm, and gzips what the browser accepts, so the bytes it sends are what a
-// compressing web server would send.
+// The browser tests' web server: the site server of the page's own command
+// (scripts/site-server.mjs), with switches a test flips: go offline (every request cut off as
+// a dead network would), and answer chosen paths badly (a 404, a body cut short, a captive
+// portal's page, a redirect to another site, a stall), for every request or the first few.
+// It logs each request with the bytes sent on the wire.
 //
 // `node server.mjs SITE_DIR [PORT]` serves until stopped (prints the address).
 
-import {createReadStream, promises as fs} from 'node:fs';
-import http from 'node:http';
-import path from 'node:path';
-import {pipeline} from 'node:stream';
-import zlib from 'node:zlib';
-
-import {contentTypes} from '../../scripts/web-types.mjs';
-
-// Already compressed inside (the movie files are zip archives of SVG and Opus): sent as they are.
-const stored = new Set(['.reel', '.png', '.opus']);
+import {SiteServer} from '../../scripts/site-server.mjs';
 
 export class TestServer {
     constructor(siteDir) {
-        this.siteDir = path.resolve(siteDir);
-        this.notFound = new Set();
         this.offline = false;
-        this.log = [];  // {path, status, bytes}: bytes as sent on the wire
+        this.faults = new Map();  // path -> {kind, left, to}
+        this.log = [];  // {path, url, status, bytes}: bytes as sent on the wire
         this.inFlight = 0;
         this.lastAnswered = 0;
-        this.sockets = new Set();
-        this.server = http.createServer((req, res) => this.answer(req, res));
-        this.server.on('connection', (socket) => {
-            this.sockets.add(socket);
-            socket.on('close', () => this.sockets.delete(socket));
-        });
+        this.site = new SiteServer(siteDir, {intercept: (req, res, rel) => this.intercept(req, res, rel)});
     }
 
-    listen(port = 0) {
-        return new Promise((resolve) => {
-            this.server.listen(port, '127.0.0.1', () => {
-                this.origin = `http://127.0.0.1:${this.server.address().port}`;
-                resolve(this.origin);
-            });
-        });
+    async listen(port = 0) {
+        await this.site.listen(port);
+        this.origin = `http://127.0.0.1:${this.site.port}`;
+        return this.origin;
     }
 
     close() {
-        for (const s of this.sockets) s.destroy();
-        return new Promise((resolve) => this.server.close(resolve));
+        return this.site.close();
     }
 
     // Offline: open connections are cut and new requests are dropped unanswered.
     setOffline(offline) {
         this.offline = offline;
         if (offline) {
-            for (const s of this.sockets) s.destroy();
+            for (const s of this.site.sockets) s.destroy();
         }
     }
 
     // Paths relative to the site, as the page asks for them (`package/scenes/nyrerne1.reel`).
     answer404(paths) {
-        this.notFound = new Set(paths);
+        this.clearFaults();
+        for (const p of paths) this.fault(p, '404');
+    }
+
+    // Answers `path` badly, the next `times` times (default every time). kind: '404', 'cut'
+    // (a 200 whose body stops at half, as a dropped connection leaves it), 'portal' (a 200 of
+    // HTML, as a captive portal sends), 'redirect' (to `to` + the path), 'stall' (the headers,
+    // then nothing).
+    fault(path, kind, {times = Infinity, to = null} = {}) {
+        this.faults.set(path, {kind, left: times, to});
+    }
+
+    clearFaults() {
+        this.faults.clear();
+    }
+
+    requests(path) {
+        return this.log.filter((e) => e.path === path);
     }
 
     // Resolves once no request has been under way for `quietMs`.
@@ -69,68 +67,63 @@ export class TestServer {
         }
     }
 
-    async answer(req, res) {
+    intercept(req, res, rel) {
         if (this.offline) {
             req.socket.destroy();
-            return;
+            return true;
         }
-        const url = new URL(req.url, 'http://localhost');
-        let rel = decodeURIComponent(url.pathname).replace(/^\/+/, '');
-        if (rel === '' || rel.endsWith('/')) rel += 'index.html';
-        const file = path.resolve(this.siteDir, rel);
-        const entry = {path: rel, status: 200, bytes: 0};
+        const entry = {path: rel, url: req.url, status: 200, bytes: 0};
         this.log.push(entry);
         ++this.inFlight;
+        const start = req.socket.bytesWritten;
         res.on('close', () => {
-            entry.bytes = req.socket.bytesWritten - (entry.socketStart ?? 0);
+            entry.bytes = req.socket.bytesWritten - start;
+            entry.status = res.statusCode;
             --this.inFlight;
             this.lastAnswered = Date.now();
         });
-        entry.socketStart = req.socket.bytesWritten;
-        const refuse = (status) => {
-            entry.status = status;
-            res.writeHead(status, {'Content-Type': 'text/plain', 'Cache-Control': 'no-store'});
-            res.end(`${status}\n`);
-        };
-        if (!file.startsWith(this.siteDir + path.sep) || this.notFound.has(rel)) {
-            refuse(404);
-            return;
-        }
-        let stat;
-        try {
-            stat = await fs.stat(file);
-        } catch {
-            refuse(404);
-            return;
-        }
-        if (!stat.isFile()) {
-            refuse(404);
-            return;
-        }
-        const ext = path.extname(file);
-        const headers = {
-            'Content-Type': contentTypes[ext] ?? 'application/octet-stream',
-            'Cache-Control': 'no-cache',
-        };
-        const gzip = !stored.has(ext) && /\bgzip\b/.test(req.headers['accept-encoding'] ?? '');
-        if (gzip) {
-            headers['Content-Encoding'] = 'gzip';
-            headers['Vary'] = 'Accept-Encoding';
-        } else {
-            headers['Content-Length'] = stat.size;
-        }
-        res.writeHead(200, headers);
-        if (req.method === 'HEAD') {
-            res.end();
-            return;
-        }
-        const source = createReadStream(file);
-        if (gzip) {
-            pipeline(source, zlib.createGzip({level: 6}), res, () => {});
-        } else {
-            pipeline(source, res, () => {});
+        const fault = this.faults.get(rel);
+        if (!fault || fault.left <= 0 || req.method !== 'GET') return false;
+        fault.left--;
+        switch (fault.kind) {
+        case '404':
+            res.writeHead(404, {'Content-Type': 'text/plain', 'Cache-Control': 'no-store'}).end('404\n');
+            return true;
+        case 'portal':
+            res.writeHead(200, {'Content-Type': 'text/html', 'Cache-Control': 'no-cache'})
+                .end('<!doctype html><title>Log ind</title><p>Log ind på netværket for at fortsætte.</p>\n');
+            return true;
+        case 'redirect':
+            res.writeHead(302, {Location: fault.to + rel, 'Cache-Control': 'no-store'}).end();
+            return true;
+        case 'stall':
+            res.writeHead(200, {'Content-Type': 'application/octet-stream', 'Cache-Control': 'no-store'});
+            res.write(Buffer.alloc(16));
+            return true;  // and nothing more, until the browser gives up
+        case 'cut':
+            this.cutShort(req, res, rel);
+            return true;
+        default:
+            throw new Error(`unknown fault ${fault.kind}`);
         }
     }
+
+    // Half the file in a plain 200 (no length announced), then the end.
+    async cutShort(req, res, rel) {
+        const {promises: fs} = await import('node:fs');
+        const path = await import('node:path');
+        const body = await fs.readFile(path.join(this.site.root, rel));
+        res.writeHead(200, {'Content-Type': 'application/octet-stream', 'Cache-Control': 'no-cache'});
+        res.end(body.subarray(0, body.length >> 1));
+    }
+}
+
+// A second origin that serves the same site to anyone (Access-Control-Allow-Origin: *), as a
+// server elsewhere that allows cross-origin reads would.
+export async function otherOrigin(siteDir) {
+    const site = new SiteServer(siteDir, {headers: {'Access-Control-Allow-Origin': '*'}});
+    await site.listen(0);
+    return {site, origin: `http://127.0.0.1:${site.port}/`, close: () => site.close()};
 }
 
 if (import.meta.url === `file://${process.argv[1]}`) {

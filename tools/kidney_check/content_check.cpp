@@ -8,13 +8,13 @@
 
 #include "activities/colouring_page.h"
 #include "activities/intensive_care_visit.h"
+#include "app/headless_app.h"
 #include "hotspot/hotspot_config.h"
 #include "runtime/display/clip.h"
 #include "runtime/display/container.h"
 #include "runtime/load/loaded_movie.h"
 #include "scenes/scene_catalogue.h"
 #include "tools/kidney_check/stage_survey.h"
-#include "tools/kidney_monkey/headless_app.h"
 
 namespace kidney::check {
 
@@ -180,7 +180,7 @@ void checkShellControls(const StageSurvey& s, reel::Container& shell, const Mome
     const double half = kStage.width * kStage.height / 2;
     for (const char* name : kShellControls) {
         const reel::DisplayObject* control = shell.childByName(name);
-        if (!control || !kidney::monkey::HeadlessApp::shownOnStage(*control)) {
+        if (!control || !kidney::HeadlessApp::shownOnStage(*control)) {
             continue;
         }
         for (size_t c = first; c < s.pictures.size(); ++c) {
@@ -243,7 +243,7 @@ void checkTargets(const StageSurvey& s, const Moment& at, FaultLog& log) {
 
 class ContentWalk {
   public:
-    explicit ContentWalk(const std::filesystem::path& package) : m_package(package) {}
+    explicit ContentWalk(const reel::HeadlessOptions& harness) : m_harness(harness) {}
 
     std::vector<std::string> run() {
         checkTitleOverlays();
@@ -266,11 +266,10 @@ class ContentWalk {
     }
 
   private:
-    std::unique_ptr<kidney::monkey::HeadlessApp> startApp() {
-        kidney::monkey::AppOptions options;
-        options.packageDir = m_package;
+    std::unique_ptr<kidney::HeadlessApp> startApp() {
+        reel::HeadlessOptions options = m_harness;
         options.loadThreads = false;
-        auto app = std::make_unique<kidney::monkey::HeadlessApp>(options);
+        auto app = std::make_unique<kidney::HeadlessApp>(options);
         app->player().setAudioSink([this](const float* samples, size_t frames) {
             double sum = 0;
             for (size_t i = 0; i < frames * 2; ++i) {
@@ -525,8 +524,8 @@ class ContentWalk {
         }
     }
 
-    std::filesystem::path m_package;
-    kidney::monkey::HeadlessApp* m_app = nullptr;
+    reel::HeadlessOptions m_harness;
+    kidney::HeadlessApp* m_app = nullptr;
     std::vector<double> m_levels;  // the mix's level of each tick run, dBFS
     CutTexts m_cutBefore;          // on the last look at the scene
     FaultLog m_log;
@@ -550,7 +549,13 @@ std::vector<Silence> silences(const std::vector<double>& levels) {
 }
 
 std::vector<std::string> checkContent(const std::filesystem::path& package) {
-    return ContentWalk(package).run();
+    reel::HeadlessOptions options;
+    options.packageDir = package;
+    return checkContent(options);
+}
+
+std::vector<std::string> checkContent(const reel::HeadlessOptions& options) {
+    return ContentWalk(options).run();
 }
 
 }  // namespace kidney::check

@@ -18,6 +18,10 @@
 #include <string>
 #include <vector>
 
+namespace reel {
+struct HeadlessOptions;
+}
+
 namespace kidney::check {
 
 // Silence is a tick of the mix (1/24 s) whose level is below this.
@@ -28,6 +32,8 @@ inline constexpr double kSpeakWithinSeconds = 2;
 inline constexpr double kSmallestTarget = 88;
 
 std::vector<std::string> checkContent(const std::filesystem::path& package);
+// The same, played with the harness's `options` (its package, architecture and load ticks).
+std::vector<std::string> checkContent(const reel::HeadlessOptions& options);
 
 // The silences of a run of per-tick levels (dBFS), as [first, last] tick indexes.
 struct Silence {

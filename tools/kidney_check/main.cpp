@@ -1,8 +1,9 @@
-// kidney-check [--content | --content-warn] PACKAGE: every movie of an app package against what
-// the app's code expects of it, then, with an option and once that passes, the content as a
-// child meets it (see content_check.h). One line per fault on standard output, naming the
-// movie and the item; exit 1 when there is any, 2 on a usage error. --content-warn prints the
-// content's faults without failing. The package build runs it after packing the movies.
+// kidney-check [--content | --content-warn] [--arch TEXT] [--load-ticks N] PACKAGE: every movie of
+// an app package against what the app's code expects of it, then, with an option and once that
+// passes, the content as a child meets it (see content_check.h), played headless with the
+// harness's options. One line per fault on standard output, naming the movie and the item; exit
+// 1 when there is any, 2 on a usage error. --content-warn prints the content's faults without
+// failing. The package build runs it after packing the movies.
 
 #include <chrono>
 #include <cstdio>
@@ -10,13 +11,28 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/headless/headless_session.h"
+#include "platform/program_args.h"
 #include "shell/app_check.h"
 #include "tools/kidney_check/content_check.h"
 
 namespace {
 
-int usage() {
-    std::fprintf(stderr, "usage: kidney-check [--content | --content-warn] PACKAGE\n");
+const reel::ProgramUsage kUsage{
+    "kidney-check",
+    {"[--content | --content-warn] [--arch TEXT] [--load-ticks N] PACKAGE"},
+    "An app package (PACKAGE or --package DIR) against what the app's code expects.",
+    {{"--content", "then play the app from it and check its content as a child meets it"},
+     {"--content-warn", "the same, printing the content's faults without failing"},
+     reel::kArchOption,
+     reel::kPackageOption,
+     reel::kLoadTicksOption}};
+
+int usage(const std::string& error = {}) {
+    if (!error.empty()) {
+        std::fprintf(stderr, "kidney-check: %s\n", error.c_str());
+    }
+    std::fputs(reel::usageLines(kUsage).c_str(), stderr);
     return 2;
 }
 
@@ -29,16 +45,36 @@ void print(const std::vector<std::string>& lines, const char* prefix = "") {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-    enum class Content { None, Fail, Warn } content = Content::None;
-    if (!args.empty() && (args.front() == "--content" || args.front() == "--content-warn")) {
-        content = args.front() == "--content" ? Content::Fail : Content::Warn;
-        args.erase(args.begin());
+    if (reel::answerHelpOrVersion(argc, argv, kUsage)) {
+        return 0;
     }
-    if (args.size() != 1 || std::string_view(args.front()).starts_with("-")) {
+    enum class Content { None, Fail, Warn } content = Content::None;
+    reel::HeadlessOptions harness;
+    std::vector<std::string> packages;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view a = argv[i];
+        std::string error;
+        const reel::ArgRead read = reel::readHarnessArg(argc, argv, i, harness, error);
+        if (read == reel::ArgRead::Fault) {
+            return usage(error);
+        }
+        if (read == reel::ArgRead::Read) {
+            if (a == "--package") {
+                packages.push_back(harness.packageDir.string());
+            }
+        } else if ((a == "--content" || a == "--content-warn") && content == Content::None) {
+            content = a == "--content" ? Content::Fail : Content::Warn;
+        } else if (a.starts_with("-")) {
+            return usage("unknown argument '" + std::string(a) + "'");
+        } else {
+            packages.emplace_back(a);
+        }
+    }
+    if (packages.size() != 1) {
         return usage();
     }
-    const std::string& package = args.front();
+    const std::string& package = packages.front();
+    harness.packageDir = package;
     const std::vector<std::string> faults = kidney::checkAppPackage(package);
     print(faults);
     if (!faults.empty()) {
@@ -46,7 +82,7 @@ int main(int argc, char** argv) {
     }
     if (content != Content::None) {
         const auto started = std::chrono::steady_clock::now();
-        const std::vector<std::string> found = kidney::check::checkContent(package);
+        const std::vector<std::string> found = kidney::check::checkContent(harness);
         const double took =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         if (content == Content::Warn) {

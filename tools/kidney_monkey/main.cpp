@@ -31,6 +31,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/program_args.h"
 #include "platform/program_folder.h"
 #include "tools/kidney_monkey/monkey_session.h"
 
@@ -41,7 +42,11 @@ using namespace kidney::monkey;
 struct Options {
     uint64_t seed = 1;
     uint64_t events = 1000;
-    AppOptions app;
+    reel::HeadlessOptions app = [] {
+        reel::HeadlessOptions o;
+        o.loadThreads = true;  // loads beside the ticks, delivered when due all the same
+        return o;
+    }();
     double shrinkSeconds = 120;
     std::string replayFile;
     bool fork = true;
@@ -62,14 +67,31 @@ bool parseNumber(const std::string& text, uint64_t max, uint64_t& out) {
     return true;
 }
 
-const char kUsage[] =
-    "usage: kidney-monkey --seed SEED --events N [--arch TEXT] [--package DIR] "
-    "[--load-ticks N] [--shrink-seconds S] [--no-fork]\n"
-    "       kidney-monkey --replay FILE [--arch TEXT] [--package DIR] [--load-ticks N]\n";
+const reel::ProgramUsage kUsage{
+    "kidney-monkey",
+    {"--seed SEED --events N [--arch TEXT] [--package DIR] [--load-ticks N] "
+     "[--shrink-seconds S] [--no-fork]",
+     "--replay FILE [--arch TEXT] [--package DIR] [--load-ticks N]"},
+    "The app headless under a seeded stream of random events, checked after each.",
+    {{"--seed SEED", "the seed of the stream of events (default 1)"},
+     {"--events N", "the number of events (default 1000)"},
+     {"--replay FILE", "play the runner commands of FILE (a shortened failure) instead"},
+     reel::kArchOption,
+     reel::kPackageOption,
+     reel::kLoadTicksOption,
+     {"--shrink-seconds S", "how long a failure is shortened for (default 120)"},
+     {"--no-fork", "run in this process, not in a child that a crash cannot take down"}}};
 
 bool parseArgs(int argc, char** argv, Options& o, std::string& error) {
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
+        const reel::ArgRead harness = reel::readHarnessArg(argc, argv, i, o.app, error);
+        if (harness == reel::ArgRead::Fault) {
+            return false;
+        }
+        if (harness == reel::ArgRead::Read) {
+            continue;
+        }
         auto value = [&](std::string& out) {
             if (i + 1 >= argc) {
                 error = a + " needs a value";
@@ -97,16 +119,6 @@ bool parseArgs(int argc, char** argv, Options& o, std::string& error) {
                 error = "--events takes a whole number up to 1000000000";
                 return false;
             }
-        } else if (a == "--arch") {
-            o.app.architecture = v;
-        } else if (a == "--package") {
-            o.app.packageDir = v;
-        } else if (a == "--load-ticks") {
-            if (!parseNumber(v, 1000000, n)) {
-                error = "--load-ticks takes a whole number from 0 to 1000000";
-                return false;
-            }
-            o.app.loadTicks = static_cast<int>(n);
         } else if (a == "--shrink-seconds") {
             if (!parseNumber(v, 86400, n)) {
                 error = "--shrink-seconds takes a whole number of seconds";
@@ -126,7 +138,7 @@ bool parseArgs(int argc, char** argv, Options& o, std::string& error) {
 std::string replayCommand(const Options& o, uint64_t events) {
     std::string s =
         "kidney-monkey --seed " + std::to_string(o.seed) + " --events " + std::to_string(events);
-    if (o.app.architecture != AppOptions{}.architecture) {
+    if (o.app.architecture != reel::HeadlessOptions{}.architecture) {
         s += " --arch '" + o.app.architecture + "'";
     }
     if (o.app.loadTicks != 1) {
@@ -386,11 +398,14 @@ int runChild(const Options& o, SharedRun* shared) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (reel::answerHelpOrVersion(argc, argv, kUsage)) {
+        return 0;
+    }
     Options o;
     o.app.packageDir = reel::programFolder(argc > 0 ? argv[0] : "kidney-monkey") / "package";
     std::string error;
     if (!parseArgs(argc, argv, o, error)) {
-        std::cerr << "kidney-monkey: " << error << '\n' << kUsage;
+        std::cerr << "kidney-monkey: " << error << '\n' << reel::usageLines(kUsage);
         return 2;
     }
     if (!o.replayFile.empty()) {

@@ -18,9 +18,9 @@
 #include <string>
 #include <vector>
 
+#include "app/headless_app.h"
 #include "scenes/scene_catalogue.h"
 #include "shell/topic_catalogue.h"
-#include "tools/kidney_monkey/headless_app.h"
 
 namespace kidney::monkey {
 

@@ -21,10 +21,10 @@
 #include <string_view>
 #include <vector>
 
+#include "app/headless_app.h"
 #include "hotspot/hotspot_clip.h"
 #include "scenes/scene_catalogue.h"
 #include "shell/topic_catalogue.h"
-#include "tools/kidney_monkey/headless_app.h"
 
 namespace kidney::monkey {
 
@@ -120,7 +120,6 @@ class InvariantChecker {
 
     // A fresh start of the app: no topic is open.
     void closeTopic() { m_open = false; }
-    bool topicOpen() const { return m_open; }
     const std::set<int>& topicsReached() const { return m_topics; }
     const std::set<std::string>& scenesReached() const { return m_scenes; }
     // Checks made while a hotspot engine was live, and while an A or B clip of one played.

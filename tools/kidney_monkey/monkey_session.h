@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/kidney_monkey/headless_app.h"
+#include "app/headless_app.h"
 #include "tools/kidney_monkey/monkey_events.h"
 #include "tools/kidney_monkey/monkey_invariants.h"
 
@@ -32,7 +32,7 @@ struct SessionCounts {
 
 class Session {
   public:
-    explicit Session(AppOptions options)
+    explicit Session(reel::HeadlessOptions options)
         : m_options(std::move(options)),
           m_arm(m_options.architecture == kLifecycleArchitecture),
           m_checker(m_arm) {}
@@ -107,7 +107,7 @@ class Session {
         }
     }
 
-    AppOptions m_options;
+    reel::HeadlessOptions m_options;
     bool m_arm;
     std::unique_ptr<HeadlessApp> m_app;
     InvariantChecker m_checker;

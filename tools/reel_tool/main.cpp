@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/program_args.h"
 #include "tools/reel_tool/commands.h"
 
 namespace reel::tool {
@@ -32,6 +33,8 @@ void printHelp(std::FILE* out) {
         std::fprintf(out, "  %-36s %.*s\n", line.c_str(), static_cast<int>(c.summary.size()),
                      c.summary.data());
     }
+    std::fprintf(out, "  %-36s %s\n", "--help", "print this help and exit");
+    std::fprintf(out, "  %-36s %s\n", "--version", "print the version and exit");
 }
 
 }  // namespace
@@ -63,6 +66,10 @@ int main(int argc, char** argv) {
     if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
         printHelp(args.empty() ? stderr : stdout);
         return args.empty() ? 2 : 0;
+    }
+    if (args[0] == "--version") {
+        std::fputs(reel::versionText("reel-tool").c_str(), stdout);
+        return 0;
     }
     // A name with its option ("NAME --OPTION") before the plain name.
     if (args.size() >= 2 && args[1].starts_with("--")) {

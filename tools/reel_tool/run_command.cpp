@@ -26,7 +26,7 @@ int runMovie(const reel::tool::Args& args) {
         return reel::tool::usageError("run");
     }
     std::filesystem::path movie(rest.front());
-    options.packageDir = movie.has_parent_path() ? movie.parent_path() : ".";
+    options.harness.packageDir = movie.has_parent_path() ? movie.parent_path() : ".";
     options.mainAddress = movie.filename().string();
     return reel::runHeadless(options, nullptr);
 }

@@ -10,77 +10,13 @@
 #include <sstream>
 
 #include "platform/headless/headless_session.h"
+#include "platform/program_args.h"
 #include "runtime/core/player.h"
 #include "runtime/sound/wav_writer.h"
-#include "tools/runner/screenshot_hook.h"
+#include "tools/runner/runner_commands.h"
 #include "tools/runner/script_reader.h"
 
 namespace reel {
-
-namespace {
-
-std::string formatNumber(double v, int decimals) {
-    double scale = std::pow(10.0, decimals);
-    double r = std::round(v * scale) / scale;
-    if (r == 0) {
-        r = 0;  // no "-0"
-    }
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*f", decimals, r);
-    std::string s = buf;
-    if (s.find('.') != std::string::npos) {
-        while (s.back() == '0') {
-            s.pop_back();
-        }
-        if (s.back() == '.') {
-            s.pop_back();
-        }
-    }
-    return s;
-}
-
-std::vector<std::string> splitPath(const std::string& path) {
-    std::vector<std::string> parts;
-    std::string part;
-    std::istringstream in(path);
-    while (std::getline(in, part, '.')) {
-        parts.push_back(part);
-    }
-    return parts;
-}
-
-// Looks for parts[index...] below `from`: parts[index] may sit anywhere below (first part)
-// or only behind unnamed objects (later parts).
-DisplayObject* findFrom(DisplayObject& from, const std::vector<std::string>& parts, size_t index,
-                        bool anywhere, bool shownOnly) {
-    const Container* box = from.asContainer();
-    if (!box) {
-        return nullptr;
-    }
-    const auto& children = box->children();
-    for (size_t i = children.size(); i-- > 0;) {
-        DisplayObject& child = *children[i];
-        if (shownOnly && !child.visible()) {
-            continue;
-        }
-        if (child.name() == parts[index]) {
-            if (index + 1 == parts.size()) {
-                return &child;
-            }
-            if (DisplayObject* found = findFrom(child, parts, index + 1, false, shownOnly)) {
-                return found;
-            }
-        }
-        if (anywhere || child.name().empty()) {
-            if (DisplayObject* found = findFrom(child, parts, index, anywhere, shownOnly)) {
-                return found;
-            }
-        }
-    }
-    return nullptr;
-}
-
-}  // namespace
 
 namespace {
 
@@ -114,8 +50,6 @@ bool mentionsWav(const std::vector<std::string>& lines) {
     return false;
 }
 
-constexpr long kMaxTicksPerCommand = 1000000;
-
 std::vector<std::string> splitWords(const std::string& text) {
     std::vector<std::string> words;
     std::istringstream in(text);
@@ -123,45 +57,6 @@ std::vector<std::string> splitWords(const std::string& text) {
         words.push_back(w);
     }
     return words;
-}
-
-// A whole number of decimal digits only, from 0 to `max`.
-bool parseCount(const std::string& text, long max, long& out) {
-    if (text.empty() || text.size() > 18) {
-        return false;
-    }
-    long n = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') {
-            return false;
-        }
-        n = n * 10 + (c - '0');
-    }
-    if (n > max) {
-        return false;
-    }
-    out = n;
-    return true;
-}
-
-// A finite decimal number, all of `text`.
-bool parseCoordinate(const std::string& text, double& out) {
-    char* end = nullptr;
-    errno = 0;
-    double v = std::strtod(text.c_str(), &end);
-    if (text.empty() || *end != '\0' || errno == ERANGE || !std::isfinite(v)) {
-        return false;
-    }
-    out = v;
-    return true;
-}
-
-// A path of instance names joined by '.', none of them empty.
-bool wellFormedPath(const std::string& path) {
-    if (path.empty() || path.front() == '.' || path.back() == '.') {
-        return false;
-    }
-    return path.find("..") == std::string::npos;
 }
 
 // Where the commands come from: the script file, read whole before the app starts (so that
@@ -222,77 +117,23 @@ bool readScriptFile(const std::string& file, std::vector<std::string>& lines, st
 
 }  // namespace
 
-DisplayObject* findByPath(DisplayObject& root, const std::string& path, bool shownOnly) {
-    std::vector<std::string> parts = splitPath(path);
-    if (parts.empty()) {
-        return nullptr;
-    }
-    for (const auto& p : parts) {
-        if (p.empty()) {
-            return nullptr;
-        }
-    }
-    return findFrom(root, parts, 0, true, shownOnly);
-}
-
-std::string describeState(const DisplayObject& o) {
-    std::ostringstream s;
-    const Clip* clip = o.asClip();
-    const Container* box = o.asContainer();
-    const ColorTransform& ct = o.colorTransform();
-    s << "visible=" << (o.visible() ? 1 : 0);
-    if (clip) {
-        s << " frame=" << clip->currentFrame() << '/' << clip->totalFrames()
-          << " playing=" << (clip->isPlaying() ? 1 : 0);
-    } else {
-        s << " frame=0/0 playing=0";
-    }
-    s << " x=" << formatNumber(o.x(), 2) << " y=" << formatNumber(o.y(), 2)
-      << " ct=" << formatNumber(ct.redMultiplier, 3) << ',' << formatNumber(ct.greenMultiplier, 3)
-      << ',' << formatNumber(ct.blueMultiplier, 3) << ',' << formatNumber(ct.alphaMultiplier, 3)
-      << ',' << formatNumber(ct.redOffset, 0) << ',' << formatNumber(ct.greenOffset, 0) << ','
-      << formatNumber(ct.blueOffset, 0) << ',' << formatNumber(ct.alphaOffset, 0)
-      << " children=" << (box ? box->numChildren() : 0);
-    return s.str();
-}
-
 bool parseRunnerArgs(int argc, char** argv, int first, RunnerOptions& options,
                      std::vector<std::string>& rest, std::string& error) {
     for (int i = first; i < argc; ++i) {
-        std::string a = argv[i];
-        auto value = [&](std::string& out) {
+        const std::string a = argv[i];
+        const ArgRead harness = readHarnessArg(argc, argv, i, options.harness, error);
+        if (harness == ArgRead::Fault) {
+            return false;
+        }
+        if (harness == ArgRead::Read) {
+            continue;
+        }
+        if (a == "--script") {
             if (i + 1 >= argc) {
                 error = a + " needs a value";
                 return false;
             }
-            out = argv[++i];
-            return true;
-        };
-        std::string v;
-        if (a == "--arch") {
-            if (!value(options.architecture)) {
-                return false;
-            }
-        } else if (a == "--package") {
-            if (!value(v)) {
-                return false;
-            }
-            options.packageDir = v;
-        } else if (a == "--script") {
-            if (!value(options.scriptFile)) {
-                return false;
-            }
-        } else if (a == "--load-ticks") {
-            if (!value(v)) {
-                return false;
-            }
-            char* end = nullptr;
-            long n = std::strtol(v.c_str(), &end, 10);
-            if (v.empty() || *end != '\0' || n < 0 || n > 1000000) {
-                error = "--load-ticks takes a whole number from 0 to 1000000";
-                return false;
-            }
-            options.loadTicks = static_cast<int>(n);
+            options.scriptFile = argv[++i];
         } else if (a == "--events") {
             options.events = true;
         } else {
@@ -317,13 +158,8 @@ int runHeadless(const RunnerOptions& options, const ClassSetup& setup) {
     }
     const bool record = options.scriptFile.empty() || script->mentionsWav();
 
-    HeadlessOptions sessionOptions;
-    sessionOptions.packageDir = options.packageDir;
-    sessionOptions.loadTicks = options.loadTicks;
+    HeadlessOptions sessionOptions = options.harness;
     sessionOptions.loadThreads = true;
-    if (!options.architecture.empty()) {
-        sessionOptions.architecture = options.architecture;
-    }
     HeadlessSession session(sessionOptions);
     session.setListener([events = options.events](const HeadlessNote& note) {
         if (note.kind == HeadlessNote::Trace) {
@@ -333,16 +169,16 @@ int runHeadless(const RunnerOptions& options, const ClassSetup& setup) {
         }
     });
     Player& player = session.player();
-    HeadlessAppRuntime& app = session.runtime();
     auto quit = [&session] { return session.quits() > 0; };
 
     WavRecorder recorder;
+    RunContext context{session, recorder};
     if (record) {
         player.setAudioSink([&recorder](const float* f, size_t n) { recorder.append(f, n); });
     }
 
     if (setup) {
-        setup(player, app);
+        setup(player, session.runtime());
     }
     std::string error = player.startMain(options.mainAddress);
     if (!error.empty()) {
@@ -380,103 +216,12 @@ int runHeadless(const RunnerOptions& options, const ClassSetup& setup) {
         while (!arg.empty() && std::isspace(static_cast<unsigned char>(arg.back()))) {
             arg.pop_back();
         }
-        const std::vector<std::string> args = splitWords(arg);
-
-        if (command == "tick") {
-            long n = 1;
-            if (args.size() > 1 ||
-                (args.size() == 1 && !parseCount(args[0], kMaxTicksPerCommand, n))) {
-                return refuse("tick takes a whole number from 0 to " +
-                              std::to_string(kMaxTicksPerCommand));
-            }
-            for (long i = 0; i < n && !quit(); ++i) {
-                player.tick();
-            }
-        } else if (command == "tap") {
-            if (args.size() != 1 || !wellFormedPath(args[0])) {
-                return refuse("tap takes one PATH");
-            }
-            DisplayObject* o = findByPath(player.stage(), arg, true);
-            if (!o) {
-                std::cout << "= no object " << arg << '\n';
-            } else if (!session.tap(*o)) {
-                std::cout << "= no point reaches " << arg << '\n';
-            }
-        } else if (command == "tap-at") {
-            double x = 0, y = 0;
-            if (args.size() != 2 || !parseCoordinate(args[0], x) || !parseCoordinate(args[1], y)) {
-                return refuse("tap-at takes X Y");
-            }
-            player.tapAt(x, y);
-        } else if (command == "key") {
-            if (args.size() != 1) {
-                return refuse("key takes back or a key");
-            }
-            long code = 0;
-            if (arg == "back") {
-                app.notifyKey(app.backKeyCode());
-            } else if (std::isdigit(static_cast<unsigned char>(arg[0]))) {
-                if (!parseCount(arg, std::numeric_limits<int>::max(), code)) {
-                    return refuse("key takes a key code from 0 to " +
-                                  std::to_string(std::numeric_limits<int>::max()));
-                }
-                app.notifyKey(static_cast<int>(code));
-            } else {
-                app.notifyKey(static_cast<unsigned char>(arg[0]));
-            }
-        } else if (command == "deactivate" || command == "activate" || command == "sounds") {
-            if (!args.empty()) {
-                return refuse(command + " takes no argument");
-            }
-            if (command == "deactivate") {
-                app.notifyDeactivate();
-            } else if (command == "activate") {
-                app.notifyActivate();
-            } else {
-                auto voices = player.sounding();
-                for (const auto& v : voices) {
-                    std::cout << "= sound " << v.name << " gain=" << formatNumber(v.gain, 3)
-                              << '\n';
-                }
-                std::cout << "= sounds " << voices.size() << '\n';
-            }
-        } else if (command == "state") {
-            if (args.size() != 1 || !wellFormedPath(args[0])) {
-                return refuse("state takes one PATH");
-            }
-            DisplayObject* o = findByPath(player.stage(), arg, false);
-            if (!o) {
-                std::cout << "= no object " << arg << '\n';
-            } else {
-                std::cout << "= " << arg << ' ' << describeState(*o) << '\n';
-            }
-        } else if (command == "screenshot") {
-            // `screenshot --hits FILE`: with the tap areas drawn over the picture.
-            const bool hits = !args.empty() && args[0] == "--hits";
-            std::string file = arg;
-            if (hits) {
-                file = arg.substr(arg.find("--hits") + 6);
-                file.erase(0, file.find_first_not_of(" \t"));
-            }
-            if (file.empty()) {
-                return refuse("screenshot takes FILE");
-            }
-            std::string fault = writeScreenshot(player, session.pictures(), file, hits);
-            if (fault == kNotAvailable) {
-                std::cout << "= not available\n";
-            } else if (!fault.empty()) {
-                std::cout << "= screenshot failed: " << fault << '\n';
-            }
-        } else if (command == "wav") {
-            if (arg.empty()) {
-                return refuse("wav takes FILE");
-            }
-            std::string fault = recorder.writeWav(arg);
-            if (!fault.empty()) {
-                std::cout << "= wav failed: " << fault << '\n';
-            }
-        } else {
+        const RunnerCommand* c = findRunnerCommand(command);
+        if (!c) {
             return refuse("unknown command '" + command + "'");
+        }
+        if (std::string refusal = c->run(context, {arg, splitWords(arg)}); !refusal.empty()) {
+            return refuse(refusal);
         }
         if (quit()) {
             return finishQuit();

@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/headless/headless_session.h"
+#include "tools/runner/stage_query.h"
+
 namespace reel {
 
 class Player;
@@ -18,31 +21,23 @@ class AppRuntime;
 class DisplayObject;
 
 struct RunnerOptions {
-    std::string architecture;  // empty: this machine's, as the app reports it
-    std::filesystem::path packageDir = ".";
+    HeadlessOptions harness;  // architecture, package and load ticks (loads run on threads)
     std::string mainAddress;  // the main movie, inside the package
-    int loadTicks = 1;
-    std::string scriptFile;  // empty: standard input
+    std::string scriptFile;   // empty: standard input
     bool events = false;
 };
 
 // Registers the app's classes before the main movie starts.
 using ClassSetup = std::function<void(Player&, AppRuntime&)>;
 
-// Parses the runner's own flags from argv[first...]; on a fault returns false with `error`.
-// Unknown arguments are left in `rest` for the caller.
+// Parses the runner's own flags from argv[first...] (the harness's, see readHarnessArg, and
+// --script FILE, --events); on a fault returns false with `error`. Unknown arguments are left
+// in `rest` for the caller.
 bool parseRunnerArgs(int argc, char** argv, int first, RunnerOptions& options,
                      std::vector<std::string>& rest, std::string& error);
 
 // Runs to the end of the script or until the app quits. Returns the exit code: 0 at the end
 // or on quit, 1 when the main movie cannot start, 2 on an unreadable script or unknown command.
 int runHeadless(const RunnerOptions& options, const ClassSetup& setup);
-
-// Finds an object by PATH ("a.b.c"): each name after the first is a descendant of the one
-// before with only unnamed objects between. Depth first, topmost child first; first match wins.
-DisplayObject* findByPath(DisplayObject& root, const std::string& path, bool shownOnly);
-
-// Formats a `state` line (without the leading "= PATH ").
-std::string describeState(const DisplayObject& object);
 
 }  // namespace reel

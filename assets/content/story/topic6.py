@@ -7,7 +7,7 @@ from ..art_things import thing
 from ..common import finish_root, scene_movie
 from ..reel import Movie, key
 from ..speech import Speech
-from ..staging import Actor as A, Beat as B, Board, tell
+from ..storyboard import Actor as A, Beat as B, Scene, finish, tell
 
 # -- intensive-care visit ------------------------------------------------------------------
 
@@ -29,19 +29,19 @@ ROOMS = [
 ]
 
 INTENSIVE_SETUP = 369
-INTENSIVE_STORY = Board("intensivafd1", "film_besog_intensiv_1", INTENSIVE_SETUP, "Et besøg",
+INTENSIVE_STORY = Scene("intensivafd1", "film_besog_intensiv_1", INTENSIVE_SETUP, "Et besøg",
                         "intensiv", [
-    A("seng", "kiro_seng", 470, 450),
-    A("drop", "drop", 270, 560),
-    A("skaerm", "skaerm", 760, 300),
-    A("linje", "hjertelinje", 760, 290, shown=False),
-    A("sygep", "sygep", 760, 440, shown=False),
+    A("seng", "kiro_seng", at=(470, 450), stay=False),
+    A("drop", "drop", at=(270, 560), stay=False),
+    A("skaerm", "skaerm", at=(760, 300), stay=False),
+    A("linje", "hjertelinje", at=(760, 290), shown=False, stay=False),
+    A("sygep", "sygep", at=(760, 440), shown=False, stay=False),
 ], [
     B(None, "Velkommen på intensiv afdeling.", [("in", "sygep", 300)]),
     B(None, "Her passer de på syge børn.", [("show", "linje")], sfx="bip_lang"),
     B("sygep", "Maskinerne viser, hvordan barnet har det.", [("pulse", "skaerm")]),
     B(None, "Tryk på et rum. Tryk igen for at se det."),
-])
+], start=8, tail=28, pause=0.25, strict=False)
 INTENSIVE_REMINDER = "Vælg et rum."
 ROOM_CENTRE = (680, 400)
 BUTTON_X = 170
@@ -54,8 +54,10 @@ def intensive(speech: Speech) -> Movie:
     page = m.clip("besog", s, "film_besog_intensiv_1")
     # The chooser says what to do as it opens: the narration clip plays on past it.
     reminder = speech.say(INTENSIVE_REMINDER, cast.NARRATOR)
-    lyd, _ = tell(m, page, INTENSIVE_STORY, speech, stay=False,
-                  lyd_frames=s + reminder.frames + 8)
+    lyd = m.clip("lyd", s + reminder.frames + 8)
+    lyd.stop(lyd.frames)
+    told = tell(m, speech, INTENSIVE_STORY, page, lyd, last=s - 1, stay_to=s)
+    finish(m, INTENSIVE_STORY, page, told, speech.dry)
     lyd.sound(s + 2, m.sound("intensivafd1_vaelg_lyd", reminder))
 
     chooser = (s, s)

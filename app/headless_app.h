@@ -1,11 +1,11 @@
 #pragma once
 
-// The app headless, as kidney-run starts it: the headless harness (platform/headless) with the
-// app's classes and the shell movie, and the shell's objects at hand. Shared by kidney-monkey,
-// kidney-check, the robustness tests and the benchmarks.
+// The app headless, as kidney-run starts it: the headless harness (platform/headless, with its
+// defaults: this machine's architecture, loads completing a tick after they start) with the
+// app's classes and the shell movie, and the shell's objects at hand. The window's twin
+// (kidney_app.h), shared by kidney-monkey, kidney-check, the robustness tests and the benchmarks.
 
 #include <cmath>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,14 +15,7 @@
 #include "shell/app_classes.h"
 #include "shell/shell.h"
 
-namespace kidney::monkey {
-
-struct AppOptions {
-    std::filesystem::path packageDir;
-    std::string architecture = "x86_64";
-    int loadTicks = 1;
-    bool loadThreads = true;
-};
+namespace kidney {
 
 // What the app told the outside, in the order it happened.
 using AppNote = reel::HeadlessNote;
@@ -36,9 +29,7 @@ inline double onGrid(double v) {
 // The app on the headless harness: the session with the app's classes and the shell movie.
 class HeadlessApp {
   public:
-    explicit HeadlessApp(const AppOptions& options)
-        : m_session(
-              {options.packageDir, options.architecture, options.loadTicks, options.loadThreads}) {
+    explicit HeadlessApp(const reel::HeadlessOptions& options) : m_session(options) {
         registerAppClasses(m_session.player().classes(), m_session.runtime());
     }
     HeadlessApp(const HeadlessApp&) = delete;
@@ -116,4 +107,4 @@ class HeadlessApp {
     reel::HeadlessSession m_session;
 };
 
-}  // namespace kidney::monkey
+}  // namespace kidney
