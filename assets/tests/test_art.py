@@ -81,7 +81,8 @@ class ArtFilesTest(unittest.TestCase):
              "paths in the drawing program"),
             ("person_kiro.svg", page(20, 25, '<image href="kiro.png"/>'),
              "links to 'kiro.png', outside the drawing; embed it"),
-            ("person_kiro.svg", "<svg><g></svg>", "person_kiro.svg:1:11: not well-formed SVG (mismatched tag)"),
+            ("person_kiro.svg", "<svg><g></svg>",
+             "person_kiro.svg:1:11: not well-formed SVG (mismatched tag)"),
             ("person_kiro.svg", '<?xml version="1.0"?><!DOCTYPE s [<!ENTITY a "b">]>'
              + page(20, 25), "declares XML entities"),
             ("person_kiro.svg", page("", ""), "gives no size"),
@@ -117,8 +118,9 @@ class ArtFilesTest(unittest.TestCase):
 class ArtSheetTest(unittest.TestCase):
     def test_lists_what_an_illustrator_may_draw_with_what_each_slot_needs(self):
         arts = art_files.ArtFiles(Path("/nonexistent"))
-        for movie, a in (("scene2", art_people.person("kiro")), ("scene1", art_people.person("kiro")),
-                         ("scene1", art("ball", 40, 40, "")), ("scene1", art("ball_50", 20, 20, "")),
+        kiro = art_people.person("kiro")
+        for movie, a in (("scene2", kiro), ("scene1", kiro), ("scene1", art("ball", 40, 40, "")),
+                         ("scene1", art("ball_50", 20, 20, "")),
                          ("scene1", art("caption_0123456789", 300, 40, "<text>Hej</text>")),
                          ("scene1", art("hit_88x88", 88, 88, ""))):
             arts.replace(movie, a)
