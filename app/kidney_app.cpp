@@ -1,4 +1,5 @@
 #include "app/kidney_app.h"
+#include "app/warm_up.h"
 
 #include <SDL.h>
 
@@ -90,6 +91,9 @@ KidneyApp::KidneyApp(AppOptions options) : m_options(std::move(options)) {
 }
 
 KidneyApp::~KidneyApp() {
+    if (m_warmUp.valid()) {
+        m_warmUp.wait();
+    }
     m_backend.reset();
     m_player.reset();
 }
@@ -154,6 +158,15 @@ StartResult KidneyApp::start() {
                 "files change (this package is not the build tree's own: rebuild it yourself)");
         }
     }
+    // Once the title shows, the first scene of the first topic is loaded once and let go, off
+    // the loop's thread (see warm_up.h).
+    m_backend->afterFirstFrame([this] {
+        const std::vector<const SceneInfo*> first = topicScenes(1);
+        if (!first.empty()) {
+            m_warmUp = warmUpLoads(m_options.packageDir, sceneAddress(first.front()->name),
+                                   m_player->options().pictureHooks);
+        }
+    });
     if (m_jump || m_watch) {
         m_backend->setTickObserver([this](uint64_t ticks) { onTick(ticks); });
     }

@@ -2,8 +2,10 @@
 
 // kidney-app: the app's shell movie played in a window, with sound, touch and mouse.
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -63,6 +65,12 @@ class KidneyApp {
 
     reel::Player& player() { return *m_player; }
     reel::SdlBackend& backend() { return *m_backend; }
+    // Whether the warm-up the title starts (see warm_up.h) has been done, its scene loaded.
+    bool warmedUp() const {
+        return m_warmUp.valid() &&
+               m_warmUp.wait_for(std::chrono::seconds(0)) == std::future_status::ready &&
+               m_warmUp.get();
+    }
 
   private:
     void onTick(uint64_t ticks);
@@ -83,6 +91,7 @@ class KidneyApp {
     reel::PictureCache m_pictures;
     std::unique_ptr<reel::Player> m_player;
     std::unique_ptr<reel::SdlBackend> m_backend;
+    std::shared_future<bool> m_warmUp;  // see warm_up.h
 };
 
 }  // namespace kidney

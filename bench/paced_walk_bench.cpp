@@ -7,7 +7,22 @@
 //
 // Ticks are paced to the real 24 a second while something is under way (a load, the second
 // after a tap, a step or an arrival), so that loads and work ahead compete with the loop as on
-// a device; the long stretches of introduction between are ticked back to back.
+// a device; the long stretches of introduction between are ticked back to back. With `paced`
+// 1 every tick is paced, the introductions too, as the app runs them: the workers of low
+// priority then get the time between ticks that they get on a device.
+//
+// The ticks are reported together and in three kinds: arrivals (the tick a scene arrives and
+// the half second after), set-up frames (the tick a hotspot scene reaches its set-up frame and
+// the half second after) and play (the rest); `*_loop_rasterised` counts the pictures drawn from
+// their SVG on the loop's thread.
+//
+// With `window` 0 each tick is drawn in software, on the loop's thread. With 1 it is composited
+// by the window's GPU compositor into an offscreen target (SDL's offscreen driver, Mesa's
+// software GL on a machine without a GPU) and only what changed is drawn again; with 2 every
+// frame is composited whole, as if exposed, for the same walk before the changed rectangles.
+// `driver_*` is what compositing and presenting a frame costs in processor time: on the loop's
+// thread, and on the driver's own threads, read through Linux's per-thread CPU clocks (the
+// threads the process has after the app's workers have started are the driver's).
 //
 // On a shared machine the wall-clock figures include time the loop waited for a core; the
 // same ticks in the loop thread's processor time (cpu_*) show its own work.
@@ -28,12 +43,14 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <numeric>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "app/headless_app.h"
 #include "bench/bench_support.h"
+#include "bench/offscreen_output.h"
 #include "bench/walk_support.h"
 #include "hotspot/hotspot_clip.h"
 #include "runtime/load/worker_pool.h"
@@ -88,6 +105,11 @@ std::string sceneOnViewName(HeadlessApp& app) {
     return root ? kidney::monkey::sceneName(*root) : std::string();
 }
 
+enum TickKind { kPlay, kSetUp, kArrival, kKinds };
+const char* const kKindNames[kKinds] = {"play", "setup", "arrival"};
+// Ticks counted as an arrival's or a set-up frame's after the tick itself.
+constexpr int kKindTicks = reel::kTicksPerSecond / 2;
+
 // What the walk was doing at a tick.
 struct TickNote {
     std::string doing;  // the step of the walk and its scene
@@ -95,15 +117,31 @@ struct TickNote {
     bool loading = false;
     bool arrived = false;  // a load finished at this tick
     double ms = 0, cpuMs = 0;
-    double drawCpuMs = 0;     // of cpuMs, the drawing's
-    uint64_t rasterised = 0;  // pictures rasterised meanwhile, on any thread
+    double drawCpuMs = 0;         // of cpuMs, the drawing's
+    uint64_t rasterised = 0;      // pictures rasterised meanwhile, on any thread
+    uint64_t loopRasterised = 0;  // of those, on the loop's thread
+    TickKind kind = kPlay;
+    bench::OffscreenOutput::Cost window;  // when composited
+};
+
+struct WalkMode {
+    bool pacedThroughout = false;
+    bench::OffscreenOutput* output = nullptr;  // composited there, else drawn in software
+    bool whole = false;                        // every composited frame whole
 };
 
 class Walk {
   public:
     // Draws from the app's pictures, as the window does from the cache its player uses.
-    Walk(HeadlessApp& app, int width)
-        : m_app(app), m_frame(width, width * 3 / 4), m_renderer(app.session().pictures()) {
+    Walk(HeadlessApp& app, int width, WalkMode mode)
+        : m_app(app),
+          m_mode(mode),
+          m_width(width),
+          m_height(width * 3 / 4),
+          m_renderer(app.session().pictures()) {
+        if (!m_mode.output) {
+            m_frame.resize(m_width, m_height);
+        }
         m_renderer.setWorkAhead(true);  // as the window draws
     }
 
@@ -120,7 +158,7 @@ class Walk {
         if (!m_app.start().empty()) {
             return fail("the shell did not start");
         }
-        m_renderer.render(m_app.player(), m_frame);
+        draw();
         startMs = msBetween(t0, Clock::now());
         m_next = Clock::now();
         doing("title");
@@ -156,28 +194,47 @@ class Walk {
         m_since = 0;
     }
 
+    // The frame drawn as the window draws it; the window's cost when composited.
+    bench::OffscreenOutput::Cost draw() {
+        if (!m_mode.output) {
+            m_renderer.render(m_app.player(), m_frame);
+            benchmark::DoNotOptimize(m_frame.words());
+            return {};
+        }
+        reel::FramePlan plan = m_renderer.plan(m_app.player(), m_width, m_height);
+        return m_mode.output->draw(plan, m_mode.whole);
+    }
+
     // One tick and its drawing, timed; then, while paced, the wait for the next tick's time.
     void tick() {
         const size_t loadsBefore = m_app.player().pendingLoads();
-        const uint64_t rasterisedBefore = m_renderer.cache().stats().rasterised;
+        const reel::PictureCacheStats before = m_renderer.cache().stats();
         const double c0 = threadCpuMs();
         const auto t0 = Clock::now();
         m_app.tick();
         const double drawn0 = threadCpuMs();
         // As the window does: a frame in which nothing changed is not drawn again.
-        if (!m_renderer.unchanged(m_app.player(), m_frame)) {
-            m_renderer.render(m_app.player(), m_frame);
+        bench::OffscreenOutput::Cost window;
+        if (!m_renderer.unchanged(m_app.player(), m_width, m_height)) {
+            window = draw();
             ++drawn;
         }
         const auto t1 = Clock::now();
         cpu.push_back(threadCpuMs() - c0);
-        benchmark::DoNotOptimize(m_frame.words());
         ticks.push_back(msBetween(t0, t1));
-        notes.push_back({m_doing, m_since++, loadsBefore > 0,
-                         m_app.player().pendingLoads() < loadsBefore, ticks.back(), cpu.back(),
-                         c0 + cpu.back() - drawn0,
-                         m_renderer.cache().stats().rasterised - rasterisedBefore});
-        const bool paced = m_app.player().pendingLoads() > 0 || m_pacedTicks > 0;
+        const reel::PictureCacheStats after = m_renderer.cache().stats();
+        const bool arrived = m_app.player().pendingLoads() < loadsBefore;
+        if (arrived) {
+            m_arrivalLeft = kKindTicks + 1;
+        }
+        const TickKind kind = m_arrivalLeft > 0 ? kArrival : m_setUpLeft > 0 ? kSetUp : kPlay;
+        m_arrivalLeft = std::max(0, m_arrivalLeft - 1);
+        m_setUpLeft = std::max(0, m_setUpLeft - 1);
+        notes.push_back({m_doing, m_since++, loadsBefore > 0, arrived, ticks.back(), cpu.back(),
+                         c0 + cpu.back() - drawn0, after.rasterised - before.rasterised,
+                         after.rasterisedDrawing - before.rasterisedDrawing, kind, window});
+        const bool paced =
+            m_mode.pacedThroughout || m_app.player().pendingLoads() > 0 || m_pacedTicks > 0;
         m_pacedTicks = std::max(0, m_pacedTicks - 1);
         m_next += kTickPeriod;
         if (!paced || t1 > m_next) {
@@ -259,6 +316,11 @@ class Walk {
         const int setUp = engine.config().setupFrame;
         doing("introduction " + name);
         waitFor([&] { return engine.currentFrame() >= setUp || !engine.isPlaying(); });
+        // The tick that drew the set-up frame, and the half second after it.
+        if (!notes.empty() && notes.back().kind != kArrival) {
+            notes.back().kind = kSetUp;
+            m_setUpLeft = kKindTicks;
+        }
         doing("set-up " + name);
         for (auto* list : {&engine.aBtnArr, &engine.bBtnArr, &engine.cBtnArr, &engine.dBtnArr,
                            &engine.eBtnArr}) {
@@ -288,10 +350,13 @@ class Walk {
     }
 
     HeadlessApp& m_app;
+    WalkMode m_mode;
+    int m_width, m_height;
     reel::FrameBuffer m_frame;
     reel::Renderer m_renderer;
     Clock::time_point m_next;
     int m_pacedTicks = 0;
+    int m_arrivalLeft = 0, m_setUpLeft = 0;
     std::string m_doing;
     int m_since = 0;
 };
@@ -307,9 +372,10 @@ void printWorst(const std::vector<TickNote>& notes, int width, size_t count) {
     for (size_t i = 0; i < count; ++i) {
         const TickNote& n = worst[i];
         std::fprintf(stderr,
-                     "  cpu %7.2f ms (drawing %6.2f, wall %7.2f, %3llu rasterised)  %s, tick "
-                     "%d%s%s\n",
+                     "  cpu %7.2f ms (drawing %6.2f, wall %7.2f, %3llu rasterised, %3llu on the "
+                     "loop)  %s: %s, tick %d%s%s\n",
                      n.cpuMs, n.drawCpuMs, n.ms, static_cast<unsigned long long>(n.rasterised),
+                     static_cast<unsigned long long>(n.loopRasterised), kKindNames[n.kind],
                      n.doing.c_str(), n.since, n.loading ? ", loading" : "",
                      n.arrived ? ", load arrived" : "");
     }
@@ -329,7 +395,16 @@ void BM_PacedWalk(benchmark::State& state) {
         return;
     }
     const int width = static_cast<int>(state.range(0));
-    std::vector<double> all, cpu;
+    const bool pacedThroughout = state.range(1) != 0;
+    const int window = static_cast<int>(state.range(2));
+    bench::OffscreenOutput output;
+    if (window > 0) {
+        if (std::string error = output.open(width, width * 3 / 4); !error.empty()) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+    }
+    std::vector<TickNote> notes;
     double start = 0;
     size_t drawn = 0;
     for (auto _ : state) {
@@ -342,40 +417,91 @@ void BM_PacedWalk(benchmark::State& state) {
         // As beside the window's loop.
         reel::WorkerPool::loads().setBackground(true);
         reel::WorkerPool::decodes().setBackground(true);
-        Walk walk(app, width);
+        Walk walk(app, width, {pacedThroughout, window > 0 ? &output : nullptr, window == 2});
         if (!walk.run()) {
             state.SkipWithError(walk.failure.c_str());
             return;
         }
         reel::WorkerPool::loads().setBackground(false);
         reel::WorkerPool::decodes().setBackground(false);
-        all.insert(all.end(), walk.ticks.begin(), walk.ticks.end());
-        cpu.insert(cpu.end(), walk.cpu.begin(), walk.cpu.end());
+        notes.insert(notes.end(), walk.notes.begin(), walk.notes.end());
         if (const char* worst = std::getenv("PACED_WALK_WORST")) {
             printWorst(walk.notes, width, static_cast<size_t>(std::max(0, std::atoi(worst))));
         }
         start = std::max(start, walk.startMs);
         drawn += walk.drawn;
     }
+    std::vector<double> all, cpu, kindCpu[kKinds], driver, driverPlay, changed;
+    uint64_t loopRasterised[kKinds] = {};
+    for (const TickNote& n : notes) {
+        all.push_back(n.ms);
+        cpu.push_back(n.cpuMs);
+        kindCpu[n.kind].push_back(n.cpuMs);
+        loopRasterised[n.kind] += n.loopRasterised;
+        if (n.window.shown) {
+            const double ms = n.window.loopMs + n.window.driverThreadsMs;
+            driver.push_back(ms);
+            changed.push_back(n.window.changedShare);
+            if (n.kind == kPlay) {
+                driverPlay.push_back(ms);
+            }
+        }
+    }
+    auto most = [](const std::vector<double>& v) {
+        return v.empty() ? 0 : *std::max_element(v.begin(), v.end());
+    };
+    auto over = [](const std::vector<double>& v, double limit) {
+        return static_cast<double>(
+            std::count_if(v.begin(), v.end(), [limit](double t) { return t > limit; }));
+    };
+    constexpr double kHalfBudgetMs = kBudgetMs / 2;
     state.counters["ticks"] = static_cast<double>(all.size());
     state.counters["drawn"] = static_cast<double>(drawn);
     state.counters["p50_ms"] = percentile(all, 0.5);
     state.counters["p99_ms"] = percentile(all, 0.99);
-    state.counters["worst_ms"] = all.empty() ? 0 : *std::max_element(all.begin(), all.end());
-    state.counters["over_16.7ms"] = static_cast<double>(
-        std::count_if(all.begin(), all.end(), [](double t) { return t > kBudgetMs; }));
+    state.counters["worst_ms"] = most(all);
+    state.counters["over_16.7ms"] = over(all, kBudgetMs);
     state.counters["cpu_p99_ms"] = percentile(cpu, 0.99);
-    state.counters["cpu_worst_ms"] = cpu.empty() ? 0 : *std::max_element(cpu.begin(), cpu.end());
-    state.counters["cpu_over_16.7ms"] = static_cast<double>(
-        std::count_if(cpu.begin(), cpu.end(), [](double t) { return t > kBudgetMs; }));
+    state.counters["cpu_worst_ms"] = most(cpu);
+    state.counters["cpu_over_16.7ms"] = over(cpu, kBudgetMs);
+    state.counters["cpu_over_8.3ms"] = over(cpu, kHalfBudgetMs);
+    for (int k = 0; k < kKinds; ++k) {
+        const std::string kind = kKindNames[k];
+        state.counters[kind + "_ticks"] = static_cast<double>(kindCpu[k].size());
+        state.counters[kind + "_cpu_p99_ms"] = percentile(kindCpu[k], 0.99);
+        state.counters[kind + "_cpu_worst_ms"] = most(kindCpu[k]);
+        state.counters[kind + "_cpu_over_8.3ms"] = over(kindCpu[k], kHalfBudgetMs);
+        state.counters[kind + "_loop_rasterised"] = static_cast<double>(loopRasterised[k]);
+    }
+    if (window > 0) {
+        double share = 0;
+        for (double c : changed) {
+            share += c;
+        }
+        state.counters["composited"] = static_cast<double>(driver.size());
+        state.counters["driver_p50_ms"] = percentile(driver, 0.5);
+        state.counters["driver_play_p50_ms"] = percentile(driverPlay, 0.5);
+        state.counters["driver_p99_ms"] = percentile(driver, 0.99);
+        state.counters["driver_mean_ms"] =
+            driver.empty() ? 0
+                           : std::accumulate(driver.begin(), driver.end(), 0.0) /
+                                 static_cast<double>(driver.size());
+        state.counters["changed_share"] =
+            changed.empty() ? 0 : share / static_cast<double>(changed.size());
+    }
     state.counters["start_ms"] = start;
     state.counters["peak_MiB"] = bench::peakMemoryMiB();
     state.counters["cores"] = static_cast<double>(reel::WorkerPool::usableCores());
 }
+// Arguments: the output's width (its height is 3/4 of it); 1: every tick paced; the window: 0
+// drawn in software, 1 composited where it changed, 2 composited whole (see the top).
 BENCHMARK(BM_PacedWalk)
-    ->ArgName("width")
-    ->Arg(1024)
-    ->Arg(2048)
+    ->ArgNames({"width", "paced", "window"})
+    ->Args({1024, 0, 0})
+    ->Args({2048, 0, 0})
+    ->Args({2048, 1, 0})
+    ->Args({2048, 1, 1})
+    ->Args({2048, 1, 2})
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
 

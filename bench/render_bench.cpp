@@ -1,8 +1,12 @@
 // Rendering one tick of a busy scene, against the 16.7 ms frame budget of a 60 Hz screen.
 // Steady state: the pictures are rasterised before timing starts, as they are after a scene's
-// first frame; the cold variant times that first frame.
+// first frame; the cold variant times that first frame. The direct variant draws the same
+// pictures where they are shown straight from their SVGs with the SVG library, the yardstick
+// of a cold frame (its tints left out, which flatters it a little).
 
 #include <benchmark/benchmark.h>
+#include <cairo.h>
+#include <librsvg/rsvg.h>
 
 #include <map>
 #include <memory>
@@ -30,14 +34,15 @@ std::string svg(int w, int h, const std::string& body) {
 // some faded.
 struct BusyScene {
     reel::Player player;
+    std::map<std::string, std::string> svgs;  // by asset
 
     BusyScene() : player(options()) {
         reel::test::MovieBuilder b("busy");
         std::vector<int> kinds;
         const char* fills[] = {"#e8463c", "#3a7bd5", "#ffd23f", "#6cc46a",
                                "#9b59b6", "#f39c12", "#1abc9c"};
-        std::map<std::string, std::string> svgs;
-        svgs["bg"] =
+        std::map<std::string, std::string> byId;
+        byId["bg"] =
             svg(1024, 768,
                 "<defs><linearGradient id='s' x2='0' y2='1'><stop offset='0' "
                 "stop-color='#5ab4f0'/><stop offset='1' stop-color='#dff3ff'/>"
@@ -48,7 +53,7 @@ struct BusyScene {
             std::string id = "p" + std::to_string(k);
             int size = 70 + 15 * k;
             kinds.push_back(b.picture(id, {-size / 2.0, -size / 2.0, double(size), double(size)}));
-            svgs[id] = svg(
+            byId[id] = svg(
                 size, size,
                 "<circle cx='" + std::to_string(size / 2) + "' cy='" + std::to_string(size / 2) +
                     "' r='" + std::to_string(size / 2 - 3) + "' fill='" + fills[k] +
@@ -91,8 +96,9 @@ struct BusyScene {
                     at[g][1]);
         }
         reel::Movie movie = *b.build(root)->def;
-        for (const auto& [id, bytes] : svgs) {
+        for (const auto& [id, bytes] : byId) {
             movie.assets["pictures/" + id + ".svg"] = std::make_shared<const std::string>(bytes);
+            svgs["pictures/" + id + ".svg"] = bytes;
         }
         auto prepared = reel::prepareMovie(std::make_shared<const reel::Movie>(movie), "busy");
         if (!prepared.movie || !player.startMain(reel::LoadedMoviePtr(prepared.movie)).empty()) {
@@ -148,6 +154,66 @@ void renderTick(benchmark::State& state, bool cold) {
         100 * rendering / (static_cast<double>(state.iterations()) * kBudgetSeconds);
 }
 
+// Every picture shown, drawn from its SVG by the SVG library through its matrix and opacity.
+void drawDirect(const reel::DisplayObject& o, cairo_t* cr, double alpha,
+                const std::map<std::string, RsvgHandle*>& handles) {
+    if (!o.visible() || !(alpha * o.alpha() > 0)) {
+        return;
+    }
+    cairo_save(cr);
+    const reel::Matrix m = o.localMatrix();
+    const cairo_matrix_t cm{m.a, m.b, m.c, m.d, m.tx, m.ty};
+    cairo_transform(cr, &cm);
+    if (const reel::Container* box = o.asContainer()) {
+        for (const auto& child : box->children()) {
+            drawDirect(*child, cr, alpha * o.alpha(), handles);
+        }
+    } else if (const auto* picture = dynamic_cast<const reel::Picture*>(&o)) {
+        const reel::Rect& b = picture->symbol().bounds;
+        const RsvgRectangle viewport{b.x, b.y, b.width, b.height};
+        const double a = alpha * o.alpha();
+        if (a < 1) {
+            cairo_push_group(cr);
+        }
+        rsvg_handle_render_document(handles.at(picture->symbol().asset), cr, &viewport, nullptr);
+        if (a < 1) {
+            cairo_pop_group_to_source(cr);
+            cairo_paint_with_alpha(cr, a);
+        }
+    }
+    cairo_restore(cr);
+}
+
+void BM_RenderBusyDirectSvg(benchmark::State& state) {
+    BusyScene scene;
+    const int width = static_cast<int>(state.range(0)), height = width * 3 / 4;
+    reel::FrameBuffer frame(width, height);
+    std::map<std::string, RsvgHandle*> handles;
+    for (const auto& [asset, bytes] : scene.svgs) {
+        handles[asset] = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(bytes.data()),
+                                                   bytes.size(), nullptr);
+    }
+    double rendering = 0;
+    int tick = 0;
+    for (auto _ : state) {
+        scene.animate(++tick, false);
+        rendering += bench::timeIteration(state, [&] {
+            cairo_t* cr = cairo_create(frame.surface());
+            cairo_set_source_rgb(cr, 1, 1, 1);
+            cairo_paint(cr);
+            cairo_scale(cr, width / 1024.0, width / 1024.0);
+            drawDirect(scene.player.stage(), cr, 1, handles);
+            cairo_destroy(cr);
+        });
+        benchmark::DoNotOptimize(frame.words());
+    }
+    for (auto& [asset, handle] : handles) {
+        g_object_unref(handle);
+    }
+    state.counters["pct_of_16.7ms"] =
+        100 * rendering / (static_cast<double>(state.iterations()) * kBudgetSeconds);
+}
+
 void BM_RenderBusyTick(benchmark::State& state) {
     renderTick(state, false);
 }
@@ -170,5 +236,11 @@ BENCHMARK(BM_RenderBusyFirstFrame)
     ->ArgNames({"width", "spin"})
     ->Args({1024, 0})
     ->Args({2048, 0})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderBusyDirectSvg)
+    ->ArgName("width")
+    ->Arg(1024)
+    ->Arg(2048)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

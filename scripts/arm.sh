@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The 64-bit ARM build: installs Debian's cross compiler, qemu user emulation and the arm64
 # libraries where missing, cross-builds reel, the app and the tests (preset `arm64`, in
-# build-arm64/), and runs the test suite under qemu, where the app reports "ARM" and the
-# scripts of tests/arm/ walk every topic to a quit by the back key or the background.
+# build-arm64/), and runs the test suite under qemu, where the app reports "ARM" and the walks
+# of tests/arm/walks.cmake go through every topic to a quit by the back key or the background.
 #
 # The app package is not built again for ARM: the native build's (build/package) is used, and
 # built first where it is missing. Arguments go to ctest (`-LE LABEL`, `-R REGEX`, ...). Prints
@@ -58,7 +58,7 @@ lib_build build-arm64 "the ARM build"
 step_done build
 
 status=0
-ctest --test-dir build-arm64 --output-on-failure -j"$jobs" "$@" | sed -E 's/ \.{3,} +/  /' || status=$?
+ctest --test-dir build-arm64 --output-on-failure -j"$jobs" "$@" | sed -u -E 's/ \.{3,} +/  /' || status=$?
 step_done test
 
 echo "arm.sh: $([ $status -eq 0 ] && echo passed || echo FAILED) in $((SECONDS - started)) s on $jobs cores:"

@@ -406,7 +406,7 @@ BED_HEAD = (95, 46)  # where a figure's head lies in a bed's picture
 BED_SIZE = (320, 236)
 
 
-def _bed_transform(who: str) -> tuple:
+def bed_transform(who: str) -> tuple:
     lay = layout(who)
     s = 0.55 * 54 / CAST[who].head
     return (BED_HEAD[0] - s * lay.cx, BED_HEAD[1] - s * lay.head_y, s)
@@ -415,7 +415,7 @@ def _bed_transform(who: str) -> tuple:
 def lying_person(who: str, mood: str = "") -> object:
     """A person sitting up in bed under a blanket, head on a pillow."""
     body, defs = person_body(who, mood)
-    tx, ty, sc = _bed_transform(who)
+    tx, ty, sc = bed_transform(who)
     s = [rect(10, 150, 300, 40, 10, fill="#d9c2a7"),  # bed frame
          line(30, 190, 30, 228) + line(290, 190, 290, 228),
          rect(16, 118, 292, 40, 14, fill="#ffffff"),  # mattress
@@ -496,7 +496,7 @@ def _standing_face(who: str) -> tuple:
 
 def _bed_face(who: str) -> tuple:
     lay = layout(who)
-    tx, ty, sc = _bed_transform(who)
+    tx, ty, sc = bed_transform(who)
     ox, oy = BED_SIZE[0] / 2, BED_SIZE[1] / 2
     eyes = [(tx + sc * x - ox, ty + sc * y - oy) for x, y in lay.eyes]
     return ((tx + sc * lay.cx - ox, ty + sc * lay.beak_y - oy), eyes, lay.eye_r, sc)
@@ -505,10 +505,16 @@ def _bed_face(who: str) -> tuple:
 UNICORN_FACE = ((-85, -6), [(-53, -40)], 8, 1.0)
 
 
-def _who_of(kind: str) -> tuple:
+def who_of(kind: str) -> tuple:
     """(who, pose) of a picture kind of the cast, or (None, None)."""
     if kind.endswith("_kirurg") and kind[:-7] in CAST:
         return kind[:-7], "masked"
+    if kind.endswith("_sover") and kind[:-6] in CAST:
+        return kind[:-6], "asleep"
+    if kind.endswith("_ligger") and kind[:-7] in CAST:
+        return kind[:-7], "flat"
+    if kind.endswith("_blomster") and kind[:-9] in CAST:
+        return kind[:-9], "standing"
     base = kind
     for mood in MOODS:
         if base.endswith(f"_{mood}"):
@@ -526,8 +532,8 @@ def face_of(kind: str) -> tuple | None:
     the mouth is None where the face has none to move."""
     if kind == "enhjoerning":
         return UNICORN_FACE, "enhjoerning"
-    who, pose = _who_of(kind)
-    if who is None:
+    who, pose = who_of(kind)
+    if who is None or pose in ("asleep", "flat"):  # asleep or lying down: no talking face
         return None
     if pose == "masked":  # the mask hides the beak: only the eyes blink
         face = _standing_face(who)

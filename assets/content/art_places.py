@@ -7,8 +7,11 @@ from __future__ import annotations
 import math
 
 from .art_people import in_scrubs, lying_flat, sleeping_in_bed, with_flowers
+from .art_things import cast_marks
 from .reel import STAGE_H, STAGE_W
-from .svg import INK, art, circle, ellipse, line, path, poly, radial, rect, star, text
+from . import art_ui
+from .svg import (INK, art, circle, ellipse, line, marked, path, poly, radial, rect,
+                  with_marks)
 
 W, H = STAGE_W, STAGE_H
 FLOOR_Y = 560
@@ -167,11 +170,21 @@ def _backdrop_body(name: str) -> str:
     return "".join(s)
 
 
+# Where each place's floor line lies (the floor runs from it to near the stage's bottom edge).
+FLOORS = {"krop": 600, "have": 480, "gang": 470}
+# The rooms of topics 1 to 3 are the backdrops of art_ui.
+THEMED = ("krop", "hospital", "stue", "nat")
+
+
 def place(name: str) -> object:
-    return art(f"place_{name}", W, H, _backdrop_body(name), anchor="topleft")
+    """The backdrop of a place, marking its floor: where figures and furniture stand."""
+    y = FLOORS.get(name, FLOOR_Y)
+    floor = {"floor": (0, y, W, H - 16 - y)}
+    if name in THEMED:
+        return with_marks(art_ui.backdrop(name), key=f"place_{name}", marks={
+            "floor": (0, y, W, H - 16 - y)})
+    return art(f"place_{name}", W, H, _backdrop_body(name), anchor="topleft", marks=floor)
 
-
-# -- props ---------------------------------------------------------------------------------
 
 def chair() -> object:
     s = [rect(20, 10, 180, 150, 30, fill="#90be6d"), rect(10, 120, 200, 60, 20, fill="#a7c957"),
@@ -428,10 +441,6 @@ def zzz() -> object:
     return art("zzz", 120, 100, s)
 
 
-def star_sparkle() -> object:
-    return art("sparkle", 60, 60, poly(star(30, 30, 26, 10), fill="#ffe066", width=4))
-
-
 PROPS = {
     "stol": chair, "bakke": tray, "roer_arm": tube_arm, "sporprik": lambda: dot(key="sporprik"),
     "plaster": plaster, "kamera_stativ": camera_stand, "kamera_hoved": camera_head,
@@ -448,9 +457,37 @@ PROPS = {
     "aare_roed": lambda: vessel("aare_roed", "#e63946", "M5,22 C20,10 40,6 52,8", 60, 30),
     "aare_blaa": lambda: vessel("aare_blaa", "#4361ee", "M5,8 C24,14 44,10 72,4", 80, 24),
     "urinleder": lambda: vessel("urinleder", "#ffd166", "M4,4 C18,20 34,24 56,22", 62, 30),
-    "zzz": zzz, "stjerne": star_sparkle, "tisdraabe": lambda: dot("#ffe066", 9, "tisdraabe"),
+    "zzz": zzz, "tisdraabe": lambda: dot("#ffe066", 9, "tisdraabe"),
     "blodprik": lambda: dot("#ef476f", 9, "blodprik"),
     "kiro_ligger": lambda: lying_flat("kiro"), "kiro_sover": lambda: sleeping_in_bed("kiro"),
     "mor_blomster": lambda: with_flowers("mor"), "laege_kirurg": lambda: in_scrubs("laege"),
     "sygep_kirurg": lambda: in_scrubs("sygep"),
 }
+
+
+# What stands, rests and joins where, in each drawing's own units (as art_things.MARKS).
+MARKS = {
+    "stol": {"feet": (110, 218), "seat": (20, 120, 180, 2)},
+    "bakke": {"feet": (110, 214), "top": (10, 60, 200, 2)},
+    "roer_arm": {"base": (4, 40)},
+    "kamera_stativ": {"feet": (43, 420), "bed": (40, 300, 500, 2)},
+    "nyre_skaerm": {"base": (160, 250)},
+    "bord": {"feet": (200, 168), "top": (10, 10, 380, 2)},
+    "morgenmad": {"base": (110, 58)},
+    "pilleaeske": {"base": (96, 70)},
+    "kande": {"base": (55, 120)},
+    "telefon": {"base": (70, 100)},
+    "bamse": {"feet": (60, 166), "base": (60, 166)},
+    "chips": {"base": (55, 120)}, "poelse": {"base": (81, 64)}, "aeble": {"base": (50, 100)},
+    "gulerod": {"base": (25, 120)}, "is": {"base": (45, 130), "grip": (45, 110)},
+    "seng": {"feet": (180, 250), "bed": (10, 150, 340, 2)},
+    "drop": {"feet": (60, 302), "outlet": (62, 140)},
+    "tavle": {"feet": (170, 370)},
+    "maalebaeger": {"base": (40, 90), "grip": (40, 50)},
+    "bil": {"feet": (160, 170)},
+}
+
+
+def prop(kind: str) -> object:
+    a = cast_marks(kind, PROPS[kind]())
+    return marked(a, MARKS.get(kind, {}), is_=a.is_ or kind)

@@ -5,9 +5,10 @@ from __future__ import annotations
 
 import math
 
-from .art_people import CAST, MOODS, lying_person, person, unicorn
-from .svg import (INK, art, circle, ellipse, line, path, poly, radial, rect, star,
-                  text)
+from .art_people import (BED_SIZE, CAST, FEET, MOODS, bed_transform, face_of, layout,
+                         lying_person, person, unicorn, who_of)
+from .svg import (INK, art, circle, ellipse, line, marked, path, poly, radial, rect, star,
+                  text, with_marks)
 
 
 def kidneys():
@@ -23,9 +24,7 @@ def kidneys():
 
 
 def bladder():
-    s = [path("M60,4 L66,40", stroke="#ffd166", width=7),
-         path("M120,4 L114,40", stroke="#ffd166", width=7),
-         path("M90,30 C140,30 160,80 150,116 C140,154 110,168 90,168 C70,168 40,154 30,116 "
+    s = [path("M90,30 C140,30 160,80 150,116 C140,154 110,168 90,168 C70,168 40,154 30,116 "
               "C20,80 40,30 90,30 Z", fill="#ffe066"),
          path("M50,110 C60,140 90,150 120,136", stroke="#fff3b0", width=8),
          path("M90,168 L90,196", width=8)]
@@ -33,19 +32,48 @@ def bladder():
 
 
 def blood_pressure():
-    s = [rect(10, 60, 110, 64, 18, fill="#4f9de8"),
-         rect(28, 76, 74, 32, 10, fill="#a0c4ff", width=4),
-         path("M120,92 C140,92 140,130 160,130", width=6),
-         circle(172, 84, 48, fill="#ffffff")]
+    """The blood pressure gauge on a rolling stand; its hose goes to the cuff (`manchet`)."""
+    s = [line(70, 110, 70, 280, width=8),
+         rect(30, 276, 80, 14, 6, fill="#adb5bd"),
+         circle(40, 292, 7, fill="#6c757d", width=3), circle(100, 292, 7, fill="#6c757d", width=3),
+         circle(70, 62, 52, fill="#ffffff")]
     for i in range(9):
         a = math.radians(200 + i * 17.5)
-        s.append(line(172 + 36 * math.cos(a), 84 + 36 * math.sin(a),
-                      172 + 44 * math.cos(a), 84 + 44 * math.sin(a), width=4))
-    s.append(line(172, 84, 200, 60, stroke="#e63946", width=6))
-    s.append(circle(172, 84, 7, fill=INK, width=0))
-    s.append(ellipse(80, 160, 30, 16, fill="#4f9de8"))
-    s.append(path("M110,160 C140,160 150,150 160,130", width=5))
-    return art("blood_pressure", 230, 184, "".join(s))
+        s.append(line(70 + 38 * math.cos(a), 62 + 38 * math.sin(a),
+                      70 + 46 * math.cos(a), 62 + 46 * math.sin(a), width=4))
+    s += [line(70, 62, 98, 38, stroke="#e63946", width=6), circle(70, 62, 7, fill=INK, width=0),
+          rect(118, 56, 14, 14, 4, fill="#4f9de8", width=3)]
+    return art("blood_pressure", 140, 300, "".join(s))
+
+
+def cuff():
+    """The soft cuff that goes round an arm, its hose's end at its left."""
+    s = [rect(8, 6, 64, 34, 12, fill="#4f9de8"), rect(20, 14, 40, 18, 8, fill="#a0c4ff", width=3),
+         circle(8, 23, 6, fill="#adb5bd", width=3)]
+    return art("cuff", 80, 46, "".join(s))
+
+
+def gel():
+    """A blob of cold gel on the skin."""
+    return art("gel", 48, 30, ellipse(24, 15, 21, 11, fill="#c5f6fa", width=3, opacity=0.9)
+               + ellipse(17, 11, 6, 3, fill="#ffffff", width=0))
+
+
+def heart():
+    """The heart, which sends the blood on to the kidneys (two vessels at its bottom)."""
+    d = "M45,72 C20,56 6,40 8,24 C10,10 26,4 36,12 C40,15 43,19 45,23 C47,19 50,15 54,12 " \
+        "C64,4 80,10 82,24 C84,40 70,56 45,72 Z"
+    return art("heart", 90, 80, path(d, fill="#e63946") + path("M22,24 Q26,16 34,16",
+                                                                stroke="#ff8787", width=5))
+
+
+def bladder_poster():
+    """A picture of the bladder on the wall, as the ultrasound shows it."""
+    s = [rect(6, 6, 168, 150, 14, fill="#1d3557"),
+         f'<g transform="translate(50,20) scale(0.45)">'
+         + path("M90,30 C140,30 160,80 150,116 C140,154 110,168 90,168 C70,168 40,154 30,116 "
+                "C20,80 40,30 90,30 Z", fill="#ffe066") + "</g>"]
+    return art("bladder_poster", 180, 162, "".join(s))
 
 
 def ultrasound():
@@ -121,16 +149,6 @@ def tracer_ball():
     for x, y, r in ((18, 20, 12), (124, 30, 9), (120, 118, 11), (14, 112, 8)):
         s.append(poly(star(x, y, r, r / 2.4, 4), fill="#ffffff", width=3))
     return art("tracer_ball", 140, 140, "".join(s), defs)
-
-
-def gamma_camera():
-    s = [rect(14, 20, 34, 190, 10, fill="#ced4da"),
-         rect(40, 30, 170, 90, 18, fill="#e9ecef"),
-         rect(60, 104, 130, 24, 8, fill="#adb5bd"),
-         circle(80, 70, 14, fill="#90e0ef"), rect(110, 56, 80, 28, 8, fill="#ffffff", width=4),
-         rect(30, 170, 200, 26, 10, fill="#ffffff"),
-         rect(50, 194, 14, 30, fill="#ced4da"), rect(196, 194, 14, 30, fill="#ced4da")]
-    return art("gamma_camera", 240, 230, "".join(s))
 
 
 def toy_box():
@@ -304,20 +322,97 @@ def globe_back():
     return art("globe_back", 220, 220, "".join(s))
 
 
-def half_disc(key, side, fill, letter):
-    if side == "left":
-        d = "M100,10 A90,90 0 0 0 100,190 Z"
-        tx = 62
-    else:
-        d = "M100,10 A90,90 0 0 1 100,190 Z"
-        tx = 138
-    return art(key, 200, 200, path(d, fill=fill) + text(tx, 118, letter, size=56, fill="#ffffff"))
+def _half(side: str) -> str:
+    return ("M100,10 A90,90 0 0 0 100,190 Z" if side == "left"
+            else "M100,10 A90,90 0 0 1 100,190 Z")
+
+
+def half_disc(key, side, fill, icon):
+    """One half of the ball of the two kinds of dialysis, with a picture of where it happens:
+    the machine at the hospital, or the bag at home at night."""
+    x = 55 if side == "left" else 145
+    if icon == "machine":
+        mark = (rect(x - 26, 62, 52, 76, 10, fill="#dfe7fd", width=4)
+                + rect(x - 18, 72, 36, 22, 4, fill="#90e0ef", width=3)
+                + circle(x - 10, 112, 6, fill="#ffffff", width=3)
+                + circle(x + 10, 112, 6, fill="#ffffff", width=3)
+                + path(f"M{x - 26},90 C{x - 40},100 {x - 40},130 {x - 30},150", stroke="#e63946",
+                       width=5))
+    else:  # the bag by a bed under the moon
+        mark = (circle(x + 14, 52, 12, fill="#ffe066", width=0)
+                + circle(x + 20, 48, 11, fill=fill, width=0)
+                + rect(x - 20, 64, 30, 40, 10, fill="#cfefff", width=4)
+                + path(f"M{x - 5},104 C{x - 5},124 {x + 10},128 {x + 18},136", stroke="#e7f5ff",
+                       width=5)
+                + rect(x - 30, 132, 60, 18, 6, fill="#ffffff", width=4))
+    return art(key, 200, 200, path(_half(side), fill=fill) + mark)
+
+
+def veil(key, side):
+    """A dim wash over one half of the ball: the half lights up when its veil goes."""
+    return art(key, 200, 200, path(_half(side), fill="#2b2d42", width=0, opacity=0.55))
+
+
+AGES = {"kiro": "child", "fimme": "child", "sygep": "adult", "laege": "adult", "far": "adult",
+        "mor": "adult", "dietist": "adult", "pello": "mascot", "enhjoerning": "toy"}
+
+
+def cast_marks(kind: str, pic) -> object:
+    """A picture of the cast with the marks the staging and the talking use, from the cast's
+    own layout (art_people): eyes (x, y, r, scale), mouth (x, y, scale), face, feet, hand and
+    where a tube goes in (chest, arm, belly), all around the picture's origin."""
+    face = face_of(kind)
+    who, pose = who_of(kind)
+    if kind == "enhjoerning":
+        who, pose = "enhjoerning", "unicorn"
+    if face is None and pose is None:
+        return pic
+    marks = {}
+    if face is not None:
+        mouth, eyes, r, sc = face[0]
+        marks["eye_l"] = (*eyes[0], r, sc)
+        if len(eyes) > 1:
+            marks["eye_r"] = (*eyes[1], r, sc)
+        if mouth is not None:
+            marks["mouth"] = (*mouth, sc)
+    if who == "enhjoerning":
+        marks.update(face=(-99, -70, 80, 72), feet=(15, 100))
+    elif pose in ("standing", "masked"):
+        lay, f = layout(who), CAST[who]
+        ox, oy = lay.origin
+        rx, ry = f.body
+        cx, by = lay.cx - ox, lay.body_y - oy
+        # Pello's head is the top of its round body: its face is the upper half of the ball.
+        head = (cx - f.head, lay.head_y - oy - f.head, 2 * f.head, 2 * f.head) if f.head else (
+            cx - rx * 0.75, by - ry, rx * 1.5, ry)
+        marks.update(face=head, feet=(cx, FEET), hand=(cx + rx - 8, by + 10), arm=(cx + rx - 6, by - 4),
+                     chest=(cx, by - ry * 0.45), belly=(cx, by + ry * 0.3))
+    elif pose in ("bed", "asleep"):
+        lay, f = layout(who), CAST[who]
+        tx, ty, sc = bed_transform(who)
+        ox, oy = BED_SIZE[0] / 2, BED_SIZE[1] / 2
+        hx, hy = tx + sc * lay.cx - ox, ty + sc * lay.head_y - oy
+        rx, ry = f.body
+        by = ty + sc * lay.body_y - oy
+        marks.update(face=(hx - sc * f.head, hy - sc * f.head, 2 * sc * f.head, 2 * sc * f.head),
+                     feet=(0, 113), chest=(hx, by - sc * ry * 0.55),
+                     arm=(tx + sc * (lay.cx - rx + 8) - ox, by), hand=(hx - 34, by + 4),
+                     belly=(hx + 60, by + 10))
+    elif pose == "flat":
+        lay, f = layout(who), CAST[who]
+        sc = 0.9 * 240 / max(240, lay.height)
+        hx = 20 + sc * lay.head_y - 160
+        marks.update(face=(hx - sc * f.head, 20 - sc * f.head, 2 * sc * f.head,
+                           2 * sc * f.head), back=(0, 91), arm=(hx + 40, 20 + sc * f.body[0]))
+    data = {"age": AGES.get(who, "")}
+    return with_marks(pic, key=pic.key, is_=who, marks=marks, **data)
 
 
 THINGS = {
     "nyrer": kidneys, "blaere": bladder, "blodtryk": blood_pressure, "ultralyd": ultrasound,
+    "manchet": cuff, "gele": gel, "hjerte": heart, "blaere_plakat": bladder_poster,
     "dialysemaskine": dialysis_machine, "natmaskine": night_machine, "cvk": catheter,
-    "tyggegummi": chewing_gum, "bold": ball, "sporkugle": tracer_ball, "kamera": gamma_camera,
+    "tyggegummi": chewing_gum, "bold": ball, "sporkugle": tracer_ball,
     "legekasse": toy_box, "glas": glass, "sommerfugl": butterfly, "fisk": fish, "drage": kite,
     "plakat": poster, "billede": framed_picture, "kuffert": suitcase, "snor": call_cord,
     "bog": book, "maske": mask, "skaerm": monitor, "tv": television, "enhjoerning": unicorn,
@@ -333,6 +428,38 @@ for _who in CAST:
         THINGS[f"{_who}_seng_{_mood}"] = lambda who=_who, mood=_mood: lying_person(who, mood)
 
 
+# What stands, rests and joins where, in each drawing's own units (see svg.Art.marks): `feet`
+# on the floor, `base` on a top, `top` a surface things rest on, `seat` and `bed` where
+# people sit and lie, `port_*` where tubes meet a machine, `hang` and `hook` for bags.
+MARKS = {
+    "nyrer": {"port_bl": (86, 88), "port_br": (154, 88), "port_ul": (114, 176),
+              "port_ur": (126, 176)},
+    "blaere": {"port_l": (84, 32), "port_r": (96, 32)},
+    "hjerte": {"port_l": (30, 60), "port_r": (60, 60)},
+    "blodtryk": {"feet": (70, 296), "port": (131, 63)},
+    "manchet": {"base": (40, 23), "port": (4, 23)},
+    "gele": {"base": (24, 15)},
+    "blaere_plakat": {},
+    "dialysemaskine": {"feet": (100, 264), "port_ud": (24, 116), "port_ind": (24, 150)},
+    "natmaskine": {"feet": (110, 192), "base": (110, 190), "port": (8, 148)},
+    "cvk": {"base": (20, 142)},
+    "tyggegummi": {"base": (89, 112)},
+    "bold": {"feet": (70, 134), "base": (70, 134)},
+    "sporkugle": {"base": (70, 126)},
+    "legekasse": {"feet": (110, 158), "base": (110, 158)},
+    "glas": {"base": (50, 128)},
+    "kuffert": {"feet": (100, 152)},
+    "bog": {"base": (90, 130), "grip": (90, 70)},
+    "maske": {"grip": (150, 150)},
+    "skaerm": {"base": (100, 166)},
+    "tv": {"base": (110, 188)},
+    "sofa": {"feet": (150, 180), "seat": (50, 96, 200, 2)},
+    "spilleskab": {"feet": (110, 252)},
+    "ultralyd": {"feet": (115, 196)},
+}
+
+
 def thing(kind: str):
-    return THINGS[kind]()
+    a = cast_marks(kind, THINGS[kind]())
+    return marked(a, MARKS.get(kind, {}), is_=a.is_ or kind)
 

@@ -1,16 +1,14 @@
-"""Pieces every scene movie shares: the root timeline, narration with subtitles, glows,
-invisible buttons and the little animations of tappable things."""
+"""Pieces every scene movie shares: the root timeline and its title, glows, invisible buttons
+and the little bounce of a tapped thing."""
 
 from __future__ import annotations
 
 from . import art_ui
 from .catalogue import position
-from .reel import Clip, Movie, key
-from .speech import NARRATOR, Sound, Speech
+from .reel import FRAME_RATE, Clip, Movie, key
 from .svg import art, rect
 
 ROOT_FRAMES = 10
-GAP = 10  # frames of silence between two sentences of a narration
 MIN_HIT = 88  # smallest side of a button's hit area, in stage units
 
 def scene_movie(scene: str) -> Movie:
@@ -45,62 +43,34 @@ def finish_root(m: Movie, subtitle: str, main: Clip, main_name: str | None = "fi
     # binds that frame (a movie looked at on its own).
     root.stop(ROOT_FRAMES)
 
-class Narration:
-    """Sentences spoken one after another, each a frame sound of one clip."""
+# A glow breathes gently at first; after INVITE_AFTER it grows larger and slower, to invite a
+# child who has not tapped yet (with no sound: a sound outside a hotspot's own would play over
+# the others). The glow's clip plays on by itself from the set-up frame and then keeps to its
+# inviting part.
+GLOW_PERIOD = 36
+INVITE_AFTER = 10 * FRAME_RATE
+INVITE_PERIOD = 60
 
-    def __init__(self, m: Movie, speech: Speech, sentences: list, voice=NARRATOR,
-                 start: int = 1, tag: str = "fortaelling"):
-        self.sounds: list = []
-        self.timing: list = []  # (first frame, last frame, sentence)
-        frame = start
-        for i, sentence in enumerate(sentences):
-            snd: Sound = speech.say(sentence, voice)
-            cls = m.sound(f"{m.name}_{tag}{i + 1}_lyd", snd)
-            self.sounds.append((frame, cls))
-            self.timing.append((frame, frame + snd.frames - 1, sentence))
-            frame += snd.frames + GAP
-        self.end = frame - GAP  # first frame after the last sentence
-
-    def attach(self, clip: Clip) -> None:
-        for frame, cls in self.sounds:
-            clip.sound(frame, cls)
-
-    def captions(self, clip: Clip, last_frame: int, y_top: float = 78) -> None:
-        """Shows each sentence as a subtitle under the title while it is spoken."""
-        for first, last, sentence in self.timing:
-            if first > last_frame:
-                break
-            cap = art_ui.caption(sentence)
-            clip.place(cap, frames=(first, min(last_frame, last + GAP // 2)), x=512,
-                       y=y_top + cap.bounds[3] / 2, taps=False)
-
-def narration_clip(m: Movie, narration: Narration, frames: int | None = None,
-                   cls: str | None = None) -> Clip:
-    """A narration clip `lyd`: its sounds, running a little past the last one, then a stop."""
-    length = frames or narration.end + 12
-    if length < narration.end:
-        raise ValueError(f"{m.name}: narration of {narration.end} frames in a "
-                         f"{length}-frame clip")
-    clip = m.clip("lyd", length, cls)
-    narration.attach(clip)
-    clip.stop(length)
-    return clip
-
-def require_before(m: Movie, narration: Narration, frame: int, what: str) -> None:
-    if narration.end >= frame:
-        raise ValueError(f"{m.name}: narration runs to frame {narration.end}, past {what} "
-                         f"at {frame}; shorten its text")
 
 def glow_clip(m: Movie) -> Clip:
-    """A soft halo that breathes; one symbol serves every glow of a movie."""
+    """A soft halo that breathes, then invites; one symbol serves every glow of a movie."""
     existing = m.symbols.get("glow")
     if isinstance(existing, Clip):
         return existing
-    g = m.clip("glow", 36)
+    calm = -(-INVITE_AFTER // GLOW_PERIOD) * GLOW_PERIOD  # whole breaths
+    g = m.clip("glow", calm + INVITE_PERIOD)
     pic = art_ui.glow(200)
-    g.place(pic, keys=[key(1, s=0.92, a=0.7, tween=True), key(18, s=1.08, a=1.0, tween=True),
-                       key(36, s=0.92, a=0.7)], taps=False)
+    keys = []
+    for f in range(1, calm + 1, GLOW_PERIOD):
+        keys += [key(f, s=0.92, a=0.7, tween=True),
+                 key(f + GLOW_PERIOD // 2 - 1, s=1.08, a=1.0, tween=True)]
+    half = INVITE_PERIOD // 2
+    keys += [key(calm + 1, s=0.92, a=0.75, tween=True), key(calm + half, s=1.3, a=1.0, tween=True),
+             key(calm + INVITE_PERIOD, s=0.92, a=0.75)]
+    g.place(pic, keys=keys, taps=False)
+    g.goto_play(calm + INVITE_PERIOD, calm + 1)
     return g
+
 
 def place_glow(clip: Clip, m: Movie, name: str, frames: tuple, x: float, y: float,
                size: float, visible: bool = True) -> None:
@@ -149,18 +119,3 @@ def wiggle_keys(first: int, last: int, period: int = 16, amount: float = 0.08,
         i += 1
     keys.append(key(last, 0, 0, s=1.0, r=0))
     return keys
-
-def walk_keys(first: int, last: int, x0: float, x1: float, y: float, step: int = 12,
-              hop: float = 12.0) -> list:
-    """Keys of a figure walking from x0 to x1, hopping a little on every step."""
-    keys = []
-    n = max(1, (last - first) // step)
-    for i in range(n + 1):
-        f = first + round(i * (last - first) / n)
-        x = x0 + (x1 - x0) * i / n
-        keys.append(key(f, x, y - (hop if i % 2 else 0), tween=i < n))
-    return keys
-
-def appear_keys(first: int, x: float, y: float, fall: float = 60, length: int = 18) -> list:
-    """Keys of something dropping into place and fading in."""
-    return [key(first, x, y - fall, a=0.0, tween=True), key(first + length, x, y, a=1.0)]

@@ -8,7 +8,9 @@ small or in the way of a control, naming the scene and the object.
 
 from __future__ import annotations
 
+from . import art_ui
 from .reel import STAGE_H, STAGE_W
+from .svg import with_marks
 from .shell_movie import CLOSE, LEFT_ARROW, MASCOT, MASCOT_BOB, RIGHT_ARROW
 
 MIN_TAP = 88  # smallest side of a tap target
@@ -94,8 +96,14 @@ class Layout:
 
     def __init__(self, scene: str, strict: bool = True):
         self.scene = scene
-        self.strict = strict  # False: record only (scenes not yet laid out by a storyboard)
+        self.strict = strict  # False: faults are only collected (a scene being laid out)
         self.items: list = []  # (name, rect, first, last, is_text)
+        self.faults: list = []
+
+    def fault(self, message: str) -> None:
+        if self.strict:
+            raise ValueError(message)
+        self.faults.append(message)
 
     def add(self, name: str, r: tuple, first: int, last: int, text: bool = False,
             tap: bool = False, above: bool = False) -> None:
@@ -108,9 +116,8 @@ class Layout:
                     if t and overlap(r, o) and not (l < first or last < f):
                         raise ValueError(f"{self.scene}: {name} on frames {first}..{last} "
                                          f"covers the text {other}")
-        except ValueError:
-            if self.strict:
-                raise
+        except ValueError as e:
+            self.fault(str(e))
         self.items.append((name, r, first, last, text))
 
     def _check(self, name, r, first, last, text, tap) -> None:
@@ -127,9 +134,68 @@ class Layout:
                 if t and overlap(r, o) and not (l < first or last < f):
                     raise ValueError(f"{where} overlaps the text {other} ({_fmt(r)}, {_fmt(o)})")
 
+    def must_clear(self, name: str, r: tuple, others: list, first: int, last: int) -> None:
+        """A text that must leave `others` (faces, what its line is about) uncovered."""
+        for o in others:
+            if overlap(r, o):
+                self.fault(f"{self.scene}: {name} on frames {first}..{last} covers a face or "
+                           f"what it is about ({_fmt(r)}, {_fmt(o)})")
+                return
+
     def texts_at(self, first: int, last: int) -> list:
         return [r for _, r, f, l, t in self.items if t and not (l < first or last < f)]
 
 
 def _fmt(r: tuple) -> str:
     return "x {:.0f} y {:.0f} w {:.0f} h {:.0f}".format(*r)
+
+
+BUBBLE_WIDTHS = (340, 400, 460, 540)
+
+
+def bubble_at(lay: Layout, content: str, head: tuple, frames: tuple, avoid: list = (),
+              data: dict | None = None, size: int = 28, extra_taken: list = ()) -> tuple:
+    """(bubble picture, x, y of its tail tip, stage rectangle) for a line said by whoever has
+    `head`: above it, or above and beside it; clear of the shell's controls, of the other texts
+    shown meanwhile and of everything in `avoid` (faces, the speaker, what the line is about).
+    `data` is what the bubble tells the content check (who says it, about what)."""
+    cx = head[0] + head[2] / 2
+    best = None
+    for width in BUBBLE_WIDTHS:
+        for tail in ("down",):  # above the speaker (never over its body)
+            bub = art_ui.bubble(content, width, size, tail=tail)
+            w, h = bub.bounds[2], bub.bounds[3]
+            cy = head[1] - h / 2 - 4 if tail == "down" else head[1] + head[3] + h / 2 + 4
+            taken = (lay.texts_at(*frames) + list(avoid) + list(extra_taken)
+                     + [(0, 0, STAGE_W, TITLE_BAND)])
+            spot = free_spot((w, h), (cx, cy), taken)
+            if spot is None:
+                continue
+            # The tail points at the head: a bubble above it has its tail down, below it up.
+            above = spot[1] + h / 2 <= head[1] + head[3] * 0.6
+            if (tail == "down") != above:
+                continue
+            score = (spot[0] - cx) ** 2 + (spot[1] - cy) ** 2 + width * 2
+            if best is None or score < best[0]:
+                best = (score, bub, spot, tail)
+        if best is not None and best[0] < 40000:
+            break
+    if best is None:
+        lay.fault(f"{lay.scene}: no room for the bubble {content!r} on frames "
+                  f"{frames[0]}..{frames[1]}")
+        bub = art_ui.bubble(content, BUBBLE_WIDTHS[1], size, tail="down")
+        spot = (min(max(cx, bub.bounds[2] / 2 + 10), STAGE_W - bub.bounds[2] / 2 - 10),
+                max(head[1] - bub.bounds[3] / 2, TITLE_BAND + bub.bounds[3] / 2))
+        best = (0, bub, spot, "down")
+    _, bub, (sx, sy), tail = best
+    h = bub.bounds[3]
+    x = sx  # the tail tip lies under (or over) the bubble's middle
+    y = sy + h / 2 if tail == "down" else sy - h / 2
+    if data:
+        bub = with_marks(bub, key=f"{bub.key}_{_short(data)}", **data)
+    return bub, x, y, placed(bub.bounds, x, y)
+
+
+def _short(data: dict) -> str:
+    import hashlib
+    return hashlib.sha1(repr(sorted(data.items())).encode()).hexdigest()[:6]

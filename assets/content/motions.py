@@ -1,13 +1,13 @@
-"""Small animations that show what a line describes: something flowing along a tube, a level
-rising or falling, a wheel turning. Each returns (clip, bounds): a looping clip to place on the
-picture, and the rectangle it covers around its origin (for the layout)."""
+"""Small animations that show what a line describes: something flowing along a tube, a bag
+emptying or a belly filling. A motion is a function (m, ctx) -> (clip, bounds): a clip to place
+on the picture, and the rectangle it covers around its origin (for the layout)."""
 
 from __future__ import annotations
 
 import math
 
-from .reel import Clip, key
-from .svg import art, circle, fmt, path, rect
+from .reel import key
+from .svg import art, circle, fmt, path, with_marks
 
 
 def _along(points: list, f: float) -> tuple:
@@ -29,20 +29,24 @@ def _box(points: list, pad: float) -> tuple:
             max(ys) - min(ys) + 2 * pad)
 
 
-def tube(name: str, points: list, colour: str, width: float = 14) -> tuple:
-    """A tube along `points` (drawn, still), in stage coordinates relative to the origin."""
+def tube(name: str, points: list, colour: str, width: float = 14, is_: str | None = None) -> tuple:
+    """A tube along `points` (drawn, still), in stage coordinates relative to the origin. It
+    marks its two ends (`end1`, `end2`), which must meet what it joins."""
     x, y, w, h = _box(points, width)
     d = "M" + " L".join(f"{fmt(px - x)},{fmt(py - y)}" for px, py in points)
     body = (path(d, stroke="#3b3552", width=width + 6) + path(d, stroke=colour, width=width))
-    return art(f"tube_{name}", w, h, body, origin=(-x, -y)), (x, y, w, h)
+    (ax, ay), (bx, by) = points[0], points[-1]
+    marks = {"end1": (ax - x, ay - y), "end2": (bx - x, by - y)}
+    return (art(f"tube_{name}", w, h, body, origin=(-x, -y), marks=marks, is_=is_),
+            (x, y, w, h))
 
 
 def flow(m, name: str, points: list, colour: str, dots: int = 6, period: int = 72,
-         r: float = 7) -> tuple:
+         r: float = 7, is_: str | None = None) -> tuple:
     """Drops of `colour` travelling along `points` for ever, one full way every `period` frames."""
     c = m.clip(f"flow_{name}", period)
-    drop = art(f"drop_{colour.strip('#')}_{int(r)}", 2 * r + 4, 2 * r + 4,
-               circle(r + 2, r + 2, r, fill=colour, width=3))
+    drop = art(f"drop_{colour.strip('#')}_{int(r)}" + (f"_{is_}" if is_ else ""), 2 * r + 4,
+               2 * r + 4, circle(r + 2, r + 2, r, fill=colour, width=3), is_=is_)
     steps = 12
     for i in range(dots):
         keys = []
@@ -57,51 +61,22 @@ def flow(m, name: str, points: list, colour: str, dots: int = 6, period: int = 7
     return c, _box(points, r + 2)
 
 
-def level(m, name: str, w: float, h: float, colour: str, keys_at: list) -> tuple:
-    """A liquid `w` wide whose height follows `keys_at` [(frame, fraction 0..1)] and then holds;
-    the origin is the middle of its bottom edge."""
-    frames = max(f for f, _ in keys_at)
-    c = m.clip(f"level_{name}", frames)
-    liquid = art(f"liquid_{name}", w, h, rect(0, 0, w, h, 10, fill=colour, width=0),
-                 anchor="bottom")
-    ks = [key(f, 0, 0, sx=1.0, sy=max(0.001, v), tween=i < len(keys_at) - 1)
-          for i, (f, v) in enumerate(keys_at)]
-    c.place(liquid, keys=ks)
-    c.stop(frames)
-    return c, (-w / 2, -h, w, h)
-
-
-def turn(m, name: str, pic, period: int = 48) -> tuple:
-    """Picture `pic` turning round its origin, once every `period` frames."""
-    c = m.clip(f"turn_{name}", period)
-    c.place(pic, keys=[key(1, r=0, tween=True), key(period, r=360 * (period - 1) / period)])
-    return c, pic.bounds
-
-
-def pulse(m, name: str, pic, period: int = 36, amount: float = 0.08) -> tuple:
-    """Picture `pic` growing and shrinking a little, for ever."""
-    c = m.clip(f"pulse_{name}", period)
-    c.place(pic, keys=[key(1, s=1.0, tween=True), key(period // 2, s=1 + amount, tween=True),
-                       key(period, s=1.0)])
-    x, y, w, h = pic.bounds
-    g = 1 + amount
-    return c, (x * g, y * g, w * g, h * g)
-
-
-def pipes(name: str, lines: list) -> object:
-    """A motion (for a storyboard Prop) of tubes with something flowing in each: `lines` holds
-    (points, tube colour, drop colour, frames for one way). Placed at 0, 0: points are stage
-    coordinates."""
+def pipes(name: str, lines: list, is_: str | None = None) -> object:
+    """A motion (for a storyboard actor) of tubes with something flowing in each: `lines` holds
+    (points, tube colour, drop colour, frames for one way[, width]). Placed at 0, 0: points are
+    stage coordinates."""
 
     def make(m, ctx):
         clip = m.clip(f"pipes_{name}", ctx.length)
         boxes = []
-        for i, (pts, tube_colour, drop_colour, period) in enumerate(lines):
-            pic, box = tube(f"{name}{i}", pts, tube_colour, 16)
+        for i, (pts, tube_colour, drop_colour, period, *width) in enumerate(lines):
+            w = width[0] if width else 16
+            pic, box = tube(f"{name}{i}", pts, tube_colour, w, is_=is_ or name)
             clip.place(pic)
-            drops, _ = flow(m, f"{name}{i}", pts, drop_colour, dots=max(3, period // 16),
-                            period=period, r=8)
-            clip.place(drops)
+            if drop_colour:  # air in a hose: nothing to see flowing
+                drops, _ = flow(m, f"{name}{i}", pts, drop_colour, dots=max(3, period // 16),
+                                period=period, r=max(4, w / 2), is_=is_ or name)
+                clip.place(drops)
             boxes.append(box)
         clip.stop(ctx.length)
         return clip, union(boxes)
@@ -126,7 +101,8 @@ def changing(name: str, pic, steps) -> object:
         ks = sorted({f: v for f, v in steps(ctx)}.items())
         if ks[0][0] != 1:
             ks.insert(0, (1, ks[0][1]))
-        clip.place(pic, keys=[key(min(f, ctx.length), 0, 0, sx=1.0, sy=max(0.02, v),
+        shown = with_marks(pic, key=f"{pic.key}_{ctx.is_}", is_=ctx.is_) if ctx.is_ else pic
+        clip.place(shown, keys=[key(min(f, ctx.length), 0, 0, sx=1.0, sy=max(0.02, v),
                                   tween=i < len(ks) - 1) for i, (f, v) in enumerate(ks)])
         clip.stop(ctx.length)
         return clip, pic.bounds

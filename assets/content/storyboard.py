@@ -1,298 +1,600 @@
-"""Storyboards: a scene's introduction told as beats, and the generator that times and draws it.
+"""Storyboards: every scene told as data, and the generator that times and draws it.
 
-A Story is a place (a backdrop) and a list of Beats. A beat is one spoken line (who says it),
-what comes onto the picture with it (Props) and what goes; a beat without a line is a sound
-effect of something happening (the machine starting, water running). From a story the
-generator makes, on a clip of the scene:
+A scene has a place, its actors (everyone and everything on the picture, put by their anchors:
+staging.py) and beats. A beat is one short line said by an actor on the picture (who says it,
+what it is about), what moves with it, and a sound effect of something happening. From that the
+generator makes:
 
-- the sounds, one per line in the speaker's voice (`<scene>_fortaelling<n>_lyd`) and one per
-  effect (`<scene>_effekt_<name>_lyd`), on the clip given for sounds;
+- the sounds, one per line in its speaker's voice (`<scene>_fortaelling<n>_lyd`) and one per
+  effect (`<scene>_effekt_<name>_lyd`);
 - the timing: the first line starts on arrival and the last ends a little before the end frame
-  (the set-up frame, or the hand-over of a film); the quiet between beats is spread evenly, and a
-  story that would leave a silence over MAX_GAP, or run past its end, stops the build with a
-  message saying how much to add or cut;
-- the pictures: every prop from its beat to the beat that takes it away, entering as it says
-  (popping up, walking in, fading); a cast member is a talking character whose mouth moves with
-  its lines and whose eyes blink; props with a `motion` are animations made for the scene;
-- the words: a narrator's line as a caption under the title, a character's in a speech bubble by
-  its head, each shown while it is said, laid out clear of the shell's controls and of each
-  other (layout.py), drawn above the picture.
+  (the set-up frame, or a film's hand-over); the quiet between beats is spread evenly, each
+  pause at least its beat's `pause`, none over MAX_GAP. A story that does not fit stops the
+  build saying how much to cut or add;
+- the pictures: every actor on the whole introduction (hidden ones unseen), moving as its beats
+  say; a figure talks (its mouth moves with its own lines) and blinks;
+- the words: a line in a bubble by its speaker's head, clear of the shell's controls, of the
+  other texts, of every face and of what the line is about (layout.py). The bubble tells the
+  content check who says it and what it is about (`data-says`, `data-about`, `data-moving`),
+  and every picture tells it what it shows (`data-is`), so the check can see, in the built
+  movie, that a line shows what it names.
+
+A hotspot scene (hotspot_scenes.py) then holds its spots on the set-up frame, where the actors
+of the same names ended; a film (film_scenes.py) hands over by itself.
 """
 
 from __future__ import annotations
 
+import sys
 from dataclasses import dataclass, field
 from typing import Callable
 
-from . import art_ui, layout
-from .art_things import thing
-from .reel import FRAME_RATE, Clip, Movie, key
-from .speech import VOICES, Speech
-from .talker import add_face, face_of
+from . import art_places, art_ui, layout, motions, staging
+from .art_people import who_of
+from .reel import FRAME_RATE, Clip, Movie
+from .speech import NARRATOR as NARRATOR_VOICE, VOICES, Speech
+from .svg import Art, with_marks
+from .talker import add_face, has_face
 
-NARRATOR = "fortaeller"
-MAX_GAP = round(2.2 * FRAME_RATE)  # longest quiet between two beats (the limit is 3 s)
-TAIL = 12  # frames between the end of the last line and the end frame
-HOLD = 10  # frames a text stays after its line, where the next beat leaves room
+START = 1  # first frame of the first beat: on arrival
+TAIL = 12  # frames from the end of the last sound to the end frame
+PAUSE = 0.5  # least seconds between two beats
+MAX_GAP = round(2.2 * FRAME_RATE)  # longest quiet between two beats (the check's limit is 3 s)
+HOLD = 8  # frames a text stays after its line, where the next beat leaves room
+
+def character_of(kind: str) -> str | None:
+    """The cast member a picture kind shows (for its voice), or None for a thing."""
+    if kind == "enhjoerning":
+        return kind
+    return who_of(kind)[0]
 
 
 @dataclass
-class Prop:
-    """Something on the picture. `kind` is a picture of art_things.THINGS (a cast member talks);
-    `pic` gives a picture of its own instead; `motion(m, ctx)` makes an animated clip and
-    returns (clip, bounds) — ctx.length is its frames on the picture, ctx.start(n) and ctx.end(n)
-    the frames (counted in its own clip) where beat n's line starts and ends."""
+class Actor:
+    """Someone or something on the picture, where it is at the end of the introduction.
 
-    id: str
+    `x` is where it stands; its height follows from its anchor: the floor (`depth` in front of
+    the floor line), `on` another actor (sitting, lying, resting on it), `held` by one, or
+    `on="wall"`/`"air"` at `y`. `at` puts it at a fixed point instead (a drawing's parts).
+    `motion(m, ctx)` makes an animated picture instead of a still one; `ends` makes a tube
+    between two actors' marks. Actors that share a `layer` are drawn as one clip."""
+
+    name: str
     kind: str | None = None
-    x: float = 512
-    y: float = 400
+    x: float | None = None
+    on: str | None = None
+    y: float | None = None
+    depth: float = 20
+    held: str | None = None
+    shown: bool = True
     s: float = 1.0
-    enter: str = "pop"  # pop (drops in), walk (from the right edge), fade, none
-    pic: object = None
+    r: float = 0.0
+    at: tuple | None = None
     motion: Callable | None = None
-    bob: bool = True  # a talking character sways a little while on the picture
-    keep: bool = False  # in a hotspot scene: stays on the set-up frame too
+    pic: Art | None = None  # a picture of its own instead of `kind`'s
+    ends: tuple | None = None  # ((actor, mark), (actor, mark)[, sag]) of a tube
+    tube: tuple = ("#ffc9c9", "#e03131", 72)  # tube colour, what flows in it, frames one way
+    back: tuple | None = None  # a second tube the way back: colour, flow colour, frames
+    who: str | None = None  # the character it is, for its voice (default from its kind)
+    is_: str | None = None  # what lines call it (default: its picture's)
+    layer: str | None = None
+    stay: bool = True  # stays on the set-up frame (a hotspot scene) as it ended
+
+    @property
+    def character(self) -> str | None:
+        return self.who or (character_of(self.kind) if self.kind else None)
 
 
 @dataclass
 class Beat:
-    say: str | None = None
-    who: str = NARRATOR  # a cast key (the speaker's picture kind) or NARRATOR
-    show: list = field(default_factory=list)
-    hide: list = field(default_factory=list)  # ids of props that go when this beat starts
+    who: str | None  # the actor who says the line (None: the narrator, a caption)
+    line: str | None = None  # None: a beat of sound effect only
+    do: list = field(default_factory=list)  # actions, see staging.animate
     sfx: str | None = None  # an effect of effects.RECIPES at the beat's start
-    pause: float = 0.5  # least seconds of quiet after this beat
-    by: str | None = None  # id of the speaking prop, where `who` alone is ambiguous
-    place: str | None = None  # a new backdrop from this beat on
+    about: tuple = ()  # the actors the line is about: on the picture and seen while it is said
+    moving: tuple = ()  # of `about`, those that move while it is said (the rest hold still)
+    pause: float | None = None  # least seconds of quiet after this beat (default: the scene's)
 
 
 @dataclass
-class Story:
+class Spot:
+    """What can be tapped on the set-up frame: the actor of the same name (or `kind` at `at`),
+    with its glow, its button and its own clip that says `line` (the actor, if it talks; else
+    `who` or the scene's guide, whose mouth moves with it)."""
+
+    name: str
+    kind: str | None
+    label: str
+    line: str
+    who: str | None = None  # who says the line: an actor's name
+    glow: str | None = None
+    knap: str | None = None
+    inner_lyd: bool = True  # False: the sound sits on the hotspot clip itself
+    at: tuple | None = None
+    cls: str | None = None
+    frames: int | None = None  # fixed frame count
+    about: tuple = ()  # what else the line is about
+
+
+@dataclass
+class Scene:
+    """A scene told by its actors and beats: a hotspot scene (its set-up frame `end`), a film
+    (`film` set: it hands over on `end`), or the introduction of an activity."""
+
+    scene: str
+    cls: str | None
+    end: int
+    subtitle: str
     place: str
+    actors: list
     beats: list
+    guide: str | None = None  # the actor who says the things' lines and the invitations
+    start: int = START  # the first beat's frame: on arrival, or a breath after
+    tail: int = TAIL  # frames of quiet after the last beat, before the end frame
+    pause: float = PAUSE  # least seconds between two beats
+    a: list = field(default_factory=list)
+    b: list = field(default_factory=list)
+    e: list = field(default_factory=list)
+    hint: str = "Tryk på det, der lyser!"
+    sounds_on_film: bool = False  # the main clip speaks (no narration clip `lyd`)
+    lyd_frames: int | None = None  # the narration clip's frames (default: to the end frame)
+    lyd_cls: str | None = None
+    film_frames: int | None = None  # a film: its main clip's frames
+    extras: Callable | None = None  # fn(m, speech, film, frames, scene) for the set-up frame
+    extra_rects: list = field(default_factory=list)  # what the extras draw, for the layout
+    children: dict = field(default_factory=dict)  # frame -> objects the main clip holds then
+    strict: bool = True  # False: layout and staging faults are printed, not refused
+
+    @property
+    def spots(self) -> list:
+        return self.a + self.b + self.e
 
 
 @dataclass
-class Timed:
-    beat: Beat
-    start: int
-    end: int  # last frame of its sound
-    sound: object = None  # the line's Sound
-    effect: object = None
+class Told:
+    """What `tell` made: the beats' frames and sounds, and where every actor is."""
+
+    starts: list
+    sounds: list  # per beat: the line's Sound or None
+    tracks: dict
+    pictures: dict  # actor name -> its picture (or, for a motion, its bounds in a stand-in)
+    symbols: dict  # actor name -> what is placed for it
+    lay: layout.Layout
+    floor: tuple
+    placements: list  # the actors' placements on the main clip, back to front
 
 
-class _Ctx:
-    def __init__(self, first: int, length: int, timed: list):
-        self.first, self.length, self._timed = first, length, timed
+# -- timing ---------------------------------------------------------------------------------
+
+def schedule(scene: str, lengths: list, pauses: list, end: int, strict: bool,
+             start: int = START, tail: int = TAIL) -> list:
+    """The first frame of every beat: the first on `start`, the last ending `tail` before
+    `end`, the quiet left over shared by the pauses as evenly as their least lengths allow (a
+    pause asked to be longer keeps its length; the others grow alike)."""
+    room = end - tail - start
+    least = [round(p * FRAME_RATE) for p in pauses[:-1]]
+    spoken = sum(lengths)
+    quiet = room - spoken  # frames of pauses in all
+    s = FRAME_RATE
+    if strict and quiet < sum(least):
+        raise ValueError(
+            f"{scene}: the beats last {spoken / s:.1f} s and need {sum(least) / s:.1f} s of "
+            f"pauses between them, {(spoken + sum(least)) / s:.1f} s in all, but frames {start} "
+            f"to {end - tail} leave {room / s:.1f} s before frame {end}; cut about "
+            f"{(sum(least) - quiet) / s:.1f} s of lines")
+    gaps = _even(least, max(quiet, sum(least)))
+    if strict and (max(gaps, default=0) > MAX_GAP or (not gaps and quiet > MAX_GAP)):
+        fits = sum(max(p, MAX_GAP) for p in least) if gaps else MAX_GAP
+        raise ValueError(
+            f"{scene}: the beats last {spoken / s:.1f} s in {room / s:.1f} s before frame "
+            f"{end}, which leaves pauses of {max(gaps, default=quiet) / s:.1f} s, longer than a "
+            f"child waits ({MAX_GAP / s:.1f} s); add about {(quiet - fits) / s:.1f} s of lines")
+    starts, f = [], float(start)
+    for i, length in enumerate(lengths):
+        starts.append(min(end - 2, round(f)))  # a first pass guesses the lengths
+        f += length + (gaps[i] if i < len(gaps) else 0)
+    return starts
+
+
+def _even(least: list, total: float) -> list:
+    """Pauses of at least `least` each, `total` in all: the shorter ones raised to one length
+    (a pause asked to be longer than that keeps its own)."""
+    if not least:
+        return []
+    order = sorted(least)
+    n = len(order)
+    for k in range(n, 0, -1):  # the k shortest raised to `level`, the others as they are
+        level = (total - sum(order[k:])) / k
+        if level >= order[k - 1] and (k == n or level <= order[k]):
+            return [max(p, level) for p in least]
+    return list(least)
+
+
+class MotionContext:
+    """What a motion knows of the story: its frames, and where beat n's line starts and ends."""
+
+    def __init__(self, length: int, starts: list, sounds: list, is_: str | None = None):
+        self.length, self._starts, self._sounds, self.is_ = length, starts, sounds, is_
 
     def start(self, n: int) -> int:
-        return max(1, self._timed[n].start - self.first + 1)
+        return max(1, min(self.length, self._starts[n]))
 
     def end(self, n: int) -> int:
-        return max(1, min(self.length, self._timed[n].end - self.first + 1))
+        snd = self._sounds[n]
+        return max(1, min(self.length, self._starts[n] + (snd.frames if snd else 24) - 1))
 
 
-def time_beats(m: Movie, speech: Speech, story: Story, end: int, first: int = 1) -> list:
-    """Makes the sounds and gives every beat its frames; the last ends TAIL before `end`."""
-    timed = []
-    for i, b in enumerate(story.beats):
-        snd = eff = None
-        length = 0
-        if b.say:
-            if b.who not in VOICES:
-                raise ValueError(f"{m.name}: beat {i + 1}: no voice for {b.who!r}")
-            snd = speech.say(b.say, VOICES[b.who])
-            length = snd.frames
-        if b.sfx:
-            eff = speech.effect(b.sfx)
-            length = max(length, eff.frames)
-        if not length:
-            raise ValueError(f"{m.name}: beat {i + 1} has neither a line nor a sound")
-        timed.append(Timed(b, 0, 0, snd, eff))
-    lengths = [(t.sound.frames if t.sound else t.effect.frames) for t in timed]
-    pauses = [round(t.beat.pause * FRAME_RATE) for t in timed[:-1]]
-    room = end - TAIL - first + 1
-    slack = room - sum(lengths) - sum(pauses)
-    if speech.dry:  # lengths are guesses until the speech is made: lay out, refuse nothing
-        slack = max(0, min(slack, MAX_GAP * len(pauses)))
-    if slack < 0:
-        raise ValueError(f"{m.name}: the story runs {-slack / FRAME_RATE:.1f} s past frame "
-                         f"{end}; cut a line or shorten one")
-    gaps = len(pauses)
-    extra = slack / gaps if gaps else 0
-    widest = max((p + extra for p in pauses), default=slack)
-    if widest > MAX_GAP or (not gaps and slack > MAX_GAP):
-        need = (slack - gaps * max(0, MAX_GAP - max(pauses, default=0))) / FRAME_RATE
-        raise ValueError(f"{m.name}: the story leaves quiet of {widest / FRAME_RATE:.1f} s "
-                         f"between lines before frame {end}; add about {need:.0f} s of lines")
-    frame = float(first) + (0 if gaps else slack)
-    for i, t in enumerate(timed):
-        t.start = round(frame)
-        if speech.dry:
-            t.start = min(t.start, end - 1)
-        t.end = t.start + lengths[i] - 1
-        frame = t.end + 1
-        if i < gaps:
-            frame += pauses[i] + extra
-    return timed
+# -- drawing --------------------------------------------------------------------------------
+
+def voice_of(scene: Scene, name: str | None):
+    if name is None:
+        return NARRATOR_VOICE
+    actor = next((a for a in scene.actors if a.name == name), None)
+    character = actor.character if actor else character_of(name)
+    if character is None:
+        raise ValueError(f"{scene.scene}: {name} says a line, but is no one of the cast")
+    return VOICES[character]
 
 
-def _enter_keys(p: Prop, first: int, last: int) -> list:
-    if p.enter == "walk":
-        arrive = min(last, first + 48)
-        x0 = 1024 + 140 * p.s
-        keys = []
-        for i in range(5):
-            f = first + round(i * (arrive - first) / 4)
-            keys.append(key(f, x0 + (p.x - x0) * i / 4, p.y - (10 if i % 2 else 0), s=p.s,
-                            tween=i < 4))
-        return list({k["frame"]: k for k in keys}.values())
-    if p.enter == "fade":
-        return [key(first, p.x, p.y, s=p.s, a=0.0, tween=True),
-                key(min(last, first + 12), p.x, p.y, s=p.s, a=1.0)]
-    if p.enter == "pop":
-        return [key(first, p.x, p.y + 30, s=p.s * 0.6, a=0.0, tween=True),
-                key(min(last, first + 8), p.x, p.y - 8, s=p.s * 1.05, a=1.0, tween=True),
-                key(min(last, first + 14), p.x, p.y, s=p.s, a=1.0)]
-    return [key(first, p.x, p.y, s=p.s)]
-
-
-def _with_bob(keys: list, last: int, p: Prop) -> list:
-    """After entering, the figure sways gently up and down until it goes."""
-    rest = keys[-1]
-    f, up = rest["frame"] + 24, True
-    out = [dict(k) for k in keys]
-    out[-1]["tween"] = True
-    while f <= last:
-        out.append(key(f, p.x, p.y - (4 if up else 0), s=p.s, a=rest.get("alpha", 1.0),
-                       tween=f + 24 <= last))
-        f, up = f + 24, not up
+def _pictures(scene: Scene) -> dict:
+    out = {}
+    for a in scene.actors:
+        if a.kind or a.pic:
+            pic = a.pic or staging.picture(a.kind)
+            if a.is_ or not pic.is_:
+                pic = with_marks(pic, key=f"{pic.key}_{a.is_}" if a.is_ and pic.is_ else None,
+                                 is_=a.is_ or a.kind or a.name)
+            out[a.name] = pic
     return out
 
 
-def tell(m: Movie, speech: Speech, story: Story, clip: Clip, sounds: Clip, end: int,
-         last: int, lay: layout.Layout | None = None, keep_to: int | None = None) -> list:
-    """Draws `story` on `clip` (frames 1..last; props marked `keep` to `keep_to`) and puts its
-    sounds on `sounds`; the lines end before frame `end`. Returns the timed beats."""
-    lay = lay or layout.Layout(m.name)
-    timed = time_beats(m, speech, story, end)
-    for t in timed:
-        if t.sound:
-            n = timed.index(t) + 1
-            sounds.sound(t.start, m.sound(f"{m.name}_fortaelling{n}_lyd", t.sound))
-        if t.effect:
-            sounds.sound(t.start, m.sound(f"{m.name}_effekt_{t.beat.sfx}_lyd", t.effect))
-
-    # Backdrops, each from its beat to the next change.
-    changes = [(1, story.place)] + [(t.start, t.beat.place) for t in timed[1:] if t.beat.place]
-    for i, (f, theme) in enumerate(changes):
-        to = changes[i + 1][0] - 1 if i + 1 < len(changes) else (keep_to or last)
-        clip.place(art_ui.backdrop(theme), frames=(f, to))
-
-    # Props: from the beat that shows them to the one that hides them.
-    props, spans = {}, {}
-    for i, t in enumerate(timed):
-        for p in t.beat.show:
-            if p.id in props:
-                raise ValueError(f"{m.name}: prop {p.id} shown twice")
-            props[p.id] = p
-            spans[p.id] = [1 if i == 0 else t.start, keep_to if p.keep and keep_to else last]
-        for pid in t.beat.hide:
-            if pid not in props:
-                raise ValueError(f"{m.name}: beat {i + 1} hides {pid}, which is not shown")
-            spans[pid][1] = t.start - 1
-    speakers = {}
-    for i, t in enumerate(timed):
-        if t.beat.who != NARRATOR:
-            speakers[i] = _speaker(m, t, props, spans, i)
-    rects = {}
-    for pid, p in props.items():
-        first, to = spans[pid]
-        rects[pid] = _place_prop(m, clip, p, first, to, timed, speakers, lay)
-
-    # Words, above everything.
-    for i, t in enumerate(timed):
-        if not t.sound:
-            continue
-        nxt = timed[i + 1].start - 1 if i + 1 < len(timed) else last
-        shown = (t.start, max(t.start, min(last, nxt, t.end + HOLD)))
-        if t.beat.who == NARRATOR:
-            cap = art_ui.caption(t.sound.text, width=760, size=30)
-            y = layout.CAPTION_TOP + cap.bounds[3] / 2
-            lay.add(f"caption {i + 1}", layout.placed(cap.bounds, 512, y), *shown, text=True)
-            clip.place(cap, frames=shown, x=512, y=y, taps=False)
-        else:
-            head = rects[speakers[i]]
-            _bubble(m, clip, lay, f"bubble {i + 1}", t.sound.text, head, shown)
-    return timed
-
-
-def _speaker(m: Movie, t: Timed, props: dict, spans: dict, i: int) -> str:
-    b = t.beat
-    if b.by:
-        cands = [b.by]
-    else:
-        cands = [pid for pid, p in props.items() if p.kind and face_of(p.kind)
-                 and (p.kind == b.who or p.kind == f"{b.who}_seng")]
-    cands = [c for c in cands if spans[c][0] <= t.start <= spans[c][1]]
-    if len(cands) != 1:
-        raise ValueError(f"{m.name}: beat {i + 1}: {b.who} speaks, but "
-                         f"{'is not on the picture' if not cands else 'is there twice; say by='}")
-    return cands[0]
-
-
-def _place_prop(m, clip, p: Prop, first: int, last: int, timed: list, speakers: dict,
-                lay) -> tuple:
-    length = last - first + 1
-    if p.motion:
-        sym, bounds = p.motion(m, _Ctx(first, length, timed))
-        keys = _enter_keys(p, first, last)
-    else:
-        pic = p.pic or thing(p.kind)
-        bounds = pic.bounds
-        keys = _enter_keys(p, first, last)
-        lines = [(timed[i].start - first + 1, timed[i].sound.levels)
-                 for i, pid in speakers.items() if pid == p.id and timed[i].sound]
-        if p.kind and face_of(p.kind):
-            sym = m.clip(f"figur_{p.id}", length)
-            sym.place(pic)
-            add_face(sym, p.kind, lines, 1, length, seed=len(m.symbols))
-            sym.stop(length)
-            if p.bob:
-                keys = _with_bob(keys, last, p)
-        else:
-            sym = pic
-    r = layout.placed(bounds, p.x, p.y, p.s)
-    has_text = p.motion is None and "<text" in (p.pic or thing(p.kind)).svg
-    lay.add(f"prop {p.id}", r, first, last, text=has_text, above=True)
-    if p.enter == "walk":  # the way in, too
-        lay.add(f"prop {p.id} walking in", (r[0], r[1], 1024 - r[0], r[3]), first, first + 48)
-    clip.place(sym, frames=(first, last), keys=keys, taps=False)
-    return r
-
-
-def bubble_at(lay, text: str, head: tuple, frames: tuple, avoid: list = ()) -> tuple:
-    """(bubble picture, x, y of its tail tip, stage rectangle) for a line said by whoever
-    stands in `head`: above it where there is room, else below, clear of controls and texts."""
-    for width in (380, 460, 540):
-        for tail in ("down", "up"):
-            bub = art_ui.bubble(text, width, 28, tail=tail)
-            w, h = bub.bounds[2], bub.bounds[3]
-            cx = head[0] + head[2] / 2
-            cy = head[1] - h / 2 + 20 if tail == "down" else head[1] + head[3] + h / 2 - 20
-            taken = lay.texts_at(*frames) + list(avoid)
-            spot = layout.free_spot((w, h), (cx, cy), taken + [(0, 0, 1024, layout.TITLE_BAND)])
-            if spot is None:
+def _resting_places(scene: Scene, pictures: dict, floor: tuple) -> dict:
+    actors = {a.name: a for a in scene.actors}
+    placed: dict = {a.name: a.at or (a.x or 0, a.y or 0) for a in scene.actors
+                    if a.name not in pictures}
+    pending = [a for a in scene.actors if a.name in pictures]
+    for _ in range(len(pending) + 1):
+        later = []
+        for a in pending:
+            needs = a.held or (a.on.partition(".")[0] if a.on not in (None, "wall", "air")
+                               else None)
+            if needs and needs not in placed:
+                if needs not in actors:
+                    raise ValueError(f"{scene.scene}: {a.name} is on or held by {needs}, "
+                                     f"which is not in the scene")
+                later.append(a)
                 continue
-            x = spot[0]
-            y = spot[1] + h / 2 if tail == "down" else spot[1] - h / 2
-            if (tail == "down") == (spot[1] < head[1] + head[3] / 2):
-                return bub, x, y, layout.placed(bub.bounds, x, y)
-    raise ValueError(f"{lay.scene}: no room for the bubble {text!r}")
+            placed[a.name] = staging.rest_position(a, pictures[a.name], actors, pictures, floor,
+                                                   scene.scene, placed)
+        pending = later
+        if not pending:
+            break
+    if pending:
+        raise ValueError(f"{scene.scene}: {pending[0].name} cannot be placed: its anchors "
+                         f"go round in a circle")
+    return placed
 
 
-def _bubble(m, clip, lay, name: str, text: str, head: tuple, frames: tuple) -> None:
-    bub, x, y, r = bubble_at(lay, text, head, frames)
-    lay.add(name, r, *frames, text=True)
-    clip.place(bub, frames=frames, x=x, y=y, taps=False)
+def _tube_motion(scene: Scene, a: Actor, pictures: dict, placed: dict, actors: dict):
+    """A tube (or two, out and back) between the marks `a.ends` names."""
+    ends = []
+    for who, name in a.ends[:2]:
+        if who not in placed:
+            raise ValueError(f"{scene.scene}: the tube {a.name} ends at {who}, not in the scene")
+        x, y = placed[who]
+        p = staging.mark(pictures[who], name, x, y, actors[who].s)
+        if p is None:
+            raise ValueError(f"{scene.scene}: the tube {a.name} ends at {who}'s {name}, "
+                             f"which its picture {pictures[who].key} does not mark")
+        ends.append(p[:2])
+    sag = a.ends[2] if len(a.ends) > 2 else 40
+    lines = [(staging.curve(ends[0], ends[1], sag), *a.tube)]
+    if a.back:
+        lines.append((staging.curve(ends[1], ends[0], -sag * 0.6), *a.back))
+    return motions.pipes(a.name, lines, is_=a.is_ or a.name)
+
+
+def tell(m: Movie, speech: Speech, scene: Scene, film: Clip, sounds: Clip, last: int,
+         stay_to: int) -> Told:
+    """Draws the introduction of `scene` on `film` (frames 1..last; actors that stay, to
+    `stay_to`) and puts its sounds on `sounds`; the lines end before `scene.end`."""
+    lay = layout.Layout(m.name, strict=scene.strict)
+    place = art_places.place(scene.place)
+    floor = staging.floor_of(place)
+    film.place(place, frames=(1, stay_to))
+    actors = {a.name: a for a in scene.actors}
+
+    # Sounds and their frames.
+    lines, effects = [], []
+    for i, beat in enumerate(scene.beats, start=1):
+        if beat.who is not None and beat.who not in actors:
+            raise ValueError(f"{scene.scene}: beat {i}: {beat.who} speaks, but is not in the "
+                             f"scene")
+        for name in beat.about + beat.moving:
+            if name not in actors and not any(a.is_ == name for a in scene.actors):
+                raise ValueError(f"{scene.scene}: beat {i} is about {name}, which is not in "
+                                 f"the scene")
+        snd = speech.say(beat.line, voice_of(scene, beat.who)) if beat.line else None
+        eff = speech.effect(beat.sfx) if beat.sfx else None
+        if snd is None and eff is None:
+            raise ValueError(f"{scene.scene}: beat {i} has neither a line nor a sound")
+        lines.append(snd)
+        effects.append(eff)
+    lengths = [(s or e).frames for s, e in zip(lines, effects)]
+    pauses = [scene.pause if b.pause is None else b.pause for b in scene.beats]
+    starts = schedule(scene.scene, lengths, pauses, scene.end, strict=not speech.dry,
+                      start=scene.start, tail=scene.tail)
+    for i, (f, snd, eff) in enumerate(zip(starts, lines, effects), start=1):
+        if snd:
+            sounds.sound(f, m.sound(f"{m.name}_fortaelling{i}_lyd", snd))
+        if eff:
+            sounds.sound(f, m.sound(f"{m.name}_effekt_{scene.beats[i - 1].sfx}_lyd", eff))
+
+    # Where everyone is, and how they move.
+    pictures = _pictures(scene)
+    placed = _resting_places(scene, pictures, floor)
+    tracks = {}
+    for a in scene.actors:
+        x, y = placed[a.name]
+        w = pictures[a.name].bounds[2] if a.name in pictures else 0
+        tracks[a.name] = staging.Track(x, y, a.shown, a.s, a.r, stay_to, w)
+    for f, beat, length in zip(starts, scene.beats, lengths):
+        staging.animate(tracks, beat.do, f, length)
+    _follow_holders(scene, tracks, pictures, placed)
+
+    # The actors, back to front.
+    talk: dict = {a.name: [] for a in scene.actors}
+    for f, beat, snd in zip(starts, scene.beats, lines):
+        if beat.who and snd:
+            talk[beat.who].append((f, snd.levels))
+    spots = {sp.name for sp in scene.spots}
+    ends = {a.name: stay_to if a.stay and a.name not in spots else last for a in scene.actors}
+    layer_end: dict = {}
+    for a in scene.actors:
+        if a.layer:
+            layer_end[a.layer] = max(layer_end.get(a.layer, 0), ends[a.name])
+    symbols, layers = {}, {}
+    actor_placements: list = []
+    for a in scene.actors:
+        end = ends[a.name]
+        if a.motion or a.ends:
+            make = a.motion or _tube_motion(scene, a, pictures, placed, actors)
+            sym, bounds = make(m, MotionContext(end, starts, lines, a.is_ or a.name))
+            pictures.setdefault(a.name, Art(f"motion_{a.name}", "", bounds, is_=a.is_))
+        else:
+            sym = actor_clip(m, a, pictures[a.name], end, talk[a.name])
+        symbols[a.name] = sym
+        keys = tracks[a.name].reel_keys(end)
+        target = film
+        if a.layer:
+            if a.layer not in layers:
+                layers[a.layer] = m.clip(f"lag_{a.layer}", layer_end[a.layer])
+                film.place(layers[a.layer], frames=(1, layer_end[a.layer]), taps=False)
+            target = layers[a.layer]
+        placed_on = target.place(sym, frames=(1, end), keys=keys, taps=False)
+        if target is film:
+            actor_placements.append(placed_on)
+    for clip in layers.values():
+        clip.stop(clip.frames)
+
+    told = Told(starts, lines, tracks, pictures, symbols, lay, floor, actor_placements)
+    for a in scene.actors:  # where it comes to rest: clear of the controls (a text: of texts)
+        pic = pictures.get(a.name)
+        if pic is None:
+            continue
+        shown = [f for f in range(1, ends[a.name] + 1, 4) if tracks[a.name].at(f)["a"] >= 0.5]
+        if shown:
+            st = tracks[a.name].at(shown[-1])
+            words = "<text" in pic.svg
+            lay.add(f"{a.name}" + (" (words in its picture)" if words else ""),
+                    layout.placed(pic.bounds, st["x"], st["y"], st["s"]), shown[0],
+                    shown[-1] + 3, text=words)
+    _check_staging(scene, told, placed)
+    _words(m, scene, film, told, last)
+    return told
+
+
+def finish(m: Movie, scene: Scene, film: Clip, told: Told, dry: bool) -> None:
+    """The last word on a scene: the objects its main clip holds where the app's walks count
+    them (actors drawn one after another are gathered into one clip until the count is met),
+    and the faults of a scene laid out loosely (printed, not refused)."""
+    for frame, want in sorted(scene.children.items()):
+        _gather(m, film, told, frame, want)
+    for frame, want in scene.children.items():
+        have = _alive(film.placements, frame)
+        if have != want and not dry:
+            raise ValueError(f"{scene.scene}: the main clip holds {have} objects on frame "
+                             f"{frame}, where the app's walks count {want}; add an actor that "
+                             f"is there then, or take one away")
+    if not dry:
+        for f in told.lay.faults:
+            print(f"content warning: {f}", file=sys.stderr)
+
+
+def _alive(placements: list, frame: int) -> int:
+    return sum(1 for p in placements if p["frames"][0] <= frame <= p["frames"][1])
+
+
+def _gather(m: Movie, film: Clip, told: Told, frame: int, want: int) -> None:
+    """Gathers actors drawn one after another on the main clip into one clip, so that `frame`
+    holds `want` objects; the drawing stays the same."""
+    excess = _alive(film.placements, frame) - want
+    if excess <= 0:
+        return
+    ours = [p for p in told.placements if p in film.placements]
+    for i in range(len(ours)):
+        run, alive = [], 0
+        for p in ours[i:]:
+            if run and film.placements.index(p) != film.placements.index(run[-1]) + 1:
+                break
+            run.append(p)
+            alive += p["frames"][0] <= frame <= p["frames"][1]
+            if alive == excess + 1:
+                break
+        if alive != excess + 1:
+            continue
+        last = max(p["frames"][1] for p in run)
+        group = m.clip("lag", last)
+        at = film.placements.index(run[0])
+        for p in run:
+            film.placements.remove(p)
+            told.placements.remove(p)
+            group.placements.append(p)
+        group.stop(last)
+        film.placements.insert(at, {"symbol": group.id, "frames": [1, last],
+                                    "keys": [{"frame": 1, "x": 0, "y": 0}], "taps": False})
+        return
+
+
+def _follow_holders(scene: Scene, tracks: dict, pictures: dict, placed: dict) -> None:
+    """A held prop keeps its own showing and hiding but goes where its holder's hand goes."""
+    for a in scene.actors:
+        if not a.held:
+            continue
+        own, holder = tracks[a.name], tracks[a.held]
+        hx, hy = placed[a.held]
+        dx, dy = placed[a.name][0] - hx, placed[a.name][1] - hy
+        frames = sorted(set(own.keys) | set(holder.keys))
+        keys = {}
+        for f in frames:
+            h, o = holder.at(f), own.at(f)
+            tween = own.keys.get(f, (None, True))[1] or holder.keys.get(f, (None, True))[1]
+            keys[f] = ({"x": h["x"] + dx * h["s"] / max(1e-6, holder.state["s"]),
+                        "y": h["y"] + dy * h["s"] / max(1e-6, holder.state["s"]),
+                        "a": o["a"], "s": o["s"], "r": o["r"]}, tween and f != frames[-1])
+        own.keys = keys
+
+
+def actor_clip(m: Movie, a: Actor, pic: Art, frames: int, lines: list):
+    """The actor's picture; a figure that can talk becomes a clip with its face (blinking, its
+    mouth moving with `lines`, each (frame, loudness levels))."""
+    if not has_face(pic) or a.r:
+        return pic
+    clip = m.clip(f"figur_{a.name}", frames)
+    clip.place(pic)
+    add_face(clip, pic, lines, 1, frames, seed=sum(map(ord, a.name)))
+    clip.stop(frames)
+    return clip
+
+
+def _check_staging(scene: Scene, told: Told, placed: dict) -> None:
+    """Figures and things that stand must stand on the floor, not on a table."""
+    tops = []
+    for a in scene.actors:
+        pic = told.pictures.get(a.name)
+        if pic is None or not pic.marks:
+            continue
+        x, y = placed[a.name]
+        top = staging.mark(pic, "top", x, y, a.s)
+        if top is not None:
+            tops.append((a.name, top))
+    faults = []
+    for a in scene.actors:
+        pic = told.pictures.get(a.name)
+        if pic is None or a.on or a.held or a.at or a.ends or a.motion:
+            continue
+        st = told.tracks[a.name].state
+        faults += staging.standing_faults(scene.scene, a.name, pic, st["x"], st["y"], st["s"],
+                                          told.floor, [(n, t) for n, t in tops if n != a.name])
+    for f in faults:
+        told.lay.fault(f)
+
+
+# -- words ----------------------------------------------------------------------------------
+
+def stage_rect(told: Told, name: str, frame: int) -> tuple | None:
+    """Where actor `name` draws on `frame` (None while it is hidden)."""
+    st = told.tracks[name].at(frame)
+    if st["a"] < 0.5:
+        return None
+    pic = told.pictures[name]
+    return layout.placed(pic.bounds, st["x"], st["y"], st["s"])
+
+
+def face_rect(told: Told, name: str, frame: int) -> tuple | None:
+    st = told.tracks[name].at(frame)
+    pic = told.pictures.get(name)
+    if st["a"] < 0.5 or pic is None:
+        return None
+    return staging.mark(pic, "face", st["x"], st["y"], st["s"])
+
+
+def faces_during(told: Told, first: int, last: int, but: str | None = None) -> list:
+    out = []
+    for name in told.tracks:
+        if name == but:
+            continue
+        for f in (first, (first + last) // 2, last):
+            r = face_rect(told, name, f)
+            if r:
+                out.append(r)
+    return out
+
+
+def _words(m: Movie, scene: Scene, film: Clip, told: Told, last: int) -> None:
+    """Each line in a bubble by its speaker's head (a caption for the narrator), above all else."""
+    lay = told.lay
+    for i, (beat, f, snd) in enumerate(zip(scene.beats, told.starts, told.sounds), start=1):
+        if not snd:
+            continue
+        nxt = told.starts[i] - 1 if i < len(scene.beats) else last
+        shown = (f, max(f, min(last, scene.end - 1, nxt, f + snd.frames - 1 + HOLD)))
+        about = _actors_named(scene, told, beat.about)
+        names = ([beat.who] if beat.who else []) + about
+        what = _identities(told, names)
+        moving = _identities(told, _actors_named(scene, told, beat.moving))
+        data = {"says": _identities(told, [beat.who]) if beat.who else "", "about": what,
+                "moving": moving}
+        avoid = faces_during(told, *shown, but=beat.who)
+        for name in about:
+            for fr in (shown[0], (shown[0] + shown[1]) // 2, shown[1]):
+                r = stage_rect(told, name, fr)
+                if r:
+                    avoid.append(layout.grow(r, -6))
+        if beat.who is None:
+            cap = art_ui.caption(snd.text, width=760, size=30)
+            cap = with_marks(cap, key=f"{cap.key}_{_digest(data)}", **data)
+            y = layout.CAPTION_TOP + cap.bounds[3] / 2
+            r = layout.placed(cap.bounds, 512, y)
+            lay.add(f"caption {i}", r, *shown, text=True)
+            lay.must_clear(f"caption {i}", r, avoid, *shown)
+            film.place(cap, frames=shown, x=512, y=y, taps=False)
+            continue
+        settled = min(shown[1], shown[0] + 16)  # after it has popped up or come in
+        head = face_rect(told, beat.who, settled) or stage_rect(told, beat.who, settled)
+        for fr in (shown[0], settled, shown[1]):
+            body = stage_rect(told, beat.who, fr)
+            if body:
+                avoid.append(layout.grow(body, -4))
+        if head is None:
+            raise ValueError(f"{scene.scene}: beat {i}: {beat.who} speaks while not on the "
+                             f"picture")
+        bub, x, y, r = layout.bubble_at(lay, snd.text, head, shown, avoid, data)
+        lay.add(f"bubble {i}", r, *shown, text=True)
+        film.place(bub, frames=shown, x=x, y=y, taps=False)
+
+
+def _actors_named(scene: Scene, told: Told, names: tuple) -> list:
+    """The actors `names` stand for: an actor's own name, or what some actors are (`is_`)."""
+    out = []
+    for n in names:
+        if n in told.pictures:
+            out.append(n)
+        else:
+            out += [a.name for a in scene.actors if a.is_ == n and a.name in told.pictures]
+    return out
+
+
+def _identities(told: Told, names: list) -> str:
+    out = []
+    for n in names:
+        pic = told.pictures.get(n)
+        ident = (pic.is_ if pic is not None else None) or n
+        if ident not in out:
+            out.append(ident)
+    return ",".join(out)
+
+
+def _digest(data: dict) -> str:
+    import hashlib
+    return hashlib.sha1(repr(sorted(data.items())).encode()).hexdigest()[:6]

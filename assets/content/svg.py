@@ -6,7 +6,9 @@ and soft fills so that the placeholder art reads well on a small screen.
 
 from __future__ import annotations
 
+import hashlib
 import math
+import re
 import sys
 from dataclasses import dataclass, field
 from pathlib import Path
@@ -19,7 +21,12 @@ LINE = 6  # outline width at stage scale
 
 @dataclass(frozen=True)
 class Art:
-    """One picture: its file key, its SVG text and where it is drawn in its own coordinates."""
+    """One picture: its file key, its SVG text and where it is drawn in its own coordinates.
+
+    `marks` are named points and boxes of the drawing in those same coordinates (those of
+    `bounds`, around the placed origin): where a figure's face and feet are, where a tube may end,
+    the top of a table. The staging puts things by them, and they are written into the SVG (see
+    `art`) so that the content check can read them from the built movie."""
 
     key: str
     svg: str
@@ -27,6 +34,14 @@ class Art:
     # Where the picture comes from, for a fault to name: the art function's file and line, or
     # the drawing file that replaced it.
     made_by: str = field(default="", compare=False)
+    marks: tuple = ()  # ((name, (x, y) or (x, y, w, h) or (x, y, r)), ...)
+    is_: str | None = None  # what the picture shows, as lines name it: "kiro", "maskine"
+
+    def mark(self, name: str) -> tuple | None:
+        for n, v in self.marks:
+            if n == name:
+                return v
+        return None
 
 
 def _maker() -> str:
@@ -53,19 +68,37 @@ def fmt(v: float) -> str:
     return f"{v:.2f}".rstrip("0").rstrip(".")
 
 
-def document(width: float, height: float, body: str, defs: str = "") -> str:
+def document(width: float, height: float, body: str, defs: str = "", data: str = "") -> str:
     defs_part = f"<defs>{defs}</defs>" if defs else ""
     return (
         '<?xml version="1.0" encoding="UTF-8"?>\n'
         f'<svg xmlns="http://www.w3.org/2000/svg" width="{fmt(width)}" height="{fmt(height)}" '
-        f'viewBox="0 0 {fmt(width)} {fmt(height)}">{defs_part}{body}</svg>\n'
+        f'viewBox="0 0 {fmt(width)} {fmt(height)}"{data}>{defs_part}{body}</svg>\n'
     )
 
 
+def stage_data(is_: str | None = None, marks: tuple = (), **more) -> str:
+    """The attributes by which a picture tells the content check what it is: `data-is` (what it
+    shows), `data-marks` (`name:x,y[,w,h] ...` in placed coordinates, those of its bounds) and
+    any `data-<key>` of `more` (a line's speaker and what it is about)."""
+    parts = []
+    if is_:
+        parts.append(f' data-is="{is_}"')
+    if marks:
+        text = " ".join(f"{n}:" + ",".join(fmt(v) for v in vals) for n, vals in marks)
+        parts.append(f' data-marks="{text}"')
+    for k, v in more.items():
+        if v:
+            parts.append(f' data-{k}="{v}"')
+    return "".join(parts)
+
+
 def art(key: str, width: float, height: float, body: str, defs: str = "",
-        anchor: str = "center", origin: tuple | None = None) -> Art:
+        anchor: str = "center", origin: tuple | None = None, marks: dict | None = None,
+        is_: str | None = None, **data) -> Art:
     """A picture of `width` x `height`; `anchor` (or an explicit `origin` point of the
-    drawing) says where the placed object's origin lies."""
+    drawing) says where the placed object's origin lies. `marks` name points and boxes in the
+    drawing's own units (its top left is 0, 0): (x, y), (x, y, r) or (x, y, w, h)."""
     if origin is not None:
         bounds = (-origin[0], -origin[1], width, height)
     elif anchor == "center":
@@ -78,8 +111,46 @@ def art(key: str, width: float, height: float, body: str, defs: str = "",
         bounds = (-width / 2, -height, width, height)
     else:
         raise ValueError(f"unknown anchor {anchor}")
-    return Art(key, document(width, height, body, defs), tuple(round(b, 2) for b in bounds),
-               _maker())
+    bounds = tuple(round(b, 2) for b in bounds)
+    placed = tuple((n, shift_mark(v, bounds[0], bounds[1])) for n, v in (marks or {}).items())
+    svg = document(width, height, body, defs, stage_data(is_, placed, **data))
+    return Art(key, svg, bounds, _maker(), placed, is_)
+
+
+def shift_mark(v: tuple, dx: float, dy: float) -> tuple:
+    """A mark moved by (dx, dy): points and boxes move, radii and sizes stay."""
+    v = tuple(float(c) for c in v)
+    return tuple(round(c, 2) for c in ((v[0] + dx, v[1] + dy) + v[2:]))
+
+
+def with_marks(a: Art, key: str | None = None, is_: str | None = None,
+               marks: dict | None = None, extra: str = "", **data) -> Art:
+    """`a` with `extra` drawn on top, `marks` added (in placed coordinates, those of its bounds)
+    and what it shows (`is_`) given or kept."""
+    all_marks = dict(a.marks)
+    all_marks.update(marks or {})
+    placed = tuple((n, tuple(round(float(c), 2) for c in v)) for n, v in all_marks.items())
+    who = is_ or a.is_
+    start = a.svg.index("<svg")
+    end = a.svg.index(">", start)
+    opening = re.sub(r' data-[a-z]+="[^"]*"', "", a.svg[start:end])
+    body = a.svg[end + 1:]
+    if extra:
+        body = body.replace("</svg>", f"{extra}</svg>")
+    svg = f"{a.svg[:start]}{opening}{stage_data(who, placed, **data)}>{body}"
+    if key is None and svg != a.svg:  # another picture: another name
+        key = f"{a.key}_{hashlib.sha1(svg.encode('utf-8')).hexdigest()[:6]}"
+    return Art(key or a.key, svg, a.bounds, a.made_by, placed, who)
+
+
+def marked(a: Art, marks: dict, is_: str | None = None, key: str | None = None, **data) -> Art:
+    """`a` with `marks` given in its drawing's own units (top left 0, 0), where it has none of
+    those names yet (a drawing that marks itself keeps its own), under its own name: the same
+    picture, telling more of itself (a drop-in drawing of that name takes its place)."""
+    own = {n for n, _ in a.marks}
+    placed = {n: shift_mark(v, a.bounds[0], a.bounds[1]) for n, v in marks.items()
+              if n not in own}
+    return with_marks(a, key=key or a.key, is_=is_, marks=placed, **data)
 
 
 def attrs(**kw) -> str:

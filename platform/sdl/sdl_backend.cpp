@@ -117,6 +117,7 @@ bool SdlBackend::handle(const SDL_Event& event, Player& player) {
     if (event.type == SDL_WINDOWEVENT) {
         if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) {
             m_minimized = true;
+            FrameBuffer::giveBackKeptPixels();  // nothing is drawn until it is shown again
         } else if (event.window.event == SDL_WINDOWEVENT_RESTORED) {
             m_minimized = false;
         }
@@ -210,7 +211,8 @@ void SdlBackend::drawAndPresent(Player& player) {
     // Marks over the stage are drawn (and drawn away) where they change.
     const bool marks = !over.empty() || m_overlaysShown;
     m_overlaysShown = !over.empty();
-    if (!m_redraw && !marks && m_renderer.unchanged(player, width, height)) {
+    if (!m_redraw && !marks && !m_window.settling() &&
+        m_renderer.unchanged(player, width, height)) {
         ++m_stats.unchangedFrames;
         m_stats.drawTotal += millisecondsBetween(start, Clock::now());
         return;
@@ -260,6 +262,11 @@ void SdlBackend::drawAndPresent(Player& player) {
 void SdlBackend::shown() {
     if (m_shownObserver) {
         m_shownObserver();
+    }
+    if (m_afterFirstFrame) {
+        std::function<void()> work = std::move(m_afterFirstFrame);
+        m_afterFirstFrame = nullptr;
+        work();
     }
 }
 

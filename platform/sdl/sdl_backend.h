@@ -82,6 +82,9 @@ class SdlBackend {
     }
     // Called after every frame that is shown anew (start-up is timed to the first one).
     void setShownObserver(std::function<void()> observer) { m_shownObserver = std::move(observer); }
+    // Called once, after the first frame is shown: for work that would otherwise take the
+    // cores that frame is drawn with (kidney-app's warm-up).
+    void afterFirstFrame(std::function<void()> work) { m_afterFirstFrame = std::move(work); }
     const LoopStats& stats() const { return m_stats; }
 
   private:
@@ -106,6 +109,7 @@ class SdlBackend {
     std::function<void(uint64_t)> m_tickObserver;
     std::function<void(Player&, FrameBuffer&)> m_frameOverlay;
     std::function<void()> m_shownObserver;
+    std::function<void()> m_afterFirstFrame;
     Renderer m_renderer;
     FrameBuffer m_frame;   // drawn in software: the frame shown, kept to redraw in parts
     FrameDamage m_damage;  // of m_frame

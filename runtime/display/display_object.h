@@ -134,7 +134,6 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
     void removeEventListener(const std::string& name, T* owner, void (T::*method)(const Event&)) {
         m_events.remove(HandlerKey::make(owner, method, name));
     }
-    size_t eventListenerCount() const { return m_events.size(); }
     void dispatchEvent(const std::string& name);
 
   protected:

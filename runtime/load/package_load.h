@@ -39,17 +39,17 @@ std::future<PrepareResult> startLoadJob(const std::filesystem::path& packageDir,
                                         const std::string& address, bool threaded,
                                         const PictureHooksPtr& pictures = {});
 
-#if defined(__EMSCRIPTEN__)
-// The movie file `address`, fetched over HTTP (with its query) into `packageDir` in the
-// module's file system unless it is there already, then prepared; `done` runs on the main
-// thread once every picture the movie holds is decoded: at once when the file is there and its
-// pictures are decoded already (as the runner in the page has them), else after this returns.
-// A refused fetch, a failed network or a damaged file gives a result with its fault line.
+// In the browser's build only (package_load_web.cpp): the movie file `address`, fetched over
+// HTTP (with its query) into `packageDir` in the module's file system unless it is there
+// already, then prepared; `done` runs on the main thread once every picture the movie holds is
+// decoded: at once when the file is there and its pictures are decoded already (as the runner
+// in the page has them), else after this returns. A refused fetch, a failed network or a
+// damaged file gives a result with its fault line.
 void prepareWebMovie(const std::filesystem::path& packageDir, const std::string& address,
                      std::function<void(PrepareResult)> done, PictureHooksPtr pictures = {});
 
-// A piece of the work a front end does for a prepared movie before it is handed over (a
-// first-frame raster), run once `document` (when set) is decoded.
+// In the browser's build only: a piece of the work a front end does for a prepared movie before it
+// is handed over (a first-frame raster), run once `document` (when set) is decoded.
 struct WebLoadStep {
     std::shared_ptr<const SvgDocument> document;
     std::function<void()> run;
@@ -65,6 +65,5 @@ struct WebLoadOptions {
 };
 // Set by the front end before loads start.
 void setWebLoadOptions(WebLoadOptions options);
-#endif
 
 }  // namespace reel

@@ -157,7 +157,7 @@ void step(int id) {
     while (load.next < load.steps.size()) {
         const WebLoadStep& next = load.steps[load.next];
         if (next.document && !next.document->decoded() && !next.document->decodeFailed()) {
-            reel_svg_when_one_decoded(next.document->handle(), id, next.estimateMs);
+            reel_svg_when_one_decoded(next.document->pageHandle(), id, next.estimateMs);
             return;
         }
         ++load.next;

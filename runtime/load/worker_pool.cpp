@@ -29,6 +29,18 @@ WorkerPool::WorkerPool(size_t threads, bool background) : m_background(backgroun
     }
 }
 
+void WorkerPool::enqueue(std::function<void()> job) {
+    if (m_threads.empty()) {
+        job();
+        return;
+    }
+    {
+        std::lock_guard lock(m_mutex);
+        m_queue.push_back(std::move(job));
+    }
+    m_wake.notify_one();
+}
+
 WorkerPool::~WorkerPool() {
     {
         std::lock_guard lock(m_mutex);

@@ -33,26 +33,14 @@ class WorkerPool {
         using Result = decltype(work());
         auto task = std::make_shared<std::packaged_task<Result()>>(std::move(work));
         std::future<Result> future = task->get_future();
-#if defined(__EMSCRIPTEN__)
-        (*task)();
-#else
-        {
-            std::lock_guard lock(m_mutex);
-            m_queue.emplace_back([task] { (*task)(); });
-        }
-        m_wake.notify_one();
-#endif
+        enqueue([task] { (*task)(); });
         return future;
     }
 
-    size_t threadCount() const {
-        return std::max<size_t>(1, m_threads.size());
-    }
+    size_t threadCount() const { return std::max<size_t>(1, m_threads.size()); }
     // Changes the priority of the pool's threads from their next job on (see the constructor):
     // a window's loop lowers the loads beside it, where nothing waits for a load to finish.
-    void setBackground(bool background) {
-        m_background = background;
-    }
+    void setBackground(bool background) { m_background = background; }
 
     // Whether jobs wait in the queue (a long job may then hand its rest to a new one, behind
     // them), and whether the pool is being shut down.
@@ -82,6 +70,8 @@ class WorkerPool {
     static WorkerPool& soundHeads();
 
   private:
+    // Queues `job` for the threads; a pool without threads (the browser's) runs it now.
+    void enqueue(std::function<void()> job);
     void run();
 
     std::mutex m_mutex;

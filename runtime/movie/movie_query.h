@@ -28,17 +28,4 @@ inline const Symbol* symbolOn(const Movie& movie, const Symbol& clip, std::strin
     return &movie.symbols[static_cast<size_t>(p->symbol)];
 }
 
-// The first symbol placed anywhere under `name` (any clip, any frame), or null.
-inline const Symbol* symbolNamed(const Movie& movie, std::string_view name) {
-    for (const Symbol& s : movie.symbols) {
-        for (const Placement& p : s.placements) {
-            if (p.name == name && p.symbol >= 0 &&
-                static_cast<size_t>(p.symbol) < movie.symbols.size()) {
-                return &movie.symbols[static_cast<size_t>(p.symbol)];
-            }
-        }
-    }
-    return nullptr;
-}
-
 }  // namespace reel

@@ -3,7 +3,9 @@
 #include <cairo.h>
 
 #include <cstring>
+#include <mutex>
 #include <utility>
+#include <vector>
 
 #if defined(__unix__) && !defined(__EMSCRIPTEN__)
 #define REEL_MAPPED_PIXELS 1
@@ -26,14 +28,90 @@ constexpr size_t kMappedBytes = 256u << 10;
 
 struct MappedPixels {
     void* data;
-    size_t bytes;
+    size_t bytes;  // whole pages
 };
 
 const cairo_user_data_key_t kMappedKey{};
 
+size_t pageSize() {
+    static const auto page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    return page;
+}
+
+// The pages of images that went, kept for the next images instead of going back to the system:
+// a fresh page costs the kernel a fault (or, asked for at once, a share of one call) and a
+// zeroing, a kept one only the zeroing. Bounded, in bytes and in count; what does not fit goes
+// back at once. An image takes kept pages only where it fills at least half of them.
+class PixelPool {
+  public:
+    static constexpr size_t kMaxBytes = 16u << 20;
+    static constexpr size_t kMaxCount = 16;
+
+    // Pages for `bytes`, zeroed, with their length; null when none kept fits.
+    MappedPixels take(size_t bytes, bool hugeAligned) {
+        std::lock_guard lock(m_mutex);
+        size_t best = m_kept.size();
+        for (size_t i = 0; i < m_kept.size(); ++i) {
+            const MappedPixels& k = m_kept[i];
+            const bool aligned = reinterpret_cast<uintptr_t>(k.data) % kHugeAlign == 0;
+            if (k.bytes >= bytes && k.bytes <= 2 * bytes && aligned == hugeAligned &&
+                (best == m_kept.size() || k.bytes < m_kept[best].bytes)) {
+                best = i;
+            }
+        }
+        if (best == m_kept.size()) {
+            return {nullptr, 0};
+        }
+        MappedPixels got = m_kept[best];
+        m_kept.erase(m_kept.begin() + static_cast<long>(best));
+        m_bytes -= got.bytes;
+        std::memset(got.data, 0, bytes);
+        return got;
+    }
+    // Keeps `pixels`, or gives them back when the pool is full.
+    void give(const MappedPixels& pixels) {
+        {
+            std::lock_guard lock(m_mutex);
+            if (m_bytes + pixels.bytes <= kMaxBytes && m_kept.size() < kMaxCount) {
+                m_kept.push_back(pixels);
+                m_bytes += pixels.bytes;
+                return;
+            }
+        }
+        munmap(pixels.data, pixels.bytes);
+    }
+    size_t bytes() {
+        std::lock_guard lock(m_mutex);
+        return m_bytes;
+    }
+    void clear() {
+        std::vector<MappedPixels> kept;
+        {
+            std::lock_guard lock(m_mutex);
+            kept.swap(m_kept);
+            m_bytes = 0;
+        }
+        for (const MappedPixels& k : kept) {
+            munmap(k.data, k.bytes);
+        }
+    }
+
+    static constexpr uintptr_t kHugeAlign = 2u << 20;
+
+  private:
+    std::mutex m_mutex;
+    std::vector<MappedPixels> m_kept;
+    size_t m_bytes = 0;
+};
+
+PixelPool& pixelPool() {
+    static auto* pool = new PixelPool;  // never destroyed: images may go after exit begins
+    return *pool;
+}
+
 void unmapPixels(void* mapped) {
     auto* m = static_cast<MappedPixels*>(mapped);
-    munmap(m->data, m->bytes);
+    pixelPool().give(*m);
     delete m;
 }
 
@@ -48,27 +126,30 @@ constexpr int kPopulate = MAP_POPULATE;
 constexpr int kPopulate = 0;
 #endif
 
-// `bytes` of zeroed pages, starting on a huge page's boundary when they fill one; null when
-// there is no memory.
-void* mapPixels(size_t bytes) {
+// `bytes` of zeroed pages, starting on a huge page's boundary when they fill one (kept ones
+// where the pool has some that fit); null when there is no memory.
+MappedPixels mapPixels(size_t bytes) {
+    const size_t whole = (bytes + pageSize() - 1) / pageSize() * pageSize();
+    if (MappedPixels kept = pixelPool().take(whole, bytes >= kHugePage); kept.data) {
+        return kept;
+    }
     if (bytes < kHugePage) {
         // Given all at once: a picture's raster is drawn over nearly all of its rows, and one
         // call costs the kernel a third less than a fault a page.
-        void* data = mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
+        void* data = mmap(nullptr, whole, PROT_READ | PROT_WRITE,
                           MAP_PRIVATE | MAP_ANONYMOUS | kPopulate, -1, 0);
-        return data == MAP_FAILED ? nullptr : data;
+        return data == MAP_FAILED ? MappedPixels{nullptr, 0} : MappedPixels{data, whole};
     }
     // Mapped a huge page longer, then trimmed to the aligned part.
     const size_t length = bytes + kHugePage;
     void* mapped =
         mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (mapped == MAP_FAILED) {
-        return nullptr;
+        return {nullptr, 0};
     }
     const auto start = reinterpret_cast<uintptr_t>(mapped);
     const uintptr_t aligned = (start + kHugePage - 1) & ~(uintptr_t{kHugePage} - 1);
-    static const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
-    const uintptr_t end = aligned + (bytes + page - 1) / page * page;
+    const uintptr_t end = aligned + whole;
     if (aligned > start) {
         munmap(mapped, aligned - start);
     }
@@ -79,7 +160,7 @@ void* mapPixels(size_t bytes) {
 #if defined(MADV_HUGEPAGE)
     madvise(data, bytes, MADV_HUGEPAGE);  // a system without them maps small pages, as before
 #endif
-    return data;
+    return {data, whole};
 }
 
 // An image surface on pages of its own (zeroed, as cairo's own are); null when that fails.
@@ -89,13 +170,13 @@ cairo_surface_t* mappedSurface(int width, int height) {
     if (stride <= 0 || bytes < kMappedBytes) {
         return nullptr;
     }
-    void* data = mapPixels(bytes);
-    if (!data) {
+    const MappedPixels pixels = mapPixels(bytes);
+    if (!pixels.data) {
         return nullptr;
     }
     cairo_surface_t* s = cairo_image_surface_create_for_data(
-        static_cast<unsigned char*>(data), CAIRO_FORMAT_ARGB32, width, height, stride);
-    auto* mapped = new MappedPixels{data, bytes};
+        static_cast<unsigned char*>(pixels.data), CAIRO_FORMAT_ARGB32, width, height, stride);
+    auto* mapped = new MappedPixels{pixels};
     if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS ||
         cairo_surface_set_user_data(s, &kMappedKey, mapped, unmapPixels) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(s);
@@ -104,13 +185,31 @@ cairo_surface_t* mappedSurface(int width, int height) {
     }
     return s;
 }
+size_t pooledBytes() {
+    return pixelPool().bytes();
+}
+void clearPool() {
+    pixelPool().clear();
+}
 #else
 cairo_surface_t* mappedSurface(int, int) {
     return nullptr;
 }
+size_t pooledBytes() {
+    return 0;
+}
+void clearPool() {}
 #endif
 
 }  // namespace
+
+size_t FrameBuffer::keptPixelBytes() {
+    return pooledBytes();
+}
+
+void FrameBuffer::giveBackKeptPixels() {
+    clearPool();
+}
 
 FrameBuffer::FrameBuffer(int width, int height) {
     resize(width, height);

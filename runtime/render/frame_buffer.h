@@ -58,6 +58,12 @@ class FrameBuffer {
     // Whether discardPixels() would give the pages back.
     bool discardable() const;
 
+    // The pages of large images that went, kept (a few, up to 16 MiB) for the next ones, which
+    // then take them zeroed instead of fresh from the system.
+    static size_t keptPixelBytes();
+    // Gives those pages back to the system (a window that is not shown makes no rasters soon).
+    static void giveBackKeptPixels();
+
     // Owned by this buffer; for drawing with cairo.
     cairo_surface_t* surface() const { return m_surface; }
 

@@ -321,6 +321,10 @@ bool PictureCache::drawRaster(const SvgDocument& doc, const RasterKey& key,
     return drawn;
 }
 
+bool PictureCache::onDrawingThread() const {
+    return m_drawing.load() == std::this_thread::get_id();
+}
+
 bool PictureCache::madeAhead() const {
     const std::thread::id drawing = m_drawing;
     return drawing != std::thread::id{} && drawing != std::this_thread::get_id();
@@ -364,6 +368,7 @@ void PictureCache::restoreLocked(const Raster& raster) {
     if (doc) {
         drawRaster(*doc, raster.key, raster.image.surface());
         ++m_stats.rasterised;
+        m_stats.rasterisedDrawing += onDrawingThread();
     }
     raster.discarded.on = false;
 }
@@ -438,6 +443,7 @@ RasterPtr PictureCache::raster(const std::shared_ptr<const LoadedMovie>& movie,
         return nullptr;
     }
     ++m_stats.rasterised;
+    m_stats.rasterisedDrawing += onDrawingThread();
     rasters.insert(key, made, made->image.bytes(), doc);
     return made;
 }

@@ -120,12 +120,13 @@ struct PictureCacheLimits {
 };
 
 struct PictureCacheStats {
-    uint64_t parsed = 0;      // SVGs parsed here (movies that were not prepared)
-    uint64_t rasterised = 0;  // pictures drawn from their SVG for display
-    uint64_t tinted = 0;      // colour-transformed rasters made
-    uint64_t turned = 0;      // turned rasters made
-    uint64_t masked = 0;      // hit-test masks made
-    uint64_t failed = 0;      // SVGs that could not be parsed or drawn
+    uint64_t parsed = 0;             // SVGs parsed here (movies that were not prepared)
+    uint64_t rasterised = 0;         // pictures drawn from their SVG for display
+    uint64_t rasterisedDrawing = 0;  // of those, on the thread that draws, while it draws
+    uint64_t tinted = 0;             // colour-transformed rasters made
+    uint64_t turned = 0;             // turned rasters made
+    uint64_t masked = 0;             // hit-test masks made
+    uint64_t failed = 0;             // SVGs that could not be parsed or drawn
 };
 
 class PictureCache;
@@ -230,14 +231,10 @@ class PictureCache {
     struct TintKey {
         RasterKey raster;
         std::array<double, 8> transform{};
-#if defined(__EMSCRIPTEN__)
-        // The browser build's standard library has no <=> for std::array.
+        // Not <=>: the browser build's standard library has none for std::array.
         bool operator<(const TintKey& other) const {
             return std::tie(raster, transform) < std::tie(other.raster, other.transform);
         }
-#else
-        auto operator<=>(const TintKey&) const = default;
-#endif
     };
     struct Mask {
         int width = 0, height = 0;
@@ -262,6 +259,7 @@ class PictureCache {
     // Whether the calling thread makes pictures ahead of the thread that draws (which has begun
     // a frame): what it makes is not drawn at once.
     bool madeAhead() const;
+    bool onDrawingThread() const;
     void purgeLocked();
     // Starts rasterising the resident movie's pictures ahead, when there are both a resident
     // movie and a scale; what is under way for another movie or scale stops.

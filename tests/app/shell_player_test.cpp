@@ -109,10 +109,11 @@ TEST(ShellPlayer, NoSceneAtEitherEndLoadsNothingAndAStepBackComesBack) {
         int stepsIn;  // right steps from the first scene before stepping out
         bool outRight;
         Views frozenOnView;
+        int frozenSlot;  // the load slot holding it (each step loads into the other one)
         int outside;
     };
     for (const End& end :
-         {End{0, false, {"target:nyrerne1"}, -1}, End{2, true, {"target:nyrerne3"}, 3}}) {
+         {End{0, false, {"target:nyrerne1"}, 1, -1}, End{2, true, {"target:nyrerne3"}, 1, 3}}) {
         SCOPED_TRACE(end.outside);
         ShellPlayer sp;
         sp.toMenu();
@@ -132,7 +133,7 @@ TEST(ShellPlayer, NoSceneAtEitherEndLoadsNothingAndAStepBackComesBack) {
         EXPECT_EQ(loadingSlot(shell), 0);
         sp.tick(3);
         EXPECT_EQ(sp.onView(), end.frozenOnView);
-        EXPECT_TRUE(frozen(shell.slotScene(end.outRight ? 1 : 1)));
+        EXPECT_TRUE(frozen(shell.slotScene(end.frozenSlot)));
 
         // A second step out moves further outside; one back comes inside again and loads.
         end.outRight ? shell.endRight() : shell.endLeft();

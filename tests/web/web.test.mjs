@@ -518,14 +518,20 @@ describe('the offline copy', () => {
 });
 
 // The runner's commands in the page replay with the same lines as kidney-run's: every topic
-// walked to a quit by the back key and by the background (tests/arm, as the app runs on "ARM"),
-// a few goldens for `state`, `sounds`, lifecycle and slow loads, and a walk by `tap-at`.
+// walked to a quit by the back key and by the background (tests/arm/walks.cmake, which the
+// build writes out as scripts beside kidney-run, as the app runs on "ARM"), a few goldens for
+// `state`, `sounds`, lifecycle and slow loads, and a walk by `tap-at`.
 describe('the runner in the page', () => {
-    const goldens = async () => [
-        ...['menu', 'topic2_steps', 'lifecycle_other', 'player_edges'].map((n) => ['tests/scripts', n, []]),
-        ...(await fs.readdir(path.join(root, 'tests/arm'))).filter((n) => n.endsWith('.txt')).sort()
-            .map((n) => ['tests/arm', n.replace(/\.txt$/, ''), ['--arch', 'ARM']]),
-    ];
+    const armWalks = path.join(path.dirname(paths.kidneyRun), 'tests/arm');
+    const goldens = async () => {
+        const walks = (await fs.readdir(armWalks)).filter((n) => n.endsWith('.txt')).sort();
+        assert.ok(walks.length > 0, `no walks in ${armWalks}`);
+        return [
+            ...['menu', 'topic2_steps', 'lifecycle_other', 'player_edges']
+                .map((n) => ['tests/scripts', 'tests/scripts', n, []]),
+            ...walks.map((n) => [armWalks, 'tests/arm', n.replace(/\.txt$/, ''), ['--arch', 'ARM']]),
+        ];
+    };
 
     it('replays golden scripts and a walk by positions line for line', async (t) => {
         const app = await openApp(browser, server, {query: 'runner=1'});
@@ -533,10 +539,11 @@ describe('the runner in the page', () => {
         await app.waitForEvent('ready');
         const run = (argv, text) =>
             app.page.evaluate((a, x) => window.kidney.module.runScript(a, x), argv, text);
-        for (const [dir, name, extra] of await goldens()) {
-            const script = await fs.readFile(path.join(root, dir, `${name}.txt`), 'utf8');
+        for (const [dir, goldenDir, name, extra] of await goldens()) {
+            const script = await fs.readFile(path.resolve(root, dir, `${name}.txt`), 'utf8');
             const flags = script.match(/^#!(.*)/)?.[1].trim().split(/\s+/) ?? [];
-            const expected = (await fs.readFile(path.join(root, dir, `${name}.expected`), 'utf8')).split('\n');
+            const expected =
+                (await fs.readFile(path.join(root, goldenDir, `${name}.expected`), 'utf8')).split('\n');
             if (expected.at(-1) === '') expected.pop();
             const ran = await run([...extra, ...flags], script);
             assert.equal(ran.code, 0, `${dir}/${name}: exit status`);

@@ -155,6 +155,7 @@ class Journey {
     }
 
     reel::Player& player() { return m_app->player(); }
+    KidneyApp& app() { return *m_app; }
     // What the journey was doing when it ended: "done" when it got to its end.
     std::string reached() const { return m_next < m_steps.size() ? m_steps[m_next].what : "done"; }
     uint64_t injectedAt() const { return m_injectedAt; }
@@ -170,6 +171,12 @@ class Journey {
     size_t m_next = 0;
     uint64_t m_injectedAt = 0;
     std::vector<std::string> m_trace;
+};
+
+// Loads the app starts.
+struct LoadsSeen : reel::PlayerObserver {
+    std::vector<std::string> started;
+    void loadStarted(const std::string& address) override { started.push_back(address); }
 };
 
 bool havePackage() {
@@ -231,6 +238,39 @@ TEST(KidneyAppLifecycle, ElsewhereTheBackKeyAndTheBackgroundChangeNothing) {
         EXPECT_EQ(journey.run(), reel::LoopEnd::WindowClosed);
         EXPECT_EQ(journey.reached(), "done");
     }
+}
+
+}  // namespace
+}  // namespace kidney
+
+namespace kidney {
+namespace {
+
+// While the title shows, a scene is loaded once off the loop's thread and let go, so that the
+// first scene a child opens loads as the later ones do: no load of the app's, no trace line, no
+// movie held afterwards.
+TEST(KidneyAppWarmUp, LoadsAScenePastTheAppAndLetsItGo) {
+    if (!havePackage()) {
+        GTEST_SKIP() << "no app package in " << KIDNEY_PACKAGE_DIR;
+    }
+    Journey journey("x86_64");
+    LoadsSeen loads;
+    journey.then("watch", [&] {
+        journey.player().setObserver(&loads);
+        return true;
+    });
+    journey.reach(Screen::Title);
+    journey.then("warmed up", [&] { return journey.app().warmedUp(); });
+    journey.then("check", [&] {
+        EXPECT_EQ(reel::LoadedMovie::liveCount(), 1u) << "the shell alone";
+        EXPECT_EQ(journey.player().pendingLoads(), 0u);
+        return true;
+    });
+    EXPECT_EQ(journey.run(), reel::LoopEnd::WindowClosed);
+    EXPECT_EQ(journey.reached(), "done");
+    EXPECT_TRUE(loads.started.empty());
+    EXPECT_TRUE(journey.trace().empty()) << journey.trace().front();
+    journey.player().setObserver(nullptr);
 }
 
 }  // namespace

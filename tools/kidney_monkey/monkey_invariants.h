@@ -120,7 +120,6 @@ class InvariantChecker {
 
     // A fresh start of the app: no topic is open.
     void closeTopic() { m_open = false; }
-    bool topicOpen() const { return m_open; }
     const std::set<int>& topicsReached() const { return m_topics; }
     const std::set<std::string>& scenesReached() const { return m_scenes; }
     // Checks made while a hotspot engine was live, and while an A or B clip of one played.

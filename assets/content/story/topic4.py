@@ -3,26 +3,27 @@ and sees the pictures; then four questions and a page to colour."""
 
 from __future__ import annotations
 
-from .. import art_ui, speech as cast
+from .. import art_choices, art_ui, speech as cast
 from ..colouring import STACKING, SWATCHES, outline, region
 from ..common import finish_root, hit_button, scene_movie, wiggle_keys
 from ..reel import Clip, Movie, flat_color, key
 from ..speech import Speech
-from ..staging import Actor as A, Beat as B, Board, Spot, build
+from ..hotspot_scenes import build
+from ..storyboard import Actor as A, Beat as B, Scene, Spot
 
 N = None  # the narrator
 
 BOARDS = [
-    Board("renografi1", "film_renografi1_1", 629, "Sporstoffet", "proeverum", [
-        A("stol", "stol", 420, 470),
-        A("mor", "mor", 225, 435, shown=False),
-        A("kiro", "kiro", 420, 430, shown=False),
-        A("bakke", "bakke", 620, 450),
-        A("kugle", "sporkugle", 620, 330),
-        A("sygep", "sygep", 800, 435, shown=False),
-        A("roer", "roer_arm", 486, 470, shown=False),
-        A("prik1", "sporprik", 620, 360, shown=False),
-        A("prik2", "sporprik", 620, 360, shown=False),
+    Scene("renografi1", "film_renografi1_1", 629, "Sporstoffet", "proeverum", [
+        A("stol", "stol", at=(420, 470)),
+        A("mor", "mor", at=(225, 435), shown=False),
+        A("kiro", "kiro", at=(420, 430), shown=False),
+        A("bakke", "bakke", at=(620, 450)),
+        A("kugle", "sporkugle", at=(620, 330)),
+        A("sygep", "sygep", at=(800, 435), shown=False),
+        A("roer", "roer_arm", at=(486, 470), shown=False),
+        A("prik1", "sporprik", at=(620, 360), shown=False),
+        A("prik2", "sporprik", at=(620, 360), shown=False),
     ], [
         B(N, "Her kommer Kiro.",
           [("in", "kiro", -500), ("at", 10, ("in", "mor", -400))]),
@@ -42,16 +43,16 @@ BOARDS = [
     ], e=[
         Spot("kugle", "sporkugle", "Sporstoffet",
              "Sporstoffet rejser med blodet til nyrerne. Så kan kameraet se dem."),
-    ]),
-    Board("renografi2", "film_renografi2_1", 1133, "Kameraet", "scannerrum", [
-        A("stativ", "kamera_stativ", 470, 460),
-        A("film", "film0", 815, 225),
-        A("film_b", "film1", 815, 225, shown=False),
-        A("kiro_gaar", "kiro", 250, 435, shown=False),
-        A("kiro", "kiro_ligger", 450, 350, shown=False),
-        A("apparat", "kamera_hoved", 470, 160),
-        A("mor", "mor", 800, 435, shown=False),
-        A("sygep", "sygep", 225, 435, shown=False),
+    ], start=8, tail=28, pause=0.25, strict=False),
+    Scene("renografi2", "film_renografi2_1", 1133, "Kameraet", "scannerrum", [
+        A("stativ", "kamera_stativ", at=(470, 460)),
+        A("film", "film0", at=(815, 225)),
+        A("film_b", "film1", at=(815, 225), shown=False),
+        A("kiro_gaar", "kiro", at=(250, 435), shown=False),
+        A("kiro", "kiro_ligger", at=(450, 350), shown=False),
+        A("apparat", "kamera_hoved", at=(470, 160)),
+        A("mor", "mor", at=(800, 435), shown=False),
+        A("sygep", "sygep", at=(225, 435), shown=False),
     ], [
         B(N, "Nu går Kiro og mor ind til kameraet.",
           [("in", "kiro_gaar", -400), ("at", 12, ("in", "mor", 300))]),
@@ -73,18 +74,18 @@ BOARDS = [
     ], e=[
         Spot("apparat", "kamera_hoved", "Kameraet",
              "Kameraet kommer helt tæt på, men det rører dig ikke."),
-    ]),
-    Board("renografi3", "film_renografi3_2", 993, "Billederne", "kontor", [
-        A("skaerm", "nyre_skaerm", 740, 310),
-        A("lys1", "nyre_lys", 700, 310, shown=False),
-        A("lys2", "nyre_lys", 780, 310, shown=False),
-        A("tis1", "tisdraabe", 710, 330, shown=False),
-        A("tis2", "tisdraabe", 770, 330, shown=False),
-        A("laege", "laege", 580, 435, shown=False),
-        A("kiro", "kiro", 380, 435),
-        A("plaster", "plaster", 438, 480, shown=False),
-        A("far", "far", 225, 435, shown=False),
-        A("kasse", "legekasse", 780, 600, shown=False),
+    ], start=8, tail=28, pause=0.25, strict=False),
+    Scene("renografi3", "film_renografi3_2", 993, "Billederne", "kontor", [
+        A("skaerm", "nyre_skaerm", at=(740, 310)),
+        A("lys1", "nyre_lys", at=(700, 310), shown=False),
+        A("lys2", "nyre_lys", at=(780, 310), shown=False),
+        A("tis1", "tisdraabe", at=(710, 330), shown=False),
+        A("tis2", "tisdraabe", at=(770, 330), shown=False),
+        A("laege", "laege", at=(580, 435), shown=False),
+        A("kiro", "kiro", at=(380, 435)),
+        A("plaster", "plaster", at=(438, 480), shown=False),
+        A("far", "far", at=(225, 435), shown=False),
+        A("kasse", "legekasse", at=(780, 600), shown=False),
     ], [
         B(N, "Så er det slut."),
         B(N, "Røret kommer ud af armen, og Kiro får et plaster på.", [("show", "plaster")],
@@ -105,7 +106,7 @@ BOARDS = [
     ], e=[
         Spot("kasse", "legekasse", "Legekassen",
              "I kassen er der legetøj. Du må vælge en lille gave."),
-    ]),
+    ], start=8, tail=28, pause=0.25, children={48: 11}, strict=False),
 ]
 
 
@@ -224,7 +225,9 @@ def questions(speech: Speech) -> Movie:
     glow = m.clip("sp_glow", 36)
     for piece in art_ui.card_halo(CARD_W + 80, CARD_H + 90, CARD_W - 24, CARD_H - 24):
         glow.place(piece, taps=False)
-    for (name, cls, frames, end, question, answer), (x, y) in zip(QUESTIONS, CARD_PLACES):
+    pictures = art_choices.question_pictures()
+    for i, ((name, cls, frames, end, question, answer), (x, y)) in enumerate(
+            zip(QUESTIONS, CARD_PLACES)):
         asked = speech.say(question, cast.KIRO)
         answered = speech.say(answer, cast.NURSE)
         answer_at = SOUND_FRAME + asked.frames + 4
@@ -233,8 +236,10 @@ def questions(speech: Speech) -> Movie:
         answer_at = min(answer_at, end - 1)
         clip = m.clip(f"question_{name}", frames, cls)
         clip.place(glow, name="glow", taps=False)
-        card = art_ui.question_card(question, None, CARD_W, CARD_H)
-        shown = art_ui.question_card(question, answer, CARD_W, CARD_H)
+        card = art_choices.question_card(f"card_{name}", question, None, pictures[i], CARD_W,
+                                         CARD_H)
+        shown = art_choices.question_card(f"card_{name}_svar", question, answer, pictures[i],
+                                          CARD_W, CARD_H)
         clip.place(card, frames=(1, SOUND_FRAME - 1))
         clip.place(shown, frames=(SOUND_FRAME, frames), keys=wiggle_keys(SOUND_FRAME, end,
                                                                           amount=0.04, turn=2,

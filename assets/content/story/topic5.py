@@ -2,19 +2,20 @@
 
 from __future__ import annotations
 
-from ..staging import Actor as A, Beat as B, Board, Spot, build
+from ..hotspot_scenes import build
+from ..storyboard import Actor as A, Beat as B, Scene, Spot
 
 N = None
 
 BOARDS = [
-    Board("hjemme1", "film_hjemme_1", 534, "Medicin", "koekken", [
-        A("bord", "bord", 430, 555),
-        A("morgenmad", "morgenmad", 330, 455),
-        A("far", "far", 270, 420, shown=False),
-        A("kiro", "kiro", 560, 420),
-        A("pilleaeske", "pilleaeske", 430, 450, shown=False),
-        A("kande", "kande", 845, 500, shown=False),
-        A("glas", "glas", 720, 470),
+    Scene("hjemme1", "film_hjemme_1", 534, "Medicin", "koekken", [
+        A("bord", "bord", at=(430, 555)),
+        A("morgenmad", "morgenmad", at=(330, 455)),
+        A("far", "far", at=(270, 420), shown=False),
+        A("kiro", "kiro", at=(560, 420)),
+        A("pilleaeske", "pilleaeske", at=(430, 450), shown=False),
+        A("kande", "kande", at=(845, 500), shown=False),
+        A("glas", "glas", at=(720, 470)),
     ], [
         B(N, "Det er morgen.", sfx="fugle"),
         B(N, "Far kommer ind i køkkenet.", [("in", "far", -300)]),
@@ -28,13 +29,13 @@ BOARDS = [
         Spot("far", "far", "Far", "Jeg hjælper Kiro med at huske medicinen."),
         Spot("kiro", "kiro", "Kiro", "Jeg tager mine piller sammen med maden."),
         Spot("glas", "glas", "Glasset", "Kiro må kun drikke lidt. Et lille glas ad gangen."),
-    ]),
-    Board("hjemme2", "film_hjemme2_1", 600, "I haven", "have", [
-        A("drage", "drage", 790, 330, shown=False),
-        A("kiro", "kiro", 330, 470, shown=False),
-        A("fimme", "fimme", 640, 470, shown=False),
-        A("sommerfugl", "sommerfugl", 300, 260, shown=False),
-        A("fisk", "fisk", 520, 600),
+    ], start=8, tail=28, pause=0.25, strict=False),
+    Scene("hjemme2", "film_hjemme2_1", 600, "I haven", "have", [
+        A("drage", "drage", at=(790, 330), shown=False),
+        A("kiro", "kiro", at=(330, 470), shown=False),
+        A("fimme", "fimme", at=(640, 470), shown=False),
+        A("sommerfugl", "sommerfugl", at=(300, 260), shown=False),
+        A("fisk", "fisk", at=(520, 600)),
     ], [
         B(N, "Efter skole leger Kiro i haven med Fimme.",
           [("in", "kiro", -400), ("at", 10, ("in", "fimme", 400))], ),
@@ -55,18 +56,18 @@ BOARDS = [
              glow="sommer_glow", knap="sommer_knap"),
         Spot("fisk", "fisk", "Fisken", "Fisken svømmer rundt i havedammen."),
         Spot("drage", "drage", "Dragen", "Dragen flyver højt oppe i vinden."),
-    ]),
-    Board("hjemme3", "film_hjemme3_1", 915, "Diætisten", "spisestue", [
-        A("plakat", "plakat", 610, 300, shown=False),
-        A("bord", "bord", 500, 600),
-        A("chips", "chips", 380, 530, shown=False),
-        A("poelse", "poelse", 520, 560, shown=False),
-        A("aeble", "aeble", 400, 545, shown=False),
-        A("gulerod", "gulerod", 610, 530, shown=False),
-        A("is", "is", 560, 520, shown=False),
-        A("kiro", "kiro", 430, 440),
-        A("dietist", "dietist", 270, 440, shown=False),
-        A("glas", "glas", 660, 517),
+    ], start=8, tail=28, pause=0.25, children={48: 7}, strict=False),
+    Scene("hjemme3", "film_hjemme3_1", 915, "Diætisten", "spisestue", [
+        A("plakat", "plakat", at=(610, 300), shown=False),
+        A("bord", "bord", at=(500, 600)),
+        A("chips", "chips", at=(380, 530), shown=False),
+        A("poelse", "poelse", at=(520, 560), shown=False),
+        A("aeble", "aeble", at=(400, 545), shown=False),
+        A("gulerod", "gulerod", at=(610, 530), shown=False),
+        A("is", "is", at=(560, 520), shown=False),
+        A("kiro", "kiro", at=(430, 440)),
+        A("dietist", "dietist", at=(270, 440), shown=False),
+        A("glas", "glas", at=(660, 517)),
     ], [
         B(N, None, [], sfx="bank"),
         B(N, "I dag kommer diætisten på besøg hos Kiro.", [("in", "dietist", -250)]),
@@ -91,7 +92,7 @@ BOARDS = [
     ], e=[
         Spot("plakat", "plakat", "Plakaten", "Plakaten viser, hvilken mad der er god for nyrerne."),
         Spot("dietist", "dietist", "Diætisten", "Jeg er diætist. Vi laver en madplan sammen."),
-    ]),
+    ], start=8, tail=28, pause=0.25, children={915: 18}, strict=False),
 ]
 
 

@@ -3,20 +3,21 @@ going home. Nine moments, each in its own place."""
 
 from __future__ import annotations
 
-from ..staging import Actor as A, Beat as B, Board, Spot, build
+from ..hotspot_scenes import build
+from ..storyboard import Actor as A, Beat as B, Scene, Spot
 
 N = None
 
 BOARDS = [
-    Board("ny_nyre1", "film_scene1_1", 831, "Telefonen ringer", "stue_aften", [
-        A("sofa", "sofa", 510, 500),
-        A("kiro", "kiro", 430, 420),
-        A("mor", "mor", 600, 420),
-        A("telefon", "telefon", 800, 470),
-        A("ringer", "ringer", 800, 460, shown=False),
-        A("billede", "billede", 260, 240),
-        A("kuffert", "kuffert", 700, 600, shown=False),
-        A("bamse", "bamse", 540, 610, shown=False),
+    Scene("ny_nyre1", "film_scene1_1", 831, "Telefonen ringer", "stue_aften", [
+        A("sofa", "sofa", at=(510, 500)),
+        A("kiro", "kiro", at=(430, 420)),
+        A("mor", "mor", at=(600, 420)),
+        A("telefon", "telefon", at=(800, 470)),
+        A("ringer", "ringer", at=(800, 460), shown=False),
+        A("billede", "billede", at=(260, 240)),
+        A("kuffert", "kuffert", at=(700, 600), shown=False),
+        A("bamse", "bamse", at=(540, 610), shown=False),
     ], [
         B(N, "Kiro har ventet længe på en ny nyre."),
         B(N, "En ny nyre kan rense blodet."),
@@ -32,12 +33,12 @@ BOARDS = [
     ], e=[
         Spot("billede", "billede", "Billedet", "Et billede af familien skal med på hospitalet."),
         Spot("kuffert", "kuffert", "Kufferten", "Kufferten er pakket med nattøj og tandbørste."),
-    ]),
-    Board("ny_nyre2", "film_indlagt_scene2_1", 625, "Indlagt", "sengestue_nat", [
-        A("kiro", "kiro_seng", 470, 430, shown=False),
-        A("unicorn", "enhjoerning", 760, 450, shown=False),
-        A("snor", "snor", 250, 330),
-        A("bog", "bog", 330, 620, shown=False),
+    ], start=8, tail=28, pause=0.25, strict=False),
+    Scene("ny_nyre2", "film_indlagt_scene2_1", 625, "Indlagt", "sengestue_nat", [
+        A("kiro", "kiro_seng", at=(470, 430), shown=False),
+        A("unicorn", "enhjoerning", at=(760, 450), shown=False),
+        A("snor", "snor", at=(250, 330)),
+        A("bog", "bog", at=(330, 620), shown=False),
     ], [
         B(N, "Nu er Kiro indlagt på hospitalet.", [("show", "kiro")], sfx="hjul"),
         B(N, "Enhjørningen er med.",
@@ -49,17 +50,16 @@ BOARDS = [
         B(N, "Så kommer sygeplejersken.", [("show", "bog")]),
         B(N, "Tryk på de ting, der lyser."),
     ], e=[
-        Spot("unicorn", "enhjoerning", "Enhjørningen", "Jeg er med dig hele vejen, Kiro.",
-             who="enhjoerning"),
+        Spot("unicorn", "enhjoerning", "Enhjørningen", "Jeg er med dig hele vejen, Kiro."),
         Spot("snor", "snor", "Snoren", "Træk i snoren, hvis du har brug for hjælp."),
         Spot("bog", "bog", "Bogen", "En god bog gør ventetiden kortere."),
-    ]),
-    Board("ny_nyre3", "film_scene3_ope_1", 599, "Lægen forklarer", "forberedelse", [
-        A("tavle", "tavle", 540, 370, shown=False),
-        A("nyre", "ny_nyre_lille", 680, 230, shown=False),
-        A("kiro", "kiro", 270, 430),
-        A("laege", "laege", 750, 430, shown=False),
-        A("unicorn", "enhjoerning", 520, 600),
+    ], start=8, tail=28, pause=0.25, strict=False),
+    Scene("ny_nyre3", "film_scene3_ope_1", 599, "Lægen forklarer", "forberedelse", [
+        A("tavle", "tavle", at=(540, 370), shown=False),
+        A("nyre", "ny_nyre_lille", at=(680, 230), shown=False),
+        A("kiro", "kiro", at=(270, 430)),
+        A("laege", "laege", at=(750, 430), shown=False),
+        A("unicorn", "enhjoerning", at=(520, 600)),
     ], [
         B(N, "Lægen kommer for at fortælle, hvad der skal ske.",
           [("in", "laege", 300), ("show", "tavle")]),
@@ -73,24 +73,23 @@ BOARDS = [
         Spot("kiro", "kiro", "Kiro", "Jeg er lidt spændt, men lægen er sød."),
     ], e=[
         Spot("laege", "laege", "Lægen", "Du sover hele tiden, mens vi sætter den nye nyre ind."),
-        Spot("unicorn", "enhjoerning", "Enhjørningen", "Jeg venter på dig her, Kiro.",
-             who="enhjoerning"),
-    ]),
-    Board("ny_nyre4", "film_scene3_ope_1", 902, "Operationen", "operationsstue", [
-        A("maskine", "skaerm", 800, 300, shown=False),
-        A("linje", "hjertelinje", 800, 290, shown=False),
-        A("kiro", "kiro_seng", 480, 450, shown=False),
-        A("sover", "kiro_sover", 480, 450, shown=False),
-        A("zzz", "zzz", 500, 300, shown=False),
-        A("laege", "laege_kirurg", 230, 430, shown=False),
-        A("maske", "maske", 230, 300, shown=False),
-        A("mave", "mave", 512, 390, shown=False),
-        A("nyre", "ny_nyre", 330, 300, shown=False),
-        A("aare_roed", "aare_roed", 455, 452, shown=False),
-        A("aare_blaa", "aare_blaa", 455, 470, shown=False),
-        A("urinleder", "urinleder", 450, 500, shown=False),
-        A("blodaare", "blodprik", 504, 420, shown=False),
-        A("tis", "tisdraabe", 455, 500, shown=False),
+        Spot("unicorn", "enhjoerning", "Enhjørningen", "Jeg venter på dig her, Kiro."),
+    ], start=8, tail=28, pause=0.25, strict=False),
+    Scene("ny_nyre4", "film_scene3_ope_1", 902, "Operationen", "operationsstue", [
+        A("maskine", "skaerm", at=(800, 300), shown=False),
+        A("linje", "hjertelinje", at=(800, 290), shown=False),
+        A("kiro", "kiro_seng", at=(480, 450), shown=False),
+        A("sover", "kiro_sover", at=(480, 450), shown=False),
+        A("zzz", "zzz", at=(500, 300), shown=False),
+        A("laege", "laege_kirurg", at=(230, 430), shown=False),
+        A("maske", "maske", at=(230, 300), shown=False),
+        A("mave", "mave", at=(512, 390), shown=False),
+        A("nyre", "ny_nyre", at=(330, 300), shown=False),
+        A("aare_roed", "aare_roed", at=(455, 452), shown=False),
+        A("aare_blaa", "aare_blaa", at=(455, 470), shown=False),
+        A("urinleder", "urinleder", at=(450, 500), shown=False),
+        A("blodaare", "blodprik", at=(504, 420), shown=False),
+        A("tis", "tisdraabe", at=(455, 500), shown=False),
     ], [
         B(N, "Kiro bliver kørt ind på operationsstuen.",
           [("in", "kiro", -420)], sfx="hjul"),
@@ -123,15 +122,15 @@ BOARDS = [
     ], e=[
         Spot("kiro", "kiro_seng", "Kiro", "Jeg bliver så søvnig."),
         Spot("maskine", "skaerm", "Maskinen", "Maskinen holder øje med hjertet, mens du sover."),
-    ]),
-    Board("ny_nyre5", "film_ny_nyre_opvaagning_1", 886, "Opvågning", "opvaagning", [
-        A("drop", "drop", 250, 560),
-        A("draabe", "draabe", 250, 450, shown=False),
-        A("sover", "kiro_sover", 470, 450),
-        A("kiro", "kiro_seng", 470, 450, shown=False),
-        A("zzz", "zzz", 500, 300),
-        A("screen", "skaerm", 790, 185),
-        A("far", "far", 700, 450, shown=False),
+    ], start=8, tail=28, pause=0.25, strict=False),
+    Scene("ny_nyre5", "film_ny_nyre_opvaagning_1", 886, "Opvågning", "opvaagning", [
+        A("drop", "drop", at=(250, 560)),
+        A("draabe", "draabe", at=(250, 450), shown=False),
+        A("sover", "kiro_sover", at=(470, 450)),
+        A("kiro", "kiro_seng", at=(470, 450), shown=False),
+        A("zzz", "zzz", at=(500, 300)),
+        A("screen", "skaerm", at=(790, 185)),
+        A("far", "far", at=(700, 450), shown=False),
     ], [
         B(N, "Det gik rigtig godt.", sfx="bip"),
         B(N, "Kiro ligger på opvågningen og sover stadig lidt.", [("to", "zzz", 520, 260)]),
@@ -148,12 +147,12 @@ BOARDS = [
     ], e=[
         Spot("far", "far", "Far", "Godmorgen, skat. Operationen gik godt."),
         Spot("screen", "skaerm", "Skærmen", "Skærmen viser, at hjertet slår fint."),
-    ]),
-    Board("ny_nyre6", "film_ny_nyre_5_1", 770, "Besøg", "sengestue_dag", [
-        A("balloner", "balloner", 800, 470, shown=False),
-        A("kiro", "kiro_seng", 530, 450),
-        A("tv", "tv", 760, 230),
-        A("mor", "mor_blomster", 270, 430, shown=False),
+    ], start=8, tail=28, pause=0.25, children={48: 8}, strict=False),
+    Scene("ny_nyre6", "film_ny_nyre_5_1", 770, "Besøg", "sengestue_dag", [
+        A("balloner", "balloner", at=(800, 470), shown=False),
+        A("kiro", "kiro_seng", at=(530, 450)),
+        A("tv", "tv", at=(760, 230)),
+        A("mor", "mor_blomster", at=(270, 430), shown=False),
     ], [
         B(N, "Kiro er tilbage på sin egen stue."),
         B(N, "Nu skal Kiro hvile sig og blive stærk igen."),
@@ -166,17 +165,17 @@ BOARDS = [
     ], e=[
         Spot("mor", "mor_blomster", "Mor", "Jeg er så glad for at se dig, Kiro."),
         Spot("tv", "tv", "Fjernsynet", "Du må gerne se fjernsyn, mens du hviler dig."),
-    ]),
-    Board("ny_nyre7", "film_ny_nyre_7_2", 1144, "Nyren virker", "stue_tegning", [
-        A("mave", "mave", 650, 390, shown=False),
-        A("nyre", "ny_nyre", 580, 470, shown=False),
-        A("tis1", "tisdraabe", 595, 492, shown=False),
-        A("tis2", "tisdraabe", 595, 492, shown=False),
-        A("kurve", "kurve", 680, 230, shown=False),
-        A("kiro", "kiro", 300, 430),
-        A("sygep", "sygep", 480, 430, shown=False),
-        A("baeger", "maalebaeger", 560, 420, shown=False),
-        A("billede", "billede", 560, 240, shown=False),
+    ], start=8, tail=28, pause=0.25, strict=False),
+    Scene("ny_nyre7", "film_ny_nyre_7_2", 1144, "Nyren virker", "stue_tegning", [
+        A("mave", "mave", at=(650, 390), shown=False),
+        A("nyre", "ny_nyre", at=(580, 470), shown=False),
+        A("tis1", "tisdraabe", at=(595, 492), shown=False),
+        A("tis2", "tisdraabe", at=(595, 492), shown=False),
+        A("kurve", "kurve", at=(680, 230), shown=False),
+        A("kiro", "kiro", at=(300, 430)),
+        A("sygep", "sygep", at=(480, 430), shown=False),
+        A("baeger", "maalebaeger", at=(560, 420), shown=False),
+        A("billede", "billede", at=(560, 240), shown=False),
     ], [
         B(N, "Dagene går."),
         B(N, "Den nye nyre er begyndt at arbejde.", [("show", "mave"), ("show", "nyre")]),
@@ -200,11 +199,11 @@ BOARDS = [
         Spot("kiro", "kiro", "Kiro", "Den nye nyre virker. Jeg har selv tisset!"),
         Spot("billede", "billede", "Billedet", "Jeg har tegnet et billede af min nye nyre.",
              who="kiro"),
-    ]),
-    Board("ny_nyre8", "film_8_2", 601, "På gangen", "gang", [
-        A("kiro", "kiro", 280, 460, shown=False),
-        A("unicorn", "enhjoerning", 700, 500, shown=False),
-        A("pilleaeske", "pilleaeske", 512, 640, shown=False),
+    ], start=8, tail=28, pause=0.25, strict=False),
+    Scene("ny_nyre8", "film_8_2", 601, "På gangen", "gang", [
+        A("kiro", "kiro", at=(280, 460), shown=False),
+        A("unicorn", "enhjoerning", at=(700, 500), shown=False),
+        A("pilleaeske", "pilleaeske", at=(512, 640), shown=False),
     ], [
         B(N, "Nu er Kiro frisk nok til at gå en tur på gangen.",
           [("in", "kiro", 420), ("at", 20, ("in", "unicorn", 300))]),
@@ -216,14 +215,14 @@ BOARDS = [
         B(N, "Tryk på de ting, der lyser."),
     ], e=[
         Spot("kiro", "kiro", "Kiro", "Jeg glæder mig til at komme hjem."),
-        Spot("unicorn", "enhjoerning", "Enhjørningen", "Hurra for den nye nyre!", who="enhjoerning"),
-    ]),
-    Board("ny_nyre9", "film_scene9_1", 642, "Hjem igen", "udenfor", [
-        A("bil", "bil", 1240, 600),
-        A("far", "far", 790, 470, shown=False),
-        A("kiro", "kiro", 300, 440, shown=False),
-        A("kuffert", "kuffert", 430, 510, shown=False),
-        A("sygep", "sygep", 560, 440, shown=False),
+        Spot("unicorn", "enhjoerning", "Enhjørningen", "Hurra for den nye nyre!"),
+    ], start=8, tail=28, pause=0.25, strict=False),
+    Scene("ny_nyre9", "film_scene9_1", 642, "Hjem igen", "udenfor", [
+        A("bil", "bil", at=(1240, 600)),
+        A("far", "far", at=(790, 470), shown=False),
+        A("kiro", "kiro", at=(300, 440), shown=False),
+        A("kuffert", "kuffert", at=(430, 510), shown=False),
+        A("sygep", "sygep", at=(560, 440), shown=False),
     ], [
         B(N, "Endelig er dagen kommet. Kiro må tage hjem.",
           [("in", "kiro", 340), ("show", "kuffert"), ("at", 10, ("in", "sygep", 260))]),
@@ -237,7 +236,7 @@ BOARDS = [
         Spot("sygep", "sygep", "Sygeplejersken",
              "Husk din medicin hver dag, så har nyren det godt."),
         Spot("kiro", "kiro", "Kiro", "Tak for hjælpen. Farvel!"),
-    ]),
+    ], start=8, tail=28, pause=0.25, children={642: 11}, strict=False),
 ]
 
 
