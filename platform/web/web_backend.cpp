@@ -40,7 +40,14 @@ void toRgba(const FrameBuffer& frame, std::vector<uint32_t>& out) {
 }  // namespace
 
 WebBackend::WebBackend(Player& player, WebAppRuntime& runtime, PictureCache& pictures)
-    : m_player(player), m_core(player, runtime), m_renderer(pictures) {}
+    : m_player(player), m_core(player, runtime), m_renderer(pictures) {
+    // Frames follow one another: what the timelines will show is rasterised ahead in the page's
+    // idle time (see WorkerPool::lendIdleTime), and the shell's pictures stay cached apart from
+    // the scenes'. The shell's screens are not all made ahead: each would cost the page's thread
+    // what a worker thread costs a window, and their memory twice (cache and canvas).
+    m_renderer.setWorkAhead(true);
+    pictures.setResidentAhead(false);
+}
 
 void WebBackend::resize(int width, int height) {
     width = std::clamp(width, 1, kMaxImageSide);

@@ -19,6 +19,7 @@
 #include "runtime/core/player.h"
 #include "runtime/display/container.h"
 #include "runtime/load/package_load.h"
+#include "runtime/load/worker_pool.h"
 #include "runtime/render/picture_cache.h"
 #include "runtime/render/picture_hooks.h"
 #include "runtime/render/stage_mapping.h"
@@ -90,11 +91,18 @@ class WebApp : private reel::PlayerObserver {
               o.realClock = (flags & kManualClock) == 0;
               o.trace = printLine;
               reel::usePictureCache(o, m_pictures);
+              // A load's first frame is made in the page once its pictures are decoded (see
+              // firstFrameSteps below), not while it is prepared, before they are.
+              auto hooks = std::make_shared<reel::PictureHooks>(*o.pictureHooks);
+              hooks->firstFrames = nullptr;
+              o.pictureHooks = std::move(hooks);
               return o;
           }()),
           m_backend(m_player, m_runtime, m_pictures) {
         m_player.setObserver(this);
-        // Loads keep the page's thread free, and bring their first frame ready.
+        // Work ahead (sound heads, rasters) waits for the page's idle time; loads keep the page's
+        // thread free, and bring their first frame ready.
+        reel::WorkerPool::lendIdleTime();
         reel::WebLoadOptions loads;
         loads.spread = true;
         loads.steps = [this](const reel::LoadedMoviePtr& movie) {
@@ -320,6 +328,16 @@ EMSCRIPTEN_KEEPALIVE double kidney_ticks() {
 // tick is due.
 EMSCRIPTEN_KEEPALIVE double kidney_idle_until() {
     return g_app ? g_app->backend().idleUntil() : 0;
+}
+
+// What drawing holds, in bytes: 0 the picture cache's rasters (in the module's memory), 1 the
+// page's textures of them.
+EMSCRIPTEN_KEEPALIVE double kidney_drawing_bytes(int which) {
+    if (!g_app) {
+        return 0;
+    }
+    reel::WebBackend& b = g_app->backend();
+    return static_cast<double>(which == 0 ? b.pictures().bytes() : b.compositor().textureBytes());
 }
 
 // How frames reach the canvas: 0 not at all yet, 1 WebGL, 2 canvas 2D, 3 frames drawn in

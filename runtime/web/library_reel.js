@@ -196,6 +196,7 @@ mergeInto(LibraryManager.library, {
     waiting: false,
     channel: null,
     ticks: -1,  // the tick count at the last slice
+    ends: Infinity,  // when the slice running now is spent (Infinity between slices)
 
     add: function(run, estimate, priority) {
       var queue = ReelSlices.queue;
@@ -240,6 +241,7 @@ mergeInto(LibraryManager.library, {
       var fresh = free || (ticks !== ReelSlices.ticks && performance.now() < until);
       if (free) until = performance.now() + 12;
       ReelSlices.ticks = ticks;
+      ReelSlices.ends = until;
       var ran = 0;
       while (ReelSlices.queue.length) {
         var next = ReelSlices.queue[0];
@@ -251,6 +253,7 @@ mergeInto(LibraryManager.library, {
         next.run();
         if (log) log.push([started, performance.now() - started, next.run.what || '', next.estimate]);
       }
+      ReelSlices.ends = Infinity;
       if (!ReelSlices.queue.length) return;
       if (free) {
         ReelSlices.post();  // no frame to wait for (nor any while the page is hidden)
@@ -258,6 +261,19 @@ mergeInto(LibraryManager.library, {
         ReelSlices.afterFrame();
       }
     },
+  },
+
+  // A slice of the page's idle time for the next of the worker pools' jobs (worker_pool.cpp),
+  // after any load's steps; and whether the slice running now is spent.
+  reel_web_idle__deps: ['$ReelSlices'],
+  reel_web_idle: function(estimate) {
+    var run = function() { Module['_reel_web_idle_job'](); };
+    run.what = 'ahead';
+    ReelSlices.add(run, estimate, 1);
+  },
+  reel_web_time_up__deps: ['$ReelSlices'],
+  reel_web_time_up: function() {
+    return performance.now() >= ReelSlices.ends ? 1 : 0;
   },
 
   // Runs _reel_web_slice(id) in one of the page's idle slices; `estimate`: its milliseconds,

@@ -305,13 +305,17 @@ try {
             (k) => [k, round((cpuAfter[k] - cpuBefore[k]) / walkSeconds, 2)]));
         await cdp.send('HeapProfiler.collectGarbage');
         await sleep(1000);
-        const heap = await app.page.evaluate(() => ({
-            wasmMiB: (window.kidney.module?.HEAPU8?.length ?? 0) / 1048576,
-            jsHeapMiB: (performance.memory?.usedJSHeapSize ?? 0) / 1048576,
-        }));
+        const heap = await app.page.evaluate(() => {
+            const m = window.kidney.module;
+            return {wasmMiB: (m?.HEAPU8?.length ?? 0) / 1048576,
+                    jsHeapMiB: (performance.memory?.usedJSHeapSize ?? 0) / 1048576,
+                    rastersMiB: (m?._kidney_drawing_bytes ? m._kidney_drawing_bytes(0) : 0) / 1048576,
+                    texturesMiB: (m?._kidney_drawing_bytes ? m._kidney_drawing_bytes(1) : 0) / 1048576};
+        });
         figures.memoryAfterWalk = {rendererMiB: await residentMiB(browser, 'renderer'),
                                    gpuProcessMiB: await residentMiB(browser, 'gpu-process'),
-                                   wasmMiB: round(heap.wasmMiB), jsHeapMiB: round(heap.jsHeapMiB)};
+                                   wasmMiB: round(heap.wasmMiB), jsHeapMiB: round(heap.jsHeapMiB),
+                                   rastersMiB: round(heap.rastersMiB), texturesMiB: round(heap.texturesMiB)};
         if (app.errors.length) figures.pageErrors = app.errors;
         await app.close();
     }

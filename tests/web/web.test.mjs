@@ -98,10 +98,11 @@ describe('the live page', () => {
         await app.waitForLine(/^# frame 3$/);
         await sleep(300);
         await app.tapAt(...at.topic(1));
-        await app.tapAt(...at.topic(1));
-        await app.waitForLine(/^RIGHT SHOW!$/);
+        // A mark shows for under half a second: looked for at once, not after the scene's load.
         const mark = await app.page.evaluate(() => document.querySelectorAll('.touch-mark').length);
         assert.ok(mark >= 1, 'a touch mark where the tap landed');
+        await app.tapAt(...at.topic(1));
+        await app.waitForLine(/^RIGHT SHOW!$/);
         await app.page.keyboard.press('ArrowRight');
         await app.waitForLine(/^# load completed scenes\/nyrerne2\.reel/);
         await app.page.keyboard.press('Escape');
