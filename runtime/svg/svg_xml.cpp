@@ -8,7 +8,6 @@ namespace reel::svg {
 
 namespace {
 
-
 bool isSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
