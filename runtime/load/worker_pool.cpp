@@ -1,6 +1,7 @@
 #include "runtime/load/worker_pool.h"
 
 #include <algorithm>
+#include <atomic>
 
 #if defined(__linux__)
 #include <sched.h>
@@ -24,6 +25,7 @@ namespace reel {
 
 namespace {
 thread_local bool t_background = false;
+std::atomic<size_t> g_busy{0};  // jobs queued or running, in every pool
 
 #if defined(__EMSCRIPTEN__)
 bool g_idleTimeLent = false;
@@ -38,6 +40,10 @@ std::deque<std::function<void()>>& idleJobs() {
 constexpr double kIdleJobMs = 8;
 #endif
 }  // namespace
+
+bool WorkerPool::anyBusy() {
+    return g_busy.load() > 0;
+}
 
 bool WorkerPool::inBackground() {
     return t_background;
@@ -57,6 +63,7 @@ bool WorkerPool::laterInIdleTime(const std::function<void()>& job) {
         return false;
     }
     idleJobs().push_back(job);
+    ++g_busy;
     reel_web_idle(kIdleJobMs);
     return true;
 }
@@ -100,6 +107,7 @@ void WorkerPool::enqueue(std::function<void()> job) {
     {
         std::lock_guard lock(m_mutex);
         m_queue.push_back(std::move(job));
+        ++g_busy;
     }
     m_wake.notify_one();
 }
@@ -138,6 +146,7 @@ void WorkerPool::run() {
 #endif
         }
         work();
+        --g_busy;
     }
 }
 
@@ -184,5 +193,6 @@ extern "C" EMSCRIPTEN_KEEPALIVE void reel_web_idle_job() {
     std::function<void()> job = std::move(jobs.front());
     jobs.pop_front();
     job();
+    --reel::g_busy;
 }
 #endif
