@@ -355,7 +355,10 @@ def cast_marks(kind: str, pic) -> object:
         ox, oy = lay.origin
         rx, ry = f.body
         cx, by = lay.cx - ox, lay.body_y - oy
-        marks.update(face=(cx - f.head, lay.head_y - oy - f.head, 2 * f.head, 2 * f.head),
+        face = (cx - f.head, lay.head_y - oy - f.head, 2 * f.head, 2 * f.head)
+        if not f.head:  # a round ball of a bird (Pello): the face is the top of its body
+            face = (cx - rx * 0.7, by - ry, rx * 1.4, ry * 1.1)
+        marks.update(face=face,
                      feet=(cx, FEET), hand=(cx + rx - 8, by + 10), arm=(cx + rx - 6, by - 4),
                      chest=(cx, by - ry * 0.45), belly=(cx, by + ry * 0.3))
     elif pose in ("bed", "asleep"):
