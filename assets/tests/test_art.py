@@ -68,6 +68,9 @@ class ArtFilesTest(unittest.TestCase):
                                   "pictures/person_kiro__mouth_open.svg"])
         self.assertTrue(all(k["x"] == 0 and k["y"] == 0
                             for p in figure.placements[1:] for k in p["keys"]))
+        mouth = ET.fromstring(m.pictures["person_kiro__mouth_open"][1].svg)
+        self.assertEqual((mouth.get("data-is"), mouth.get("data-marks")), ("kiro", None))
+        self.assertEqual(root.get("data-marks"), ET.fromstring(kiro.svg).get("data-marks"))
         self.assertEqual(m.talking, {"person_kiro": {"mouth", "eyes"}})
         self.assertEqual(arts.check_faces(m.talking), [])
         self.assertEqual(arts.unused(["person_kiro"]), [])

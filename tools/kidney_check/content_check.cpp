@@ -356,7 +356,7 @@ class ContentWalk {
             checkShellControls(s, *m_app->shell(), at, m_log);
             const Where where{at.scene, at.frame()};
             const StageSurvey* before = m_before ? &*m_before : nullptr;
-            report(checkLines(s, before, where));
+            report(m_lines.look(s, before, where));
             report(checkFaces(s, where));
             report(checkStaging(s, targets ? nullptr : before, where));
         }
@@ -557,6 +557,7 @@ class ContentWalk {
             }
             checkIntroduction(at, arrival, frames, invites);
         }
+        report(m_lines.settle(nullptr));
         if (info.kind == SceneKind::Film) {
             return true;  // it hands over by itself
         }
@@ -636,6 +637,7 @@ class ContentWalk {
     std::vector<double> m_levels;         // the mix's level of each tick run, dBFS
     CutTexts m_cutBefore;                 // on the last look at the scene
     std::optional<StageSurvey> m_before;  // the last look at the scene
+    LineWatch m_lines;                    // the scene's lines, look after look
     FaultLog m_log;
 };
 

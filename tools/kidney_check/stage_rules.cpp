@@ -174,14 +174,21 @@ bool onSurface(const Surface& s, Point p) {
 
 }  // namespace
 
-std::vector<Finding> checkLines(const StageSurvey& now, const StageSurvey* before,
-                                const Where& at) {
-    std::vector<Finding> out;
+std::vector<Finding> LineWatch::look(const StageSurvey& now, const StageSurvey* before,
+                                     const Where& at) {
+    std::vector<Finding> out = settle(&now);
     for (const ShownPicture& words : now.pictures) {
         const StageNotes& line = notesOf(words);
-        if (!words.text || !line.isLine()) {
-            continue;
+        if (!words.text || !line.isLine() || !sameIn(before, words)) {
+            continue;  // words seen for the first time: what they name may be coming in
         }
+        auto watched = std::find_if(m_lines.begin(), m_lines.end(),
+                                    [&](const Line& l) { return l.words == words.keep; });
+        if (watched == m_lines.end()) {
+            m_lines.push_back({words.keep, words.name, at.scene, at.frame, line.moving});
+            watched = m_lines.end() - 1;
+        }
+        watched->frame = at.frame;
         std::vector<std::string> named;
         if (!line.says.empty()) {
             named.push_back(line.says);
@@ -192,7 +199,6 @@ std::vector<Finding> checkLines(const StageSurvey& now, const StageSurvey* befor
             }
         }
         const std::string who = at.scene + ": " + words.name + ": its line ";
-        const bool heldBefore = sameIn(before, words) != nullptr;
         for (const std::string& n : named) {
             std::vector<size_t> group;
             for (size_t i = 0; i < now.pictures.size(); ++i) {
@@ -212,10 +218,7 @@ std::vector<Finding> checkLines(const StageSurvey& now, const StageSurvey* befor
                                who + "names " + n + ", of which only " + units(seen * 100) +
                                    " % is seen (hidden by " + by + "), on " + at.frame});
             }
-            if (!heldBefore) {
-                continue;  // what moves is told between two looks at the same line
-            }
-            double most = 0, largest = -1, largestArea = -1;
+            double most = 0, largest = 0, largestArea = -1;
             for (size_t qi : group) {
                 const ShownPicture& q = now.pictures[qi];
                 const double d = std::max(0.0, movedSince(q, before));
@@ -225,16 +228,38 @@ std::vector<Finding> checkLines(const StageSurvey& now, const StageSurvey* befor
                     largest = d;
                 }
             }
-            if (listed(line.moving, n) && most < kMoving) {
-                out.push_back({who + n + " still",
-                               who + "has " + n + " moving, but it holds still, on " + at.frame});
-            } else if (!listed(line.moving, n) && largest > kAtRest) {
+            if (listed(line.moving, n)) {
+                if (most >= kMoving) {
+                    std::erase(watched->moving, n);
+                }
+            } else if (largest > kAtRest) {
                 out.push_back({who + n + " moves", who + "has " + n + " at rest, but it moves " +
                                                        units(largest) +
                                                        " units while it is said, on " + at.frame});
             }
         }
     }
+    return out;
+}
+
+std::vector<Finding> LineWatch::settle(const StageSurvey* now) {
+    std::vector<Finding> out;
+    std::erase_if(m_lines, [&](const Line& l) {
+        const bool still =
+            now && std::any_of(now->pictures.begin(), now->pictures.end(),
+                               [&](const ShownPicture& p) { return p.keep == l.words && p.text; });
+        if (still) {
+            return false;
+        }
+        for (const std::string& n : l.moving) {
+            const std::string who = l.scene + ": " + l.name + ": its line ";
+            out.push_back({who + n + " still", who + "has " + n +
+                                                   " moving, but it holds still while it is "
+                                                   "said (last seen on " +
+                                                   l.frame + ")"});
+        }
+        return true;
+    });
     return out;
 }
 

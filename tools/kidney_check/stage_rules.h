@@ -12,6 +12,7 @@
 //   - a spot's bubble leaves its own item uncovered.
 // Each rule gives findings; the walk keeps one line per finding's key.
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -43,8 +44,27 @@ inline constexpr double kMoving = 3;
 // Feet, seats and tube ends meet what they stand, sit or end on within this distance.
 inline constexpr double kContact = 16;
 
-// `before` is the previous look at the same scene (or null): what moved is told by it.
-std::vector<Finding> checkLines(const StageSurvey& now, const StageSurvey* before, const Where& at);
+// The lines of one scene, look after look. A line's words are judged from their second look on
+// (what they name may come in as they appear); what the line has moving must be seen moving
+// on some look while it is said, what it has at rest on none.
+class LineWatch {
+  public:
+    // `before` is the previous look at the same scene (or null): what moved is told by it.
+    std::vector<Finding> look(const StageSurvey& now, const StageSurvey* before, const Where& at);
+    // The lines gone since `now` (or all, with null: the scene's end) that never moved what
+    // they have moving.
+    std::vector<Finding> settle(const StageSurvey* now);
+
+  private:
+    struct Line {
+        std::shared_ptr<const reel::DisplayObject> words;
+        std::string name;
+        std::string scene;
+        std::string frame;                // where it was last seen
+        std::vector<std::string> moving;  // named moving, not yet seen moving
+    };
+    std::vector<Line> m_lines;
+};
 std::vector<Finding> checkFaces(const StageSurvey& now, const Where& at);
 // With `before` null, everything is taken to rest (the set-up frame).
 std::vector<Finding> checkStaging(const StageSurvey& now, const StageSurvey* before,
