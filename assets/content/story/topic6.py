@@ -35,10 +35,10 @@ INTENSIVE_SETUP = 369
 INTENSIVE_STORY = Scene("intensivafd1", "film_besog_intensiv_1", INTENSIVE_SETUP, "Et besøg",
                         "intensiv", [
     A("skaerm", pic=art_places.wall_monitor(), on="wall", x=450, y=250, stay=False),
-    A("seng", pic=art_places.made_bed(), x=585, depth=0, stay=False),
-    A("mor", "mor", x=205, depth=10, shown=False, stay=False),
-    A("kiro", "kiro", x=320, depth=45, shown=False, stay=False),
-    A("sygep", "sygep", x=830, depth=15, stay=False),
+    A("seng", pic=art_places.made_bed(), x=590, depth=0, stay=False),
+    A("mor", "mor", x=240, depth=10, shown=False, stay=False),
+    A("kiro", "kiro", x=345, depth=45, shown=False, stay=False),
+    A("sygep", "sygep", x=785, depth=15, stay=False),
     A(G, "pello", **GUIDE_AT, stay=False),
 ], [
     B(G, "Kiro og mor er på besøg på intensiv afdeling.",
