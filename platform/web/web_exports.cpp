@@ -82,7 +82,7 @@ reel::PictureCacheLimits webPictureLimits() {
     limits.tintedBytes = 8u << 20;
     limits.turnedBytes = 4u << 20;
     limits.maskBytes = 4u << 20;
-    limits.residentBytes = 12u << 20;  // times the output's pixels over the stage's
+    limits.residentBytes = 32u << 20;  // times the output's pixels over the stage's
     return limits;
 }
 

@@ -74,13 +74,6 @@ mergeInto(LibraryManager.library, {
     start: function(entry) {
       ReelPictures.decoding++;
       var began = performance.now();
-      entry.image = new Image();
-      entry.image.src = 'data:image/svg+xml;charset=utf-8,' + encodeURIComponent(entry.text);
-      var kilobytes = entry.text.length / 1024;
-      if (kilobytes > 8) {
-        var ms = (performance.now() - began) / kilobytes;
-        ReelPictures.msPerKilobyte = 0.7 * ReelPictures.msPerKilobyte + 0.3 * ms;
-      }
       // Its load (the document read) is all a canvas needs to draw it: decode() would wait for
       // the browser's own next frames besides.
       var settled = function(state) {
@@ -90,11 +83,15 @@ mergeInto(LibraryManager.library, {
         entry.settle();
         ReelPictures.pump();
       };
-      if (entry.image.complete) {
-        Promise.resolve().then(function() { settled(entry.image.naturalWidth > 0 ? 1 : 2); });
-      } else {
-        entry.image.onload = function() { settled(1); };
-        entry.image.onerror = function() { settled(2); };
+      var image = new Image();
+      image.onload = function() { settled(1); };
+      image.onerror = function() { settled(2); };
+      entry.image = image;
+      image.src = 'data:image/svg+xml;charset=utf-8,' + encodeURIComponent(entry.text);
+      var kilobytes = entry.text.length / 1024;
+      if (kilobytes > 8) {
+        var ms = (performance.now() - began) / kilobytes;
+        ReelPictures.msPerKilobyte = 0.7 * ReelPictures.msPerKilobyte + 0.3 * ms;
       }
     },
 
@@ -213,9 +210,9 @@ mergeInto(LibraryManager.library, {
   // here runs in tasks of its own, each piece while it fits before the next tick is due
   // (Module.reelIdleUntil() says when, on performance.now()'s clock, or 0 when no tick is
   // due), and one that fits nowhere in the first slice after a tick (Module.reelTicks()
-  // counts them), which has the most idle time there is. Where no tick is due (no app yet, a
-  // manual clock, a hidden page), every slice runs at least one piece and goes on for a few
-  // milliseconds.
+  // counts them), which has the most idle time there is; every slice may take a few
+  // milliseconds at least. Where no tick is due (no app yet, a manual clock, a hidden page),
+  // every slice runs at least one piece.
   $ReelSlices: {
     queue: [],  // {run, estimate (ms), priority (0 first)}, by priority
     posted: false,
@@ -223,6 +220,7 @@ mergeInto(LibraryManager.library, {
     channel: null,
     ticks: -1,  // the tick count at the last slice
     ends: Infinity,  // when the slice running now is spent (Infinity between slices)
+    share: 6,  // the least a slice may take, in milliseconds
 
     add: function(run, estimate, priority) {
       var queue = ReelSlices.queue;
@@ -264,8 +262,11 @@ mergeInto(LibraryManager.library, {
       var until = ReelSlices.until();
       var ticks = Module['reelTicks'] ? Module['reelTicks']() : 0;
       var free = until <= 0;
-      var fresh = free || (ticks !== ReelSlices.ticks && performance.now() < until);
-      if (free) until = performance.now() + 12;
+      var now = performance.now();
+      var fresh = free || (ticks !== ReelSlices.ticks && now < until);
+      // A few milliseconds a slice whatever the ticks: where frames come late (a busy or slow
+      // device, whose ticks are always due) the work would otherwise wait for a tick each piece.
+      until = Math.max(until, now + (free ? 12 : ReelSlices.share));
       ReelSlices.ticks = ticks;
       ReelSlices.ends = until;
       var ran = 0;

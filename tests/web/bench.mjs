@@ -139,7 +139,15 @@ async function walk(app, onBegin) {
         for (let scene = 1; scene <= count; ++scene) {
             const deadline = Date.now() + 60000;
             while (completed() < scene && Date.now() < deadline) await sleep(20);
-            if (completed() < scene) throw new Error(`topic ${k}: scene ${scene} never arrived`);
+            if (completed() < scene) {
+                const state = await app.page.evaluate(() => {
+                    const m = window.kidney.module;
+                    return {pending: m._kidney_loads_pending(), ready: m._kidney_loads_ready(),
+                            ticks: m._kidney_ticks(), slices: (m.reelSliceLog ?? []).slice(-5)};
+                });
+                throw new Error(`topic ${k}: scene ${scene} never arrived: ${JSON.stringify(state)}\n` +
+                                app.lines.slice(-10).join('\n'));
+            }
             await sleep(2000);
             if (scene < count) await app.tapAt(...at.right);
         }
@@ -335,7 +343,7 @@ async function walkEngine(name) {
         }
         const record = await driver.evaluate(() => window.__bench);
         const walked = walkFigures(record, begin);
-        const compositor = await driver.evaluate(() => window.kidney.compositor());
+        const compositor = await driver.evaluate(() => (window.kidney.compositor ? window.kidney.compositor() : 'pixels'));
         await sleep(1000);
         const pid = name === 'webkit' ? driver.driver.pid : driver.browser.process().pid;
         return {compositor, walk: walked, contentProcessMiB: await contentMiB(pid, name)};
