@@ -22,7 +22,7 @@ mergeInto(LibraryManager.library, {
     // estimated cost, by the picture's size), a few decoding at a time.
     waiting: [],
     decoding: 0,
-    together: 8,
+    together: 2,
     starting: 0,  // starts asked of the slices and not yet run
     msPerKilobyte: 0.1,  // what reading a picture is seen to cost here
 

@@ -67,7 +67,7 @@ function instrument() {
             bench.frames.push([time, start, performance.now()]);
             // The module's own account of the frame: ticks run, their ms, the drawing's ms.
             const m = window.kidney?.module;
-            if (m?._kidney_frame_time && m._kidney_frame_time(0) > 0) {
+            if (m?._kidney_frame_time && m._kidney_frame_time(0) > 0 && bench.work.at(-1)?.[3] !== time) {
                 bench.work.push([m._kidney_frame_time(1), m._kidney_frame_time(2),
                                  m._kidney_frame_time(3), time]);
             }
