@@ -15,6 +15,7 @@ from .svg import (INK, art, circle, ellipse, line, marked, path, poly, radial, r
 
 W, H = STAGE_W, STAGE_H
 FLOOR_Y = 560
+POND = (720, 630, 170, 52)  # the garden pond: centre and radii, clear of where people play
 
 
 def _room(wall: str, floor: str, accent: str) -> list:
@@ -70,11 +71,9 @@ def _backdrop_body(name: str) -> str:
         s = _room("#e4dcff", "#c9bdf0", "#a08ee0")
         s += [rect(140, 150, 170, 30, 12, fill="#b8a6e8", width=5),
               rect(740, 170, 150, 110, 12, fill="#3d348b", width=6)]
-    elif name == "kontor":  # renography: the doctor's room with the pictures on the screen
+    elif name == "kontor":  # renography: the doctor's room (the desk and screen are props)
         s = _room("#fdf0d5", "#e8cfa9", "#d4a373")
-        s += [_window(150, 140, 180, 150), rect(560, 430, 360, 30, 8, fill="#c08552", width=6),
-              rect(590, 460, 24, 100, fill="#a47148", width=5),
-              rect(870, 460, 24, 100, fill="#a47148", width=5)]
+        s += [_window(150, 140, 180, 150)]
     elif name == "koekken":  # at home, morning: the kitchen
         s = _room("#fff1c7", "#e9c89b", "#f4a261")
         s += [_window(420, 120, 220, 170, "#cdefff", _sun(470, 170, 26)),
@@ -94,9 +93,9 @@ def _backdrop_body(name: str) -> str:
         for x in range(130, 920, 60):
             s.append(rect(x, 400, 22, 80, 6, fill="#fefae0", width=4))
         s.append(line(120, 430, 920, 430, width=5))
-        s.append(ellipse(520, 600, 190, 60, fill="#90e0ef", width=6))
-        for x, y, c in ((200, 560, "#ff595e"), (260, 600, "#ffca3a"), (800, 570, "#f15bb5"),
-                        (860, 610, "#ff595e")):
+        s.append(ellipse(POND[0], POND[1], POND[2], POND[3], fill="#90e0ef", width=6))
+        for x, y, c in ((170, 560, "#ff595e"), (230, 600, "#ffca3a"), (420, 630, "#f15bb5"),
+                        (470, 600, "#ff595e")):
             s.append(line(x, y, x, y + 40, stroke="#2d6a4f", width=5)
                      + circle(x, y, 14, fill=c, width=4) + circle(x, y, 5, fill="#ffd166",
                                                                   width=0))
@@ -225,19 +224,24 @@ def plaster() -> object:
 
 
 def camera_stand() -> object:
-    """The camera's pillar and arm, and the narrow bed under it."""
-    s = [rect(20, 0, 46, 420, 12, fill="#ced4da"), rect(60, 10, 220, 34, 10, fill="#dee2e6"),
-         rect(40, 300, 500, 34, 12, fill="#ffffff"), rect(80, 332, 20, 88, fill="#adb5bd",
-                                                          width=4),
-         rect(470, 332, 20, 88, fill="#adb5bd", width=4)]
-    return art("camera_stand", 560, 430, "".join(s), origin=(280, 300))
+    """The narrow bed of the camera room on its pillar; the camera moves up and down under the
+    bed, along the pillar, and takes its pictures from below."""
+    s = [rect(20, 272, 520, 26, 10, fill="#ced4da"),  # base plate
+         rect(40, 36, 50, 240, 12, fill="#dee2e6"),  # pillar at the head end
+         rect(500, 54, 22, 222, 6, fill="#adb5bd", width=4),  # the leg at the foot end
+         rect(30, 20, 510, 34, 14, fill="#ffffff"),  # the bed
+         rect(60, 24, 110, 12, 6, fill="#e9f5ff", width=3)]  # a small pillow
+    return art("camera_stand", 560, 300, "".join(s))
 
 
 def camera_head() -> object:
-    s = [rect(10, 10, 300, 90, 24, fill="#e9ecef"), rect(34, 90, 252, 24, 8, fill="#adb5bd"),
-         circle(60, 52, 18, fill="#90e0ef"), rect(110, 36, 170, 34, 10, fill="#ffffff", width=4),
-         circle(250, 53, 7, fill="#06d6a0", width=3), line(160, 10, 160, -60, width=0)]
-    return art("camera_head", 320, 124, "".join(s))
+    """The camera: a flat box whose top looks up through the bed; it slides on the pillar."""
+    s = [rect(0, 34, 56, 26, 6, fill="#adb5bd"),  # its hold on the pillar
+         rect(40, 18, 310, 74, 20, fill="#e9ecef"),
+         rect(58, 6, 274, 22, 8, fill="#90e0ef"),  # the window it looks up through
+         circle(320, 58, 8, fill="#06d6a0", width=3), rect(80, 48, 150, 26, 10, fill="#ffffff",
+                                                           width=4)]
+    return art("camera_head", 360, 100, "".join(s))
 
 
 def film_screen(frame: int) -> object:
@@ -349,9 +353,12 @@ def hospital_bed() -> object:
 
 
 def drip() -> object:
+    """The drip stand and its bag; the thin tube from the bag to the arm is drawn apart."""
     s = [line(60, 20, 60, 300, width=6), line(20, 300, 100, 300, width=6),
          line(30, 30, 90, 30, width=6), rect(40, 36, 44, 70, 14, fill="#e0fbfc"),
-         line(62, 106, 62, 140, width=4), path("M62,140 C60,220 10,240 -20,250", width=4)]
+         rect(44, 66, 36, 36, 10, fill="#bde0fe", width=0), line(62, 106, 62, 140, width=4),
+         circle(20, 304, 6, fill="#6c757d", width=3), circle(100, 304, 6, fill="#6c757d",
+                                                            width=3)]
     return art("drip", 120, 310, "".join(s), origin=(60, 300))
 
 
@@ -435,6 +442,83 @@ def car() -> object:
     return art("car", 320, 176, "".join(s))
 
 
+def desk() -> object:
+    """A desk: its top holds a screen."""
+    s = [rect(4, 4, 352, 28, 8, fill="#c08552"), rect(24, 30, 22, 100, fill="#a47148", width=5),
+         rect(314, 30, 22, 100, fill="#a47148", width=5)]
+    return art("desk", 360, 134, "".join(s))
+
+
+def side_table() -> object:
+    """A small table by the sofa, for the telephone."""
+    s = [rect(4, 4, 152, 24, 8, fill="#b08968"), rect(20, 26, 16, 110, fill="#8c6a43", width=5),
+         rect(124, 26, 16, 110, fill="#8c6a43", width=5)]
+    return art("side_table", 160, 140, "".join(s))
+
+
+def monitor_stand() -> object:
+    """The heart monitor on its rolling pole, beside a bed."""
+    s = [rect(96, 130, 10, 200, fill="#adb5bd", width=4),
+         line(40, 336, 160, 336, width=7), circle(44, 344, 8, fill="#6c757d", width=3),
+         circle(156, 344, 8, fill="#6c757d", width=3),
+         rect(10, 10, 180, 120, 16, fill="#ced4da"), rect(26, 24, 148, 92, 8, fill="#073b4c"),
+         path("M34,74 l30,0 l10,-26 l14,50 l12,-24 l60,0", stroke="#06d6a0", width=5),
+         path("M140,40 c6,-10 20,-2 12,8 l-12,12 l-12,-12 c-8,-10 6,-18 12,-8 z",
+              fill="#ef476f", width=0)]
+    return art("monitor_stand", 200, 356, "".join(s))
+
+
+def wall_tv() -> object:
+    """A television on its arm on the wall."""
+    s = [rect(96, 0, 28, 40, 6, fill="#adb5bd", width=4),
+         rect(10, 30, 200, 130, 18, fill="#6d597a"),
+         rect(28, 46, 150, 98, 10, fill="#b8e0ff", width=4),
+         circle(103, 92, 24, fill="#ffd166", width=4),
+         circle(95, 86, 3, fill=INK, width=0), circle(111, 86, 3, fill=INK, width=0),
+         path("M91,100 Q103,110 115,100", width=3),
+         circle(194, 70, 7, fill="#ffd166", width=3), circle(194, 100, 7, fill="#06d6a0",
+                                                            width=3)]
+    return art("wall_tv", 220, 166, "".join(s))
+
+
+def _little_face(cx, cy, r, feathers, hair) -> str:
+    return (circle(cx, cy, r, fill=feathers, width=4)
+            + path(f"M{cx - r * 0.6},{cy - r * 0.7} Q{cx},{cy - r * 1.3} {cx + r * 0.6},"
+                   f"{cy - r * 0.7}", stroke=hair, width=6)
+            + circle(cx - r * 0.35, cy - r * 0.1, 3, fill=INK, width=0)
+            + circle(cx + r * 0.35, cy - r * 0.1, 3, fill=INK, width=0)
+            + poly([(cx - 6, cy + r * 0.25), (cx + 6, cy + r * 0.25), (cx, cy + r * 0.55)],
+                   fill="#f59f3a", width=3))
+
+
+def family_photo() -> object:
+    """A framed photo of the family: father, mother and Kiro, smiling."""
+    s = [rect(8, 8, 184, 144, 10, fill="#c08552"),
+         rect(22, 22, 156, 116, 4, fill="#d8f3ff", width=4),
+         rect(22, 112, 156, 26, fill="#95d5b2", width=0),
+         ellipse(60, 126, 26, 22, fill="#2a9d8f", width=4),
+         ellipse(140, 126, 26, 22, fill="#9b5de5", width=4),
+         ellipse(100, 132, 20, 14, fill="#4f9de8", width=4),
+         _little_face(60, 78, 22, "#c08a5b", "#4a3426"),
+         _little_face(140, 78, 21, "#f7b7c3", "#b5651d"),
+         _little_face(100, 100, 18, "#ffd166", "#f4845f")]
+    return art("family_photo", 200, 160, "".join(s))
+
+
+def kidney_drawing() -> object:
+    """Kiro's own drawing of the new kidney: a happy kidney bean with a heart and the sun."""
+    bean_d = ("M70,30 C40,28 28,58 34,84 C40,108 70,118 84,100 C90,92 80,82 84,72 C88,62 "
+              "100,54 96,42 C92,32 82,30 70,30 Z")
+    s = [rect(6, 6, 168, 138, 6, fill="#ffffff", width=4),
+         path(bean_d, fill="#ff8787", stroke="#e03131", width=5),
+         circle(58, 66, 4, fill=INK, width=0), circle(74, 62, 4, fill=INK, width=0),
+         path("M56,82 Q66,92 78,80", width=4),
+         _sun(140, 38, 14).replace('stroke="#ffd166"', 'stroke="#fab005"'),
+         path("M126,104 c0,-10 14,-12 16,-2 c2,-10 16,-8 16,2 c0,12 -16,20 -16,24 "
+              "c0,-4 -16,-12 -16,-24 z", fill="#ff70a6", width=3)]
+    return art("kidney_drawing", 180, 150, "".join(s))
+
+
 def zzz() -> object:
     s = "".join(path(f"M{10 + i * 30},{60 - i * 24} h{16 + i * 6} l-{16 + i * 6},{16 + i * 6} "
                      f"h{16 + i * 6}", stroke="#ffffff", width=5) for i in range(3))
@@ -457,6 +541,8 @@ PROPS = {
     "aare_roed": lambda: vessel("aare_roed", "#e63946", "M5,22 C20,10 40,6 52,8", 60, 30),
     "aare_blaa": lambda: vessel("aare_blaa", "#4361ee", "M5,8 C24,14 44,10 72,4", 80, 24),
     "urinleder": lambda: vessel("urinleder", "#ffd166", "M4,4 C18,20 34,24 56,22", 62, 30),
+    "skrivebord": desk, "sidebord": side_table, "skaerm_stativ": monitor_stand,
+    "tv_vaeg": wall_tv, "familiebillede": family_photo, "tegning": kidney_drawing,
     "zzz": zzz, "tisdraabe": lambda: dot("#ffe066", 9, "tisdraabe"),
     "blodprik": lambda: dot("#ef476f", 9, "blodprik"),
     "kiro_ligger": lambda: lying_flat("kiro"), "kiro_sover": lambda: sleeping_in_bed("kiro"),
@@ -470,7 +556,7 @@ MARKS = {
     "stol": {"feet": (110, 218), "seat": (20, 120, 180, 2)},
     "bakke": {"feet": (110, 214), "top": (10, 60, 200, 2)},
     "roer_arm": {"base": (4, 40)},
-    "kamera_stativ": {"feet": (43, 420), "bed": (40, 300, 500, 2)},
+    "kamera_stativ": {"feet": (280, 298), "bed": (40, 20, 490, 2)},
     "nyre_skaerm": {"base": (160, 250)},
     "bord": {"feet": (200, 168), "top": (10, 10, 380, 2)},
     "morgenmad": {"base": (110, 58)},
@@ -485,6 +571,11 @@ MARKS = {
     "tavle": {"feet": (170, 370)},
     "maalebaeger": {"base": (40, 90), "grip": (40, 50)},
     "bil": {"feet": (160, 170)},
+    "skrivebord": {"feet": (180, 130), "top": (4, 4, 352, 2)},
+    "sidebord": {"feet": (80, 136), "top": (4, 4, 152, 2)},
+    "skaerm_stativ": {"feet": (100, 344)},
+    "tegning": {"grip": (90, 144)},
+    "maske": {"grip": (150, 150)},
 }
 
 

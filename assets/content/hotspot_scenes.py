@@ -13,7 +13,7 @@ from . import art_ui, layout, staging
 from .common import finish_root, hit_over, place_glow, scene_movie, wiggle_keys
 from .reel import Clip, Movie
 from .speech import Speech
-from .storyboard import Scene, Told, face_rect, finish, tell, voice_of
+from .storyboard import Scene, Told, body_rect, face_rect, finish, tell, voice_of
 from .svg import Art
 from .talker import add_face, has_face
 
@@ -104,8 +104,12 @@ def set_up(m: Movie, speech: Speech, sc: Scene, film: Clip, told: Told) -> None:
         above = rects[i + 1:] + labels[i + 1:] + sc.extra_rects + [hint_rect]
         speaker = _speaker_head(sc, told, spots, p)
         data = {"says": _is(told, spots, p.speaker), "about": _about(told, p)}
+        # A guide speaking for a thing keeps its own body clear too.
+        body = ([body_rect(told, p.speaker, s)]
+                if p.speaker in told.tracks and p.speaker != p.spot.name
+                and body_rect(told, p.speaker, s) else [])
         bub, bx, by, r = layout.bubble_at(lay, p.spot.line, speaker, (s + 1 + i, s + 1 + i),
-                                          faces + [layout.grow(p.rect, -4)] + above
+                                          faces + [layout.grow(p.rect, -4)] + above + body
                                           + [lb for j, lb in enumerate(labels) if j != i],
                                           data, size=24)
         lay.add(f"bubble of {p.spot.name}", r, s + 1 + i, s + 1 + i, text=True)
