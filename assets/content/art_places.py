@@ -15,7 +15,7 @@ from .svg import (INK, art, circle, ellipse, line, marked, path, poly, radial, r
 
 W, H = STAGE_W, STAGE_H
 FLOOR_Y = 560
-POND = (720, 630, 170, 52)  # the garden pond: centre and radii, clear of where people play
+POND = (430, 668, 170, 48)  # the garden pond: centre and radii, in front of where they play
 
 
 def _room(wall: str, floor: str, accent: str) -> list:
@@ -94,14 +94,14 @@ def _backdrop_body(name: str) -> str:
             s.append(rect(x, 400, 22, 80, 6, fill="#fefae0", width=4))
         s.append(line(120, 430, 920, 430, width=5))
         s.append(ellipse(POND[0], POND[1], POND[2], POND[3], fill="#90e0ef", width=6))
-        for x, y, c in ((170, 560, "#ff595e"), (230, 600, "#ffca3a"), (420, 630, "#f15bb5"),
-                        (470, 600, "#ff595e")):
+        for x, y, c in ((170, 540, "#ff595e"), (220, 580, "#ffca3a"), (660, 560, "#f15bb5"),
+                        (700, 600, "#ff595e")):
             s.append(line(x, y, x, y + 40, stroke="#2d6a4f", width=5)
                      + circle(x, y, 14, fill=c, width=4) + circle(x, y, 5, fill="#ffd166",
                                                                   width=0))
     elif name == "spisestue":  # at home: the dining room where the dietitian visits
         s = _room("#e9f5db", "#cfe1b9", "#97a97c")
-        s += [_door(150, 260), _window(420, 130, 200, 150),
+        s += [_door(150, 260), _window(560, 130, 160, 150),  # the poster goes left of it
               rect(740, 180, 150, 380, 16, fill="#f8f9fa", width=6),  # fridge
               line(740, 300, 890, 300, width=5), rect(760, 220, 10, 50, 4, fill=INK, width=0),
               rect(760, 330, 10, 60, 4, fill=INK, width=0)]
@@ -338,6 +338,12 @@ def food(kind: str) -> object:
         s = [poly([(10, 20), (40, 20), (25, 120)], fill="#ff924c"),
              path("M25,20 L14,0 M25,20 L25,0 M25,20 L36,0", stroke="#52b788", width=5)]
         return art("food_gulerod", 50, 126, "".join(s))
+    if kind == "agurk":  # a slice of cucumber
+        s = [circle(40, 40, 34, fill="#74c69d"), circle(40, 40, 24, fill="#d8f3dc", width=4),
+             circle(32, 34, 3, fill="#52b788", width=0), circle(48, 46, 3, fill="#52b788",
+                                                               width=0),
+             circle(46, 30, 3, fill="#52b788", width=0)]
+        return art("food_agurk", 80, 80, "".join(s))
     if kind == "is":
         s = [poly([(20, 50), (70, 50), (45, 130)], fill="#f4a261"),
              circle(45, 40, 28, fill="#ffafcc")]
@@ -533,7 +539,7 @@ PROPS = {
     "morgenmad": breakfast, "pilleaeske": pill_box, "kande": jug, "telefon": phone,
     "ringer": ring_lines, "bamse": teddy, "chips": lambda: food("chips"),
     "poelse": lambda: food("poelse"), "aeble": lambda: food("aeble"),
-    "gulerod": lambda: food("gulerod"), "is": lambda: food("is"), "seng": hospital_bed,
+    "gulerod": lambda: food("gulerod"), "agurk": lambda: food("agurk"), "is": lambda: food("is"), "seng": hospital_bed,
     "drop": drip, "draabe": drop, "hjertelinje": heart_line, "tavle": board_body,
     "ny_nyre": lambda: bean("ny_nyre", "#e76f51", 0.9),
     "ny_nyre_lille": lambda: bean("ny_nyre_lille", "#e76f51", 0.6),
@@ -561,11 +567,11 @@ MARKS = {
     "bord": {"feet": (200, 168), "top": (10, 10, 380, 2)},
     "morgenmad": {"base": (110, 58)},
     "pilleaeske": {"base": (96, 70)},
-    "kande": {"base": (55, 120)},
+    "kande": {"base": (55, 120), "grip": (55, 120)},  # held, it is carried on the hand
     "telefon": {"base": (70, 100)},
     "bamse": {"feet": (60, 166), "base": (60, 166)},
     "chips": {"base": (55, 120)}, "poelse": {"base": (81, 64)}, "aeble": {"base": (50, 100)},
-    "gulerod": {"base": (25, 120)}, "is": {"base": (45, 130), "grip": (45, 110)},
+    "gulerod": {"base": (25, 120)}, "agurk": {"base": (40, 76)}, "is": {"base": (45, 130), "grip": (45, 110)},
     "seng": {"feet": (180, 250), "bed": (10, 150, 340, 2)},
     "drop": {"feet": (60, 302), "outlet": (62, 140)},
     "tavle": {"feet": (170, 370)},

@@ -175,7 +175,7 @@ def kite():
 
 def poster():
     """The dietitian's poster of food that is good for Kiro's kidneys: an apple, a pear, a slice
-    of cucumber, a bowl of rice and a slice of bread (nothing rich in salt or potassium)."""
+    of cucumber, blueberries and a slice of bread (nothing rich in salt or potassium)."""
     s = [rect(10, 10, 180, 220, 14, fill="#fffbea"),
          circle(100, 20, 8, fill="#e63946", width=4),
          circle(56, 74, 26, fill="#e63946"), line(56, 48, 62, 36, width=4),  # apple
@@ -186,8 +186,10 @@ def poster():
          circle(56, 146, 24, fill="#74c69d"), circle(56, 146, 16, fill="#d8f3dc", width=3),
          circle(50, 142, 2.5, fill="#52b788", width=0) + circle(62, 150, 2.5, fill="#52b788",
                                                                width=0),  # cucumber
-         path("M114,140 Q140,170 166,140 Z", fill="#ffffff"),  # a bowl of rice
-         path("M114,140 Q140,120 166,140", fill="#fff8e7", width=4),
+         circle(126, 150, 11, fill="#4361ee", width=3), circle(148, 146, 11, fill="#4361ee",
+                                                               width=3),
+         circle(138, 130, 11, fill="#3a0ca3", width=3), circle(154, 164, 10, fill="#3a0ca3",
+                                                               width=3),  # blueberries
          path("M62,186 C44,186 44,206 56,208 L56,222 L140,222 L140,208 C152,206 152,186 134,186"
               " Z", fill="#f4d58d")]  # bread
     return art("poster", 200, 240, "".join(s))
