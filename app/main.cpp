@@ -25,7 +25,9 @@ const reel::ProgramUsage kUsage{
      {"--windowed WxH", "a window of W x H pixels instead of full screen"},
      {"--stats", "print the loop's frame times at the end"},
      {"--scene NAME", "open straight into scene NAME, as if stepped to it"},
-     {"--watch", "reload the scene on view when the package's movie files change"},
+     {"--watch",
+      "reload the scene on view, where it was, when the package changes; rebuild "
+      "the build tree's package when a file under assets/ changes"},
      {"--show-hits", "draw every tap area and its instance name over the picture"}}};
 
 bool parseSize(const std::string& text, int& width, int& height) {

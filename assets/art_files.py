@@ -17,7 +17,9 @@ and `oejne-lukket` (the eyes closed). Each fault is one line naming the file and
 from __future__ import annotations
 
 import copy
+import hashlib
 import re
+from dataclasses import dataclass, field, fields
 import xml.etree.ElementTree as ET
 from pathlib import Path
 
@@ -54,19 +56,19 @@ class ArtFault(Exception):
     """One line an author can act on."""
 
 
+@dataclass(frozen=True, eq=False)
 class Drawing(Art):
-    """A dropped-in drawing fitted into its slot, with the face layers it brings (part name ->
-    Art drawn in the same place as the picture itself)."""
+    """A dropped-in drawing fitted into its slot: the generated picture's record (its bounds,
+    and what it tells of itself) with the drawing's SVG, and the face layers it brings (part
+    name -> Drawing drawn in the same place as the picture itself)."""
 
-    def __init__(self, key, svg, bounds, origin, layers):
-        super().__init__(key, svg, bounds, origin)
-        object.__setattr__(self, "layers", layers)
+    layers: dict = field(default_factory=dict, compare=False)
 
-    def __eq__(self, other):
-        return isinstance(other, Art) and (self.key, self.svg, self.bounds) == (
-            other.key, other.svg, other.bounds)
 
-    __hash__ = Art.__hash__
+def _drawn(art: Art, svg: str, made_by: str, layers: dict) -> Drawing:
+    kept = {f.name: getattr(art, f.name) for f in fields(Art)}
+    kept.update(svg=svg, made_by=made_by)
+    return Drawing(**kept, layers=layers)
 
 
 def _layer_name(text: str) -> str:
@@ -130,7 +132,7 @@ class ArtFiles:
         drawing = self._load(src)
         if drawing is None:
             return art
-        memo = (src, art.key, art.bounds)
+        memo = (src, art.key, art.bounds, hashlib.sha1(art.svg.encode("utf-8")).hexdigest())
         if memo not in self._fitted:
             try:
                 self._fitted[memo] = _fit(src, drawing, art)
@@ -283,11 +285,13 @@ def _fit(src: Path, drawing: tuple, art: Art) -> Drawing:
     for part_el in _face_layers(body).values():
         _remove(body, part_el)
 
-    def document(children, key):
+    def document(children, told):
         out = ET.Element(f"{{{SVG}}}svg", {"width": f"{sw:g}", "height": f"{sh:g}",
                                             "viewBox": f"0 0 {sw:g} {sh:g}"})
-        for k, v in generated.attrib.items():  # what the engine reads of a figure (its marks)
-            if k.startswith("data-"):
+        # What the content check reads of the picture (whose it is, its marks): a face layer
+        # tells only whose face it is.
+        for k, v in generated.attrib.items():
+            if (k in told) if told else k.startswith("data-"):
                 out.set(k, v)
         g = ET.SubElement(out, f"{{{SVG}}}g", {"transform": transform})
         for k in PRESENTATION:
@@ -298,16 +302,16 @@ def _fit(src: Path, drawing: tuple, art: Art) -> Drawing:
             el.attrib.pop("data-layer", None)
         return '<?xml version="1.0" encoding="UTF-8"?>\n' + ET.tostring(out, "unicode") + "\n"
 
-    svg = document(list(body), art.key)
+    svg = document(list(body), None)
     faces = {}
     defs = [el for el in root if el.tag in (f"{{{SVG}}}defs", f"{{{SVG}}}style")]
     for part, el in layers.items():
         shown_layer = copy.deepcopy(el)
         _show(shown_layer)
         key = f"{art.key}__{part}"
-        faces[part] = Drawing(key, document(defs + [shown_layer], key), art.bounds,
-                              shown(src), {})
-    return Drawing(art.key, svg, art.bounds, shown(src), faces)
+        faces[part] = Drawing(key, document(defs + [shown_layer], ("data-is",)), art.bounds,
+                              shown(src), is_=art.is_)
+    return _drawn(art, svg, shown(src), faces)
 
 
 def _remove(root, target) -> None:

@@ -99,8 +99,9 @@ def pack(name: str, src: Path, package: Path, tool: Path, digests: dict, new: di
         fault = run_tool([str(tool), "check", str(tmp)])
     if fault is not None:
         tmp.unlink(missing_ok=True)
-        return "\n".join(f"{name}: {source_map.explain(line, sources)}"
-                         for line in fault.splitlines())
+        return "\n".join(
+            f"{name}: {source_map.explain(line.replace(str(tmp), str(out)), sources)}"
+            for line in fault.splitlines())
     os.replace(tmp, out)
     new[name] = digest
     return None
@@ -200,7 +201,7 @@ def main() -> int:
         with ThreadPoolExecutor(max_workers=max(1, args.jobs)) as pool:
             jobs = [pool.submit(pack, n, src_root / n, args.package, args.reel_tool.resolve(),
                                 digests, new, sources[n]) for n in names]
-            faults = [f for f in (j.result() for j in jobs) if f]
+            faults = same_faults_once([f for f in (j.result() for j in jobs) if f])
         digests.update(new)
         for n in names:
             if n not in new:
@@ -232,6 +233,28 @@ def main() -> int:
         args.stamp.parent.mkdir(parents=True, exist_ok=True)
         args.stamp.write_text("built\n")
     return 0
+
+
+def same_faults_once(faults: list) -> list:
+    """One line for a fault that several movies share (a drawing that every scene with Kiro
+    uses), naming the movies, instead of one line for each."""
+    seen: dict = {}
+    for block in faults:
+        for line in block.splitlines():
+            movie, _, rest = line.partition(": ")
+            # "<movie>: <its file>: <the fault> [edit: ...]": the same fault in other files.
+            shared = rest.split(": ", 1)[-1] if ".reel: " in rest else rest
+            seen.setdefault(shared, []).append((movie, line))
+    out = []
+    for shared, where in seen.items():
+        if len(where) == 1:
+            out.append(where[0][1])
+        else:
+            movies = [m for m, _ in where]
+            named = ", ".join(movies[:3]) + (f" and {len(movies) - 3} more" if len(movies) > 3
+                                             else "")
+            out.append(f"{named}: {shared}")
+    return out
 
 
 def default_jobs() -> int:

@@ -67,7 +67,8 @@ def _columns(header: list) -> dict:
 
 
 def read_credits(folder: Path) -> tuple[dict, list]:
-    """File name -> row of the folder's credits.csv, and one line per fault found reading it."""
+    """File name -> row of the folder's credits.csv (a row without its licence too: its fault
+    says so), and one line per fault found reading it."""
     path = folder / CREDITS_CSV
     if not path.is_file():
         return {}, []
@@ -102,14 +103,13 @@ def read_credits(folder: Path) -> tuple[dict, list]:
             faults.append(f"{where}:{line}: the file name is missing; write it in the column "
                           f"'{header[cols['file']].strip()}'")
             continue
-        if not entry["licence"]:
-            faults.append(f"{where}:{line}: {shown(name)} has no licence; write it in the "
-                          f"column '{header[cols['licence']].strip()}' (e.g. CC BY 4.0)")
-            continue
         if name in rows:
             faults.append(f"{where}:{line}: {shown(name)} is declared again (first on line "
                           f"{first_line[name]}); keep one line")
             continue
+        if not entry["licence"]:  # named, so not "undeclared" too, but no licence
+            faults.append(f"{where}:{line}: {shown(name)} has no licence; write it in the "
+                          f"column '{header[cols['licence']].strip()}' (e.g. CC BY 4.0)")
         rows[name] = entry
         first_line[name] = line
     return rows, faults

@@ -21,8 +21,9 @@ IGNORED = {"README.md", "Thumbs.db", "desktop.ini"}
 def shown(path) -> str:
     """The file's path relative to the source tree, quoted safely where it needs it."""
     path = Path(path)
-    try:
-        text = str(path.resolve().relative_to(ROOT)) if path.is_absolute() else str(path)
+    try:  # the folder resolved, not the file: a link is named as itself
+        text = (str((path.parent.resolve() / path.name).relative_to(ROOT))
+                if path.is_absolute() else str(path))
     except (ValueError, OSError):
         text = str(path)
     return safe(text)

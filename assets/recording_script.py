@@ -103,14 +103,16 @@ def write(folder: Path, movies: list, slots: dict) -> list:
         w.writerows(table)
     lines = ["<!DOCTYPE html>", '<html lang="da"><head><meta charset="utf-8">',
              "<title>Indtalingsmanuskript</title><style>",
-             "body{font-family:sans-serif;font-size:11pt}table{border-collapse:collapse;width:100%}",
+             "body{font-family:sans-serif;font-size:11pt}",
+             "table{border-collapse:collapse;width:100%}",
              "td,th{border:1px solid #999;padding:4px 6px;vertical-align:top;text-align:left}",
              "th{background:#eee}tr{page-break-inside:avoid}h2{page-break-before:auto}",
              "td.n{white-space:nowrap}",
              "</style></head><body><h1>Indtalingsmanuskript</h1>",
              f"<p>{len(table)} lyde. Gem hver optagelse som <code>assets/recordings/FIL</code> "
              f"(filens navn er lydens; endelsen må være {ENDINGS}), mellem korteste og "
-             "længste længde efter at stilhed før og efter er skåret væk, og skriv den med sin "
+             "længste længde efter at stilhed før og efter er skåret væk, og skriv den med "
+             "sin "
              "licens i <code>assets/recordings/credits.csv</code>. En telefonoptagelse kan "
              "bruges, som den er.</p>"]
     scene = None

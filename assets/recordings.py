@@ -19,6 +19,7 @@ declared with its licence in assets/recordings/credits.csv.
 from __future__ import annotations
 
 import array
+import difflib
 import hashlib
 import json
 import math
@@ -79,8 +80,8 @@ class Recordings:
                 continue
             self.files[p.stem] = p
             if p.name not in self.credits:
-                hint = nearest(p.name, self.credits)
-                hint = f" (credits.csv names {hint[len('; did you mean '):-1]})" if hint else ""
+                close = difflib.get_close_matches(p.name, list(self.credits), n=1, cutoff=0.85)
+                hint = f" (credits.csv names {safe(close[0])})" if close else ""
                 self.faults.append(
                     f"{shown(p)}: no licence declared{hint}; add a line "
                     f"{quote(p.name + ',PERFORMER,LICENCE,')} to "

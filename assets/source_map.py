@@ -14,6 +14,8 @@ import traceback
 from functools import lru_cache
 from pathlib import Path
 
+from drop_in import shown
+
 ASSETS = Path(__file__).resolve().parent
 ROOT = ASSETS.parent
 # The generator's machinery: a fault raised inside it lies in what called it.
@@ -75,7 +77,7 @@ def build(movie_name: str, movie, recordings: dict) -> dict:
             f"{described} (the picture is drawn by code in assets/content/art_*.py)")
     for cls, sound in movie.sound_library.items():
         if cls in recordings:
-            entries[f"sounds/{cls}.opus"] = _relative(recordings[cls])
+            entries[f"sounds/{cls}.opus"] = shown(recordings[cls])
         elif sound.voice is None:
             entries[f"sounds/{cls}.opus"] = (f"assets/content/effects.py (the effect "
                                              f"'{sound.text}'), or a recording "

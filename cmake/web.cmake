@@ -22,6 +22,7 @@ endfunction()
 reel_web_library(PkgConfig::LIBZIP zip z)
 reel_web_library(PkgConfig::OPUSFILE opusfile opus ogg)
 reel_web_library(PkgConfig::PNG png16 z)
+reel_web_library(PkgConfig::ZLIB z)
 reel_web_library(PkgConfig::CAIRO cairo pixman-1 png16 z)
 set_property(TARGET PkgConfig::OPUSFILE APPEND PROPERTY
     INTERFACE_INCLUDE_DIRECTORIES "${REEL_WEB_DEPS}/include/opus")

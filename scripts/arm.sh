@@ -58,7 +58,7 @@ lib_build build-arm64 "the ARM build"
 step_done build
 
 status=0
-ctest --test-dir build-arm64 --output-on-failure -j"$jobs" "$@" | sed -E 's/ \.{3,} +/  /' || status=$?
+ctest --test-dir build-arm64 --output-on-failure -j"$jobs" "$@" | sed -u -E 's/ \.{3,} +/  /' || status=$?
 step_done test
 
 echo "arm.sh: $([ $status -eq 0 ] && echo passed || echo FAILED) in $((SECONDS - started)) s on $jobs cores:"

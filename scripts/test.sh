@@ -14,5 +14,5 @@ lib_quietly "$LOGS/configure.log" "configuring the build" \
     cmake --preset default -DREEL_TESTS=ON -DREEL_WERROR=ON || exit 1
 lib_build build "the app, its package, the tools, tests and benchmarks"
 # ctest pads every line to the longest test name: the padding goes.
-ctest --test-dir build --output-on-failure -j"$JOBS" | sed -E 's/ \.{3,} +/  /'
+ctest --test-dir build --output-on-failure -j"$JOBS" | sed -u -E 's/ \.{3,} +/  /'
 ./scripts/test-web.sh

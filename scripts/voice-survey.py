@@ -114,8 +114,16 @@ def main() -> int:
     args = ap.parse_args()
 
     rows = {}
-    with args.script.open(encoding="utf-8") as f:
-        for r in csv.DictReader(f):
+    with args.script.open(encoding="utf-8-sig") as f:
+        head = f.readline()
+        f.seek(0)
+        # The script in English (scene,sound,speaker,text) or Danish (scene;lyd;taler;tekst).
+        for r in csv.DictReader(f, delimiter=";" if ";" in head else ","):
+            r = {"scene": r["scene"], "sound": r.get("sound") or r.get("lyd"),
+                 "speaker": r.get("speaker") or r.get("taler"),
+                 "text": r.get("text") or r.get("tekst")}
+            if r["speaker"] in ("Lydeffekt",):
+                r["speaker"] = "sound effect"
             rows[(r["scene"], r["sound"])] = r
     movies = [args.package / "shell.reel"] + sorted((args.package / "scenes").glob("*.reel"))
     seen, per = set(), {}
@@ -146,13 +154,13 @@ def main() -> int:
                     print(f"{row['speaker']:10} {line['median_f0']:6.0f} Hz {line['pace']:4.1f} "
                           f"syl/s {line['talk']:4.1f} talk  {manifest['name']}/{snd['class']}: "
                           f"{row['text'][:70]}")
-    print(f"{'speaker':10} {'lines':>5} {'F0 med':>7} {'pace med':>8} {'max':>5} "
+    print(f"{'speaker':18} {'lines':>5} {'F0 med':>7} {'pace med':>8} {'max':>5} "
           f"{'talk med':>8} {'max':>5}")
     for speaker, lines in sorted(per.items()):
         f0 = [v for ln in lines for v in ln["f0"]]
         pace = [ln["pace"] for ln in lines]
         talk = [ln["talk"] for ln in lines]
-        print(f"{speaker:10} {len(lines):5} {statistics.median(f0) if f0 else 0:7.0f} "
+        print(f"{speaker:18} {len(lines):5} {statistics.median(f0) if f0 else 0:7.0f} "
               f"{statistics.median(pace):8.2f} {max(pace):5.2f} {statistics.median(talk):8.2f} "
               f"{max(talk):5.2f}")
     return 0

@@ -81,7 +81,9 @@ def main() -> int:
         return 1
     script_time = os.path.getmtime(__file__)
     files = []
-    with concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count() or 2) as pool:
+    # JOBS, where the scripts set it, bounds this step as every other.
+    jobs = int(os.environ["JOBS"]) if os.environ.get("JOBS", "").isdigit() else os.cpu_count()
+    with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, jobs or 2)) as pool:
         for folder, dirs, names in os.walk(src_dir):
             dirs.sort()
             for name in sorted(names):

@@ -24,9 +24,7 @@ def kidneys():
 
 
 def bladder():
-    s = [path("M60,4 L66,40", stroke="#ffd166", width=7),
-         path("M120,4 L114,40", stroke="#ffd166", width=7),
-         path("M90,30 C140,30 160,80 150,116 C140,154 110,168 90,168 C70,168 40,154 30,116 "
+    s = [path("M90,30 C140,30 160,80 150,116 C140,154 110,168 90,168 C70,168 40,154 30,116 "
               "C20,80 40,30 90,30 Z", fill="#ffe066"),
          path("M50,110 C60,140 90,150 120,136", stroke="#fff3b0", width=8),
          path("M90,168 L90,196", width=8)]
@@ -34,19 +32,48 @@ def bladder():
 
 
 def blood_pressure():
-    s = [rect(10, 60, 110, 64, 18, fill="#4f9de8"),
-         rect(28, 76, 74, 32, 10, fill="#a0c4ff", width=4),
-         path("M120,92 C140,92 140,130 160,130", width=6),
-         circle(172, 84, 48, fill="#ffffff")]
+    """The blood pressure gauge on a rolling stand; its hose goes to the cuff (`manchet`)."""
+    s = [line(70, 110, 70, 280, width=8),
+         rect(30, 276, 80, 14, 6, fill="#adb5bd"),
+         circle(40, 292, 7, fill="#6c757d", width=3), circle(100, 292, 7, fill="#6c757d", width=3),
+         circle(70, 62, 52, fill="#ffffff")]
     for i in range(9):
         a = math.radians(200 + i * 17.5)
-        s.append(line(172 + 36 * math.cos(a), 84 + 36 * math.sin(a),
-                      172 + 44 * math.cos(a), 84 + 44 * math.sin(a), width=4))
-    s.append(line(172, 84, 200, 60, stroke="#e63946", width=6))
-    s.append(circle(172, 84, 7, fill=INK, width=0))
-    s.append(ellipse(80, 160, 30, 16, fill="#4f9de8"))
-    s.append(path("M110,160 C140,160 150,150 160,130", width=5))
-    return art("blood_pressure", 230, 184, "".join(s))
+        s.append(line(70 + 38 * math.cos(a), 62 + 38 * math.sin(a),
+                      70 + 46 * math.cos(a), 62 + 46 * math.sin(a), width=4))
+    s += [line(70, 62, 98, 38, stroke="#e63946", width=6), circle(70, 62, 7, fill=INK, width=0),
+          rect(118, 56, 14, 14, 4, fill="#4f9de8", width=3)]
+    return art("blood_pressure", 140, 300, "".join(s))
+
+
+def cuff():
+    """The soft cuff that goes round an arm, its hose's end at its left."""
+    s = [rect(8, 6, 64, 34, 12, fill="#4f9de8"), rect(20, 14, 40, 18, 8, fill="#a0c4ff", width=3),
+         circle(8, 23, 6, fill="#adb5bd", width=3)]
+    return art("cuff", 80, 46, "".join(s))
+
+
+def gel():
+    """A blob of cold gel on the skin."""
+    return art("gel", 48, 30, ellipse(24, 15, 21, 11, fill="#c5f6fa", width=3, opacity=0.9)
+               + ellipse(17, 11, 6, 3, fill="#ffffff", width=0))
+
+
+def heart():
+    """The heart, which sends the blood on to the kidneys (two vessels at its bottom)."""
+    d = "M45,72 C20,56 6,40 8,24 C10,10 26,4 36,12 C40,15 43,19 45,23 C47,19 50,15 54,12 " \
+        "C64,4 80,10 82,24 C84,40 70,56 45,72 Z"
+    return art("heart", 90, 80, path(d, fill="#e63946") + path("M22,24 Q26,16 34,16",
+                                                                stroke="#ff8787", width=5))
+
+
+def bladder_poster():
+    """A picture of the bladder on the wall, as the ultrasound shows it."""
+    s = [rect(6, 6, 168, 150, 14, fill="#1d3557"),
+         f'<g transform="translate(50,20) scale(0.45)">'
+         + path("M90,30 C140,30 160,80 150,116 C140,154 110,168 90,168 C70,168 40,154 30,116 "
+                "C20,80 40,30 90,30 Z", fill="#ffe066") + "</g>"]
+    return art("bladder_poster", 180, 162, "".join(s))
 
 
 def ultrasound():
@@ -366,11 +393,10 @@ def cast_marks(kind: str, pic) -> object:
         ox, oy = lay.origin
         rx, ry = f.body
         cx, by = lay.cx - ox, lay.body_y - oy
-        face = (cx - f.head, lay.head_y - oy - f.head, 2 * f.head, 2 * f.head)
-        if not f.head:  # a round ball of a bird (Pello): the face is the top of its body
-            face = (cx - rx * 0.7, by - ry, rx * 1.4, ry * 1.1)
-        marks.update(face=face,
-                     feet=(cx, FEET), hand=(cx + rx - 8, by + 10), arm=(cx + rx - 6, by - 4),
+        # Pello's head is the top of its round body: its face is the upper half of the ball.
+        head = (cx - f.head, lay.head_y - oy - f.head, 2 * f.head, 2 * f.head) if f.head else (
+            cx - rx * 0.75, by - ry, rx * 1.5, ry)
+        marks.update(face=head, feet=(cx, FEET), hand=(cx + rx - 8, by + 10), arm=(cx + rx - 6, by - 4),
                      chest=(cx, by - ry * 0.45), belly=(cx, by + ry * 0.3))
     elif pose in ("bed", "asleep"):
         lay, f = layout(who), CAST[who]
@@ -395,6 +421,7 @@ def cast_marks(kind: str, pic) -> object:
 
 THINGS = {
     "nyrer": kidneys, "blaere": bladder, "blodtryk": blood_pressure, "ultralyd": ultrasound,
+    "manchet": cuff, "gele": gel, "hjerte": heart, "blaere_plakat": bladder_poster,
     "dialysemaskine": dialysis_machine, "natmaskine": night_machine, "cvk": catheter,
     "tyggegummi": chewing_gum, "bold": ball, "sporkugle": tracer_ball,
     "legekasse": toy_box, "glas": glass, "sommerfugl": butterfly, "fisk": fish, "drage": kite,
@@ -416,6 +443,14 @@ for _who in CAST:
 # on the floor, `base` on a top, `top` a surface things rest on, `seat` and `bed` where
 # people sit and lie, `port_*` where tubes meet a machine, `hang` and `hook` for bags.
 MARKS = {
+    "nyrer": {"port_bl": (86, 88), "port_br": (154, 88), "port_ul": (114, 176),
+              "port_ur": (126, 176)},
+    "blaere": {"port_l": (84, 32), "port_r": (96, 32)},
+    "hjerte": {"port_l": (30, 60), "port_r": (60, 60)},
+    "blodtryk": {"feet": (70, 296), "port": (131, 63)},
+    "manchet": {"base": (40, 23), "port": (4, 23)},
+    "gele": {"base": (24, 15)},
+    "blaere_plakat": {},
     "dialysemaskine": {"feet": (100, 264), "port_ud": (24, 116), "port_ind": (24, 150)},
     "natmaskine": {"feet": (110, 192), "base": (110, 190), "port": (8, 148)},
     "cvk": {"base": (20, 142)},
@@ -431,7 +466,6 @@ MARKS = {
     "tv": {"base": (110, 188)},
     "sofa": {"feet": (150, 180), "seat": (50, 96, 200, 2)},
     "spilleskab": {"feet": (110, 252)},
-    "blodtryk": {"base": (110, 176)},
     "ultralyd": {"feet": (115, 196)},
 }
 

@@ -145,10 +145,11 @@ def round_button(key: str, fill: str, icon: str, size: int = 100) -> object:
 
 
 def play_arrow() -> object:
-    """The play arrow of the menu: drawn from its origin to the right, over a button's left end."""
-    body = (circle(46, 46, 40, fill="#ff6b6b", width=6)
-            + poly([(34, 26), (66, 46), (34, 66)], fill="#ffffff", width=5))
-    return art("play_arrow", 92, 92, body, origin=(-2, 46))
+    """The play arrow of the menu: drawn from its origin to the right, over a button's left end
+    (the room a topic button leaves for it)."""
+    body = (circle(36, 36, 32, fill="#ff6b6b", width=6)
+            + poly([(27, 20), (54, 36), (27, 52)], fill="#ffffff", width=5))
+    return art("play_arrow", 72, 72, body, origin=(-2, 36))
 
 
 def pointer_arrow_at(tip_x: float) -> object:
@@ -169,38 +170,6 @@ def brush_tip() -> object:
     body = path("M26,4 C40,10 44,30 30,44 C20,54 6,50 4,40 C2,28 14,16 26,4 Z", fill="#ffffff",
                 width=5)
     return art("brush_tip", 48, 56, body, origin=(22, 30))
-
-
-def question_card(question: str, answer: str | None, width: int, height: int) -> object:
-    size = 26
-    q_lines = wrap(question, size, width - 130)
-    body = (rect(4, 4, width - 8, height - 8, 26, fill="#ffffff", width=6)
-            + circle(58, 62, 38, fill="#ffd166", width=5) + text(58, 78, "?", 48)
-            + text_lines(110 + (width - 120) / 2 - 10, 56, q_lines, size, anchor="middle"))
-    if answer:
-        # The answer's box rises with its lines; it stays clear of the question's last line
-        # (baseline and descent), smaller where it would cover it.
-        question_bottom = 56 + (len(q_lines) - 1) * size * 1.3 + size * 0.3
-        a_size = size
-        while True:
-            a_lines = wrap(answer, a_size, width - 60)
-            box_top = height - 30 - len(a_lines) * a_size * 1.3 - 10
-            if box_top >= question_bottom + 4 or a_size <= 22:
-                break
-            a_size -= 2
-        body += (rect(20, box_top, width - 40, len(a_lines) * a_size * 1.3 + 24, 16,
-                      fill="#b9f1b4", width=4)
-                 + text_lines(width / 2, height - 26 - (len(a_lines) - 1) * a_size * 1.3 - 8,
-                              a_lines, a_size, weight="normal"))
-    return art(_slug("card", f"{question}|{answer}|{width}|{height}"), width, height, body)
-
-
-def wide_button(key: str, content: str, width: int = 420, height: int = 92,
-                fill: str = "#ffffff", size: int = 28, pad_left: int = 96) -> object:
-    """A wide labelled button whose origin is the middle of its left edge."""
-    body = (rect(4, 4, width - 8, height - 8, 30, fill=fill, width=6)
-            + text(pad_left + (width - pad_left - 20) / 2, height / 2 + size * 0.36, content, size))
-    return art(key, width, height, body, origin=(0, height / 2))
 
 
 def pill_button(key: str, content: str, fill: str, size: int = 30, min_w: int = 200,

@@ -13,7 +13,7 @@ from . import art_ui, layout, staging
 from .common import finish_root, hit_over, place_glow, scene_movie, wiggle_keys
 from .reel import Clip, Movie
 from .speech import Speech
-from .storyboard import Scene, Told, body_rect, face_rect, finish, tell, voice_of
+from .storyboard import Scene, Told, face_rect, finish, stage_rect, tell, voice_of
 from .svg import Art
 from .talker import add_face, has_face
 
@@ -102,14 +102,11 @@ def set_up(m: Movie, speech: Speech, sc: Scene, film: Clip, told: Told) -> None:
         # the hint. The bubble keeps clear of those, of every face and of its own item, as if
         # one spot speaks at a time.
         above = rects[i + 1:] + labels[i + 1:] + sc.extra_rects + [hint_rect]
-        speaker = _speaker_head(sc, told, spots, p)
+        speaker, body = _speaker_head(sc, told, spots, p)
         data = {"says": _is(told, spots, p.speaker), "about": _about(told, p)}
-        # A guide speaking for a thing keeps its own body clear too.
-        body = ([body_rect(told, p.speaker, s)]
-                if p.speaker in told.tracks and p.speaker != p.spot.name
-                and body_rect(told, p.speaker, s) else [])
         bub, bx, by, r = layout.bubble_at(lay, p.spot.line, speaker, (s + 1 + i, s + 1 + i),
-                                          faces + [layout.grow(p.rect, -4)] + above + body
+                                          faces + [layout.grow(p.rect, 6),
+                                                   layout.grow(body, -4)] + above
                                           + [lb for j, lb in enumerate(labels) if j != i],
                                           data, size=24)
         lay.add(f"bubble of {p.spot.name}", r, s + 1 + i, s + 1 + i, text=True)
@@ -124,16 +121,17 @@ def set_up(m: Movie, speech: Speech, sc: Scene, film: Clip, told: Told) -> None:
 
 
 def _speaker_head(sc: Scene, told: Told, spots: list, p: Placed) -> tuple:
+    """(the speaker's head, its whole picture) on the set-up frame, on the stage."""
     if p.speaker is None or p.speaker == p.spot.name:
-        return staging.mark(p.pic, "face", p.x, p.y) or p.rect
+        return staging.mark(p.pic, "face", p.x, p.y) or p.rect, p.rect
     for q in spots:
         if q.spot.name == p.speaker:
-            return staging.mark(q.pic, "face", q.x, q.y) or q.rect
+            return staging.mark(q.pic, "face", q.x, q.y) or q.rect, q.rect
     head = face_rect(told, p.speaker, sc.end) if p.speaker in told.tracks else None
     if head is None:
         raise ValueError(f"{sc.scene}: {p.speaker} says the line of {p.spot.name} but is not on "
                          f"the set-up frame")
-    return head
+    return head, stage_rect(told, p.speaker, sc.end) or head
 
 
 def _is(told: Told, spots: list, name: str | None) -> str:

@@ -156,13 +156,13 @@ BUBBLE_WIDTHS = (340, 400, 460, 540)
 def bubble_at(lay: Layout, content: str, head: tuple, frames: tuple, avoid: list = (),
               data: dict | None = None, size: int = 28, extra_taken: list = ()) -> tuple:
     """(bubble picture, x, y of its tail tip, stage rectangle) for a line said by whoever has
-    `head`: above it where there is room, else below or beside it; clear of the shell's
-    controls, of the other texts shown meanwhile and of everything in `avoid` (faces, what the
-    line is about). `data` is what the bubble tells the content check (who says it, about what)."""
+    `head`: above it, or above and beside it; clear of the shell's controls, of the other texts
+    shown meanwhile and of everything in `avoid` (faces, the speaker, what the line is about).
+    `data` is what the bubble tells the content check (who says it, about what)."""
     cx = head[0] + head[2] / 2
     best = None
     for width in BUBBLE_WIDTHS:
-        for tail in ("down", "up"):
+        for tail in ("down",):  # above the speaker (never over its body)
             bub = art_ui.bubble(content, width, size, tail=tail)
             w, h = bub.bounds[2], bub.bounds[3]
             cy = head[1] - h / 2 - 4 if tail == "down" else head[1] + head[3] + h / 2 + 4

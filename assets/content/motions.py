@@ -62,19 +62,21 @@ def flow(m, name: str, points: list, colour: str, dots: int = 6, period: int = 7
 
 
 def pipes(name: str, lines: list, is_: str | None = None) -> object:
-    """A motion (for a storyboard Prop) of tubes with something flowing in each: `lines` holds
-    (points, tube colour, drop colour, frames for one way). Placed at 0, 0: points are stage
-    coordinates."""
+    """A motion (for a storyboard actor) of tubes with something flowing in each: `lines` holds
+    (points, tube colour, drop colour, frames for one way[, width]). Placed at 0, 0: points are
+    stage coordinates."""
 
     def make(m, ctx):
         clip = m.clip(f"pipes_{name}", ctx.length)
         boxes = []
-        for i, (pts, tube_colour, drop_colour, period) in enumerate(lines):
-            pic, box = tube(f"{name}{i}", pts, tube_colour, 16, is_=is_ or name)
+        for i, (pts, tube_colour, drop_colour, period, *width) in enumerate(lines):
+            w = width[0] if width else 16
+            pic, box = tube(f"{name}{i}", pts, tube_colour, w, is_=is_ or name)
             clip.place(pic)
-            drops, _ = flow(m, f"{name}{i}", pts, drop_colour, dots=max(3, period // 16),
-                            period=period, r=8, is_=is_ or name)
-            clip.place(drops)
+            if drop_colour:  # air in a hose: nothing to see flowing
+                drops, _ = flow(m, f"{name}{i}", pts, drop_colour, dots=max(3, period // 16),
+                                period=period, r=max(4, w / 2), is_=is_ or name)
+                clip.place(drops)
             boxes.append(box)
         clip.stop(ctx.length)
         return clip, union(boxes)

@@ -7,12 +7,11 @@ while the shell moves between the menu and a scene; the menu's own objects live 
 
 from __future__ import annotations
 
-from . import art_ui, speech as cast
+from . import art_choices, art_ui, speech as cast
 from .art_people import person
 from .catalogue import TOPICS
 from .reel import Movie, key, tint_color
 from .speech import Speech
-from .svg import text_width
 
 INTRO_TEXT = ("Hej, og velkommen! Jeg hedder Pello. Her kan du lære om nyrerne, om dialyse og "
               "om at få en ny nyre. Tryk på start for at begynde.")
@@ -41,6 +40,17 @@ PREVIEWS = (
     "Kom med på besøg. Her passer de på meget syge børn.",
     "Kiro får en ny nyre. Se, hvad der sker på hospitalet.",
 )
+# Where the topic buttons stand: two columns, four rows from the top (origin: the middle of
+# the left edge).
+TOPIC_Y0, TOPIC_DY = 190, 112
+INFO = (70, 70)
+MENU_PELLO = (640, 600, 0.8)  # where Pello stands on the menu (his origin) and his size
+# The topics' titles on their buttons, broken where they fit beside the picture.
+LABELS = ("Sådan virker\nnyrerne", "Hæmo-\ndialyse", "Pose-\ndialyse", "Renografi", "Hjemme",
+          "Intensiv\nafdeling", "Ny nyre")
+# Deep enough that the ring and check of a chosen button stand out from its washed colour.
+TOPIC_COLOURS = ("#e07a3f", "#d64550", "#3f9e4d", "#7b61ff", "#c98a00", "#1e88c7", "#c2459f")
+
 # When a topic closes, back on the menu: praise, and an invitation to choose again.
 WELCOME_BACK = "Godt gået! Vælg et nyt emne."
 
@@ -149,23 +159,33 @@ def _menu(m: Movie, speech: Speech) -> None:
 
     info = art_ui.round_button("info_look", "#4f9de8", "info", 96)
     root.place(m.button("info_knap", (-48, -48, 96, 96), [info]), name="info_btn", frames=f3,
-               x=70, y=70)
+               x=INFO[0], y=INFO[1])
 
-    width, height = 450, 92
-    colours = ("#ffd6a5", "#ffadad", "#caffbf", "#bdb2ff", "#fdffb6", "#9bf6ff", "#ffc6ff")
-    for i, (title, _) in enumerate(TOPICS):
+    # Two columns of wide buttons, each a picture of its topic beside its title; under each
+    # lies its plate, which its ring and check show when it is chosen (art_choices).
+    width, height = 450, 108
+    pictures = art_choices.topic_pictures()
+    for i in range(len(TOPICS)):
         m.sound(f"AppSound{i + 1:02d}", speech.say(PREVIEWS[i], cast.MASCOT))
-        size = 28
-        while size > 24 and text_width(title, size) > width - 96 - 24:
-            size -= 1
-        look = art_ui.wide_button(f"topic_{i + 1}", title, width, height, colours[i], size)
+        look, under = art_choices.topic_button(f"topic_{i + 1}", LABELS[i], TOPIC_COLOURS[i],
+                                               pictures[i], width, height)
         b = m.button(f"topic_{i + 1}", (0, -height / 2, width, height), [look])
         col, row = (0, i) if i < 4 else (1, i - 4)
-        root.place(b, name=f"btn{i + 1}", frames=f3, x=50 + col * 474, y=190 + row * 112)
+        x, y = 50 + col * 474, TOPIC_Y0 + row * TOPIC_DY
+        root.place(under, frames=f3, x=x, y=y, taps=False)
+        root.place(b, name=f"btn{i + 1}", frames=f3, x=x, y=y)
 
     arrow = art_ui.play_arrow()
-    root.place(m.button("play_pil_knap", (2, -46, 92, 92), [arrow]), name="play_pil",
-               frames=f3, x=50, y=190, visible=False)
+    root.place(m.button("play_pil_knap", (-10, -46, 92, 92), [arrow]), name="play_pil",
+               frames=f3, x=50, y=TOPIC_Y0, visible=False)
+
+    # Pello stands by the loudspeaker that shows while he says what to do.
+    x, y, scale = MENU_PELLO
+    pello = m.clip("pello_menu", 36)
+    pello.place(person("pello"), keys=[key(1, 0, 0, s=scale, tween=True),
+                                       key(18, 0, -MASCOT_BOB, s=scale, tween=True),
+                                       key(36, 0, 0, s=scale)], taps=False)
+    root.place(pello, frames=f3, x=x, y=y, taps=False)
 
     narration = speech.say(MENU_TEXT, cast.MASCOT)
     m.sound("Menu_lyd", narration)

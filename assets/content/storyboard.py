@@ -169,32 +169,45 @@ class Told:
 def schedule(scene: str, lengths: list, pauses: list, end: int, strict: bool,
              start: int = START, tail: int = TAIL) -> list:
     """The first frame of every beat: the first on `start`, the last ending `tail` before
-    `end`, the quiet left over spread evenly over the pauses (each at least its own)."""
+    `end`, the quiet left over shared by the pauses as evenly as their least lengths allow (a
+    pause asked to be longer keeps its length; the others grow alike)."""
     room = end - tail - start
     least = [round(p * FRAME_RATE) for p in pauses[:-1]]
     spoken = sum(lengths)
-    slack = room - spoken - sum(least)
-    gaps = len(least)
+    quiet = room - spoken  # frames of pauses in all
     s = FRAME_RATE
-    if strict and slack < 0:
+    if strict and quiet < sum(least):
         raise ValueError(
             f"{scene}: the beats last {spoken / s:.1f} s and need {sum(least) / s:.1f} s of "
             f"pauses between them, {(spoken + sum(least)) / s:.1f} s in all, but frames {start} "
             f"to {end - tail} leave {room / s:.1f} s before frame {end}; cut about "
-            f"{-slack / s:.1f} s of lines")
-    extra = max(0, slack) / gaps if gaps else 0
-    widest = max((p + extra for p in least), default=0)
-    if strict and (widest > MAX_GAP or (not gaps and slack > MAX_GAP)):
-        need = (slack - gaps * MAX_GAP + sum(least)) / s if gaps else (slack - MAX_GAP) / s
+            f"{(sum(least) - quiet) / s:.1f} s of lines")
+    gaps = _even(least, max(quiet, sum(least)))
+    if strict and (max(gaps, default=0) > MAX_GAP or (not gaps and quiet > MAX_GAP)):
+        fits = sum(max(p, MAX_GAP) for p in least) if gaps else MAX_GAP
         raise ValueError(
             f"{scene}: the beats last {spoken / s:.1f} s in {room / s:.1f} s before frame "
-            f"{end}, which leaves pauses of {widest / s:.1f} s, longer than a child waits "
-            f"({MAX_GAP / s:.1f} s); add about {need:.1f} s of lines")
+            f"{end}, which leaves pauses of {max(gaps, default=quiet) / s:.1f} s, longer than a "
+            f"child waits ({MAX_GAP / s:.1f} s); add about {(quiet - fits) / s:.1f} s of lines")
     starts, f = [], float(start)
     for i, length in enumerate(lengths):
         starts.append(min(end - 2, round(f)))  # a first pass guesses the lengths
-        f += length + (least[i] + extra if i < gaps else 0)
+        f += length + (gaps[i] if i < len(gaps) else 0)
     return starts
+
+
+def _even(least: list, total: float) -> list:
+    """Pauses of at least `least` each, `total` in all: the shorter ones raised to one length
+    (a pause asked to be longer than that keeps its own)."""
+    if not least:
+        return []
+    order = sorted(least)
+    n = len(order)
+    for k in range(n, 0, -1):  # the k shortest raised to `level`, the others as they are
+        level = (total - sum(order[k:])) / k
+        if level >= order[k - 1] and (k == n or level <= order[k]):
+            return [max(p, level) for p in least]
+    return list(least)
 
 
 class MotionContext:
@@ -297,8 +310,8 @@ def tell(m: Movie, speech: Speech, scene: Scene, film: Clip, sounds: Clip, last:
         if beat.who is not None and beat.who not in actors:
             raise ValueError(f"{scene.scene}: beat {i}: {beat.who} speaks, but is not in the "
                              f"scene")
-        for name in beat.about:
-            if name not in actors:
+        for name in beat.about + beat.moving:
+            if name not in actors and not any(a.is_ == name for a in scene.actors):
                 raise ValueError(f"{scene.scene}: beat {i} is about {name}, which is not in "
                                  f"the scene")
         snd = speech.say(beat.line, voice_of(scene, beat.who)) if beat.line else None
@@ -365,15 +378,17 @@ def tell(m: Movie, speech: Speech, scene: Scene, film: Clip, sounds: Clip, last:
         clip.stop(clip.frames)
 
     told = Told(starts, lines, tracks, pictures, symbols, lay, floor, actor_placements)
-    for a in scene.actors:  # a picture with words counts as a text
+    for a in scene.actors:  # where it comes to rest: clear of the controls (a text: of texts)
         pic = pictures.get(a.name)
-        if pic is not None and "<text" in pic.svg:
-            shown = [f for f in range(1, stay_to + 1, 4) if tracks[a.name].at(f)["a"] >= 0.5]
-            if shown:
-                st = tracks[a.name].at(shown[-1])
-                lay.add(f"{a.name} (words in its picture)",
-                        layout.placed(pic.bounds, st["x"], st["y"], st["s"]), shown[0],
-                        shown[-1] + 3, text=True)
+        if pic is None:
+            continue
+        shown = [f for f in range(1, ends[a.name] + 1, 4) if tracks[a.name].at(f)["a"] >= 0.5]
+        if shown:
+            st = tracks[a.name].at(shown[-1])
+            words = "<text" in pic.svg
+            lay.add(f"{a.name}" + (" (words in its picture)" if words else ""),
+                    layout.placed(pic.bounds, st["x"], st["y"], st["s"]), shown[0],
+                    shown[-1] + 3, text=words)
     _check_staging(scene, told, placed)
     _words(m, scene, film, told, last)
     return told
@@ -536,10 +551,10 @@ def _words(m: Movie, scene: Scene, film: Clip, told: Told, last: int) -> None:
             continue
         nxt = told.starts[i] - 1 if i < len(scene.beats) else last
         shown = (f, max(f, min(last, scene.end - 1, nxt, f + snd.frames - 1 + HOLD)))
-        about = [a for a in beat.about if a in told.pictures]
+        about = _actors_named(scene, told, beat.about)
         names = ([beat.who] if beat.who else []) + about
         what = _identities(told, names)
-        moving = _identities(told, [n for n in beat.moving if n in told.pictures])
+        moving = _identities(told, _actors_named(scene, told, beat.moving))
         data = {"says": _identities(told, [beat.who]) if beat.who else "", "about": what,
                 "moving": moving}
         avoid = faces_during(told, *shown)  # the speaker's own face too
@@ -562,12 +577,27 @@ def _words(m: Movie, scene: Scene, film: Clip, told: Told, last: int) -> None:
             continue
         settled = min(shown[1], shown[0] + 16)  # after it has popped up or come in
         head = face_rect(told, beat.who, settled) or stage_rect(told, beat.who, settled)
+        for fr in (shown[0], settled, shown[1]):
+            body = stage_rect(told, beat.who, fr)
+            if body:
+                avoid.append(layout.grow(body, -4))
         if head is None:
             raise ValueError(f"{scene.scene}: beat {i}: {beat.who} speaks while not on the "
                              f"picture")
         bub, x, y, r = layout.bubble_at(lay, snd.text, head, shown, avoid, data)
         lay.add(f"bubble {i}", r, *shown, text=True)
         film.place(bub, frames=shown, x=x, y=y, taps=False)
+
+
+def _actors_named(scene: Scene, told: Told, names: tuple) -> list:
+    """The actors `names` stand for: an actor's own name, or what some actors are (`is_`)."""
+    out = []
+    for n in names:
+        if n in told.pictures:
+            out.append(n)
+        else:
+            out += [a.name for a in scene.actors if a.is_ == n and a.name in told.pictures]
+    return out
 
 
 def _identities(told: Told, names: list) -> str:

@@ -68,6 +68,9 @@ class ArtFilesTest(unittest.TestCase):
                                   "pictures/person_kiro__mouth_open.svg"])
         self.assertTrue(all(k["x"] == 0 and k["y"] == 0
                             for p in figure.placements[1:] for k in p["keys"]))
+        mouth = ET.fromstring(m.pictures["person_kiro__mouth_open"][1].svg)
+        self.assertEqual((mouth.get("data-is"), mouth.get("data-marks")), ("kiro", None))
+        self.assertEqual(root.get("data-marks"), ET.fromstring(kiro.svg).get("data-marks"))
         self.assertEqual(m.talking, {"person_kiro": {"mouth", "eyes"}})
         self.assertEqual(arts.check_faces(m.talking), [])
         self.assertEqual(arts.unused(["person_kiro"]), [])
@@ -81,7 +84,8 @@ class ArtFilesTest(unittest.TestCase):
              "paths in the drawing program"),
             ("person_kiro.svg", page(20, 25, '<image href="kiro.png"/>'),
              "links to 'kiro.png', outside the drawing; embed it"),
-            ("person_kiro.svg", "<svg><g></svg>", "person_kiro.svg:1:11: not well-formed SVG (mismatched tag)"),
+            ("person_kiro.svg", "<svg><g></svg>",
+             "person_kiro.svg:1:11: not well-formed SVG (mismatched tag)"),
             ("person_kiro.svg", '<?xml version="1.0"?><!DOCTYPE s [<!ENTITY a "b">]>'
              + page(20, 25), "declares XML entities"),
             ("person_kiro.svg", page("", ""), "gives no size"),
@@ -117,8 +121,9 @@ class ArtFilesTest(unittest.TestCase):
 class ArtSheetTest(unittest.TestCase):
     def test_lists_what_an_illustrator_may_draw_with_what_each_slot_needs(self):
         arts = art_files.ArtFiles(Path("/nonexistent"))
-        for movie, a in (("scene2", art_people.person("kiro")), ("scene1", art_people.person("kiro")),
-                         ("scene1", art("ball", 40, 40, "")), ("scene1", art("ball_50", 20, 20, "")),
+        kiro = art_people.person("kiro")
+        for movie, a in (("scene2", kiro), ("scene1", kiro), ("scene1", art("ball", 40, 40, "")),
+                         ("scene1", art("ball_50", 20, 20, "")),
                          ("scene1", art("caption_0123456789", 300, 40, "<text>Hej</text>")),
                          ("scene1", art("hit_88x88", 88, 88, ""))):
             arts.replace(movie, a)

@@ -45,7 +45,7 @@ class CreditsTest(unittest.TestCase):
                 "b.wav;Ida;;\n"
                 "a.wav;Bo;CC0;\n").encode("cp1252")
         rows, faults = self.read(data)
-        self.assertEqual(list(rows), ["a.wav"])
+        self.assertEqual(list(rows), ["a.wav", "b.wav"])  # b named, without its licence
         self.assertEqual([f.split("credits.csv")[1] for f in faults], [
             ":3: the file name is missing; write it in the column 'fil'",
             ":4: b.wav has no licence; write it in the column 'licens' (e.g. CC BY 4.0)",

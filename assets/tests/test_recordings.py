@@ -168,7 +168,8 @@ class RecordingScriptTest(unittest.TestCase):
             csv_text = (Path(tmp) / "recording-script.csv").read_text(encoding="utf-8-sig")
         self.assertEqual([(r["lyd"], r["taler"], r["korteste_sekunder"], r["laengste_sekunder"])
                           for r in rows],
-                         [("a_lyd", "Pello (fortæller)", "1,33", "2,00"), ("b_lyd", "Kiro", "1,25", "2,50"),
+                         [("a_lyd", "Pello (fortæller)", "1,33", "2,00"),
+                          ("b_lyd", "Kiro", "1,25", "2,50"),
                           ("c_lyd", "Kiro", "0,62", "1,25")])
         self.assertIn("Hej &amp; &lt;farvel&gt;.", page)
         self.assertIn("<th>Korteste</th><th>Længste</th>", page)

@@ -211,7 +211,8 @@ void SdlBackend::drawAndPresent(Player& player) {
     // Marks over the stage are drawn (and drawn away) where they change.
     const bool marks = !over.empty() || m_overlaysShown;
     m_overlaysShown = !over.empty();
-    if (!m_redraw && !marks && m_renderer.unchanged(player, width, height)) {
+    if (!m_redraw && !marks && !m_window.settling() &&
+        m_renderer.unchanged(player, width, height)) {
         ++m_stats.unchangedFrames;
         m_stats.drawTotal += millisecondsBetween(start, Clock::now());
         return;

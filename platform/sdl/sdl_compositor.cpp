@@ -97,7 +97,7 @@ void SdlCompositor::dropTextures() {
         SDL_DestroyTexture(m_canvas);
         m_canvas = nullptr;
     }
-    m_damage.redrawAll();
+    redrawAll();
 }
 
 SDL_Texture* SdlCompositor::canvas(int width, int height) {
@@ -123,7 +123,7 @@ SDL_Texture* SdlCompositor::canvas(int width, int height) {
     SDL_SetTextureScaleMode(m_canvas, SDL_ScaleModeNearest);
     m_canvasWidth = width;
     m_canvasHeight = height;
-    m_damage.redrawAll();
+    m_canvasFresh = true;  // holds nothing yet: drawn whole
     return m_canvas;
 }
 
@@ -213,25 +213,76 @@ std::unordered_map<uint64_t, SdlCompositor::Texture>::iterator SdlCompositor::dr
     return m_textures.erase(it);
 }
 
+void SdlCompositor::redrawAll() {
+    m_damage.redrawAll();
+    // A new size or an exposed window may come with other buffers: they are tried again.
+    m_back = BackBuffer::Unknown;
+    m_keptSeen = 0;
+    m_markLeft = 0;
+}
+
+bool SdlCompositor::checkMark() {
+    if (m_back != BackBuffer::Unknown || m_markLeft == 0) {
+        return false;
+    }
+    uint32_t word = 0;
+    const SDL_Rect corner{0, 0, 1, 1};
+    const bool kept =
+        SDL_RenderReadPixels(m_renderer, &corner, SDL_PIXELFORMAT_ARGB8888, &word, 4) == 0 &&
+        word == m_markLeft;
+    m_markLeft = 0;
+    if (!kept) {
+        m_back = BackBuffer::Lost;
+    } else if (++m_keptSeen == 2) {
+        m_back = BackBuffer::Kept;
+        return true;
+    }
+    return false;
+}
+
+void SdlCompositor::leaveMark() {
+    // Two dark colours in turn at the first pixel, for one frame each.
+    static const uint32_t kMarks[2] = {0xFF010203u, 0xFF030201u};
+    const uint32_t mark = kMarks[m_keptSeen % 2];
+    SDL_RenderSetClipRect(m_renderer, nullptr);
+    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(m_renderer, static_cast<Uint8>(mark >> 16),
+                           static_cast<Uint8>(mark >> 8), static_cast<Uint8>(mark), 255);
+    const SDL_Rect corner{0, 0, 1, 1};
+    if (SDL_RenderFillRect(m_renderer, &corner) == 0) {
+        m_markLeft = mark;
+    }
+}
+
 bool SdlCompositor::draw(const FramePlan& plan, int width, int height) {
     ++m_frame;
     m_drawn.clear();
-    // Every texture the frame shows is in use, drawn anew or kept on the canvas.
+    // Every texture the frame shows is in use, drawn anew or kept from the frames before.
     for (const DrawItem& item : plan.items) {
         if (auto it = m_textures.find(item.raster->serial); it != m_textures.end()) {
             it->second.lastFrame = m_frame;
         }
     }
-    SDL_Texture* target = canvas(width, height);
+    const std::vector<DamageItem> items = damageItems(plan.items);
+    std::vector<PixelBox> rects =
+        m_damage.changed(width, height, plan.stageBox(), plan.stageCovered ? 1 : 0, items);
+    if (rects.empty()) {
+        dropUnused();
+        return true;
+    }
+    const bool keptNow = checkMark();
+    SDL_Texture* target = m_back == BackBuffer::Lost ? canvas(width, height) : nullptr;
     if (target && SDL_SetRenderTarget(m_renderer, target) != 0) {
         SDL_DestroyTexture(m_canvas);
         m_canvas = target = nullptr;
         m_canvasRefused = true;
     }
-    const std::vector<DamageItem> items = damageItems(plan.items);
-    std::vector<PixelBox> rects =
-        target ? m_damage.changed(width, height, plan.stageBox(), plan.stageCovered ? 1 : 0, items)
-               : std::vector<PixelBox>{{0, 0, width, height}};
+    // Whole where nothing is kept to draw over, and over the mark the last frame left.
+    if (m_back == BackBuffer::Unknown || keptNow ||
+        (target ? m_canvasFresh : m_back == BackBuffer::Lost)) {
+        rects = {{0, 0, width, height}};
+    }
+    m_canvasFresh = false;
     std::vector<PixelBox> reaches;
     reaches.reserve(items.size());
     for (const DamageItem& item : items) {
@@ -247,9 +298,12 @@ bool SdlCompositor::draw(const FramePlan& plan, int width, int height) {
     if (target) {
         SDL_SetRenderTarget(m_renderer, nullptr);
         SDL_RenderSetClipRect(m_renderer, nullptr);
-        if (drawn && !rects.empty()) {
+        if (drawn) {
             drawn = SDL_RenderCopy(m_renderer, target, nullptr, nullptr) == 0;
         }
+    }
+    if (drawn && m_back == BackBuffer::Unknown) {
+        leaveMark();
     }
     SDL_RenderSetClipRect(m_renderer, nullptr);
     dropUnused();

@@ -6,9 +6,13 @@
 // Textures of rasters that have gone, or that no frame drew for a while, are let go (large ones
 // at once).
 //
-// Where the renderer can draw into a texture, frames are kept in one (the canvas) and only the
-// rectangles in which a frame differs from the one before are drawn again, each scissored, then
-// the canvas is shown; a frame in which nothing differs draws nothing.
+// Only the rectangles in which a frame differs from the one before are drawn again, each
+// scissored; a frame in which nothing differs draws nothing. Where the window's back buffer
+// still holds the frame shown last when the next is drawn (drivers that copy on present, as
+// software GL does), frames are redrawn there in place. Whether it does is seen, not assumed:
+// the first frames, drawn whole, each leave a mark at the first pixel for the next to find, and
+// after a resize or an expose again. Elsewhere frames are kept in a texture (the canvas), redrawn
+// there, and the canvas is shown whole.
 
 #include <cstddef>
 #include <cstdint>
@@ -41,8 +45,11 @@ class SdlCompositor {
     const std::vector<PixelBox>& drawn() const { return m_drawn; }
     // After the renderer lost its textures.
     void dropTextures();
-    // The next frame is drawn whole (the window was exposed).
-    void redrawAll() { m_damage.redrawAll(); }
+    // The next frame is drawn whole (the window was exposed or resized).
+    void redrawAll();
+    // Whether the next frames are still finding out whether the back buffer is kept: they are
+    // to be drawn even where nothing changed.
+    bool settling() const { return m_back == BackBuffer::Unknown; }
 
     size_t textureBytes() const { return m_bytes; }
     // Whether rasters are uploaded premultiplied (a custom blend mode), or converted to
@@ -65,6 +72,10 @@ class SdlCompositor {
     // The canvas of `width` x `height`, made when there is none of that size; null where the
     // renderer cannot draw into textures.
     SDL_Texture* canvas(int width, int height);
+    // Whether the mark the last frame left is still there; true when that settles that the back
+    // buffer is kept.
+    bool checkMark();
+    void leaveMark();
     void dropUnused();
     std::unordered_map<uint64_t, Texture>::iterator dropTexture(
         std::unordered_map<uint64_t, Texture>::iterator it);
@@ -76,6 +87,11 @@ class SdlCompositor {
     uint64_t m_frame = 0;
     bool m_premultiplied = true;
     bool m_blendChecked = false;
+    enum class BackBuffer { Unknown, Kept, Lost };
+    BackBuffer m_back = BackBuffer::Unknown;
+    int m_keptSeen = 0;       // marks found where they were left
+    uint32_t m_markLeft = 0;  // the word the last frame left at the first pixel; 0: none
+    bool m_canvasFresh = false;
     SDL_Texture* m_canvas = nullptr;
     int m_canvasWidth = 0, m_canvasHeight = 0;
     bool m_canvasRefused = false;

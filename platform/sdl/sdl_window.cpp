@@ -177,6 +177,10 @@ void SdlWindow::dropTexture() {
     }
 }
 
+bool SdlWindow::settling() const {
+    return m_compositor && m_compositor->settling();
+}
+
 void SdlWindow::redrawAll() {
     if (m_compositor) {
         m_compositor->redrawAll();

@@ -72,6 +72,8 @@ class SdlWindow {
     void dropTexture();
     // The next frame is composited whole (the window was exposed or resized).
     void redrawAll();
+    // Whether frames are to be composited even where nothing changed (see SdlCompositor).
+    bool settling() const;
     // What the window shows now, as 0xAARRGGBB words of the output size; empty on failure.
     std::vector<uint32_t> readPixels() const;
 

@@ -9,10 +9,10 @@ namespace reel {
 
 namespace {
 
-// In stage units: about a fingertip on a tablet.
-constexpr double kDiameter = 46;
+// In stage units: a little more than a fingertip on a tablet.
+constexpr double kDiameter = 60;
 
-// A soft white ring with a dark edge, seen on light and dark pictures alike.
+// A bright blue ring edged in white over a pale disc, seen on light and dark pictures alike.
 RasterPtr ring(double scale) {
     const int side = std::max(8, static_cast<int>(std::ceil(kDiameter * scale)));
     FrameBuffer image(side, side);
@@ -20,15 +20,15 @@ RasterPtr ring(double scale) {
         return nullptr;
     }
     cairo_t* cr = cairo_create(image.surface());
-    const double c = side / 2.0, line = std::max(2.0, 4 * scale);
+    const double c = side / 2.0, line = std::max(2.0, 6 * scale);
     cairo_arc(cr, c, c, c - line, 0, 2 * M_PI);
-    cairo_set_source_rgba(cr, 1, 1, 1, 0.3);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.35);
     cairo_fill_preserve(cr);
-    cairo_set_line_width(cr, line + 2);
-    cairo_set_source_rgba(cr, 0.1, 0.12, 0.15, 0.6);
+    cairo_set_line_width(cr, line + 3 * scale);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.9);
     cairo_stroke_preserve(cr);
     cairo_set_line_width(cr, line);
-    cairo_set_source_rgba(cr, 1, 1, 1, 0.95);
+    cairo_set_source_rgba(cr, 0.12, 0.45, 0.9, 1);
     cairo_stroke(cr);
     cairo_destroy(cr);
     image.markDirty();
@@ -58,10 +58,10 @@ std::optional<DrawItem> TouchMark::item(uint64_t frame) {
     }
     // Grows a little and fades.
     const double t = static_cast<double>(frame - m_frame) / kFrames;
-    const double grow = 0.7 + 0.3 * t;
+    const double grow = 0.6 + 0.4 * t;
     const double side = m_ring->image.width() * grow;
     const Matrix r{grow, 0, 0, grow, m_x - side / 2, m_y - side / 2};
-    return DrawItem{m_ring, r, 0.9 * (1 - t), this};
+    return DrawItem{m_ring, r, 1 - t * t, this};
 }
 
 }  // namespace reel

@@ -12,7 +12,7 @@
 #include "runtime/movie/movie_faults.h"
 #include "runtime/movie/movie_limits.h"
 #include "runtime/sound/opus_sound.h"
-#include "runtime/svg/svg_cost.h"
+#include "runtime/svg/movie_pictures.h"
 #include "runtime/svg/svg_document.h"
 
 namespace reel {
@@ -81,9 +81,11 @@ struct Joined {
 };
 
 // What the assets will cost, judged from their containers and text before any is decoded or
-// parsed: the sounds' decoded bytes, each asset once, and each picture's drawing cost. Each
-// sound's pages and packets are checked on the way, so that a damaged one is refused here.
-std::string assetBudgetFault(const Movie& def, std::vector<SoundJob>& jobs) {
+// parsed: the sounds' decoded bytes, each asset once, and the pictures, each read into the
+// picture profile and its drawing counted (movie_pictures.h). Each sound's pages and packets
+// are checked on the way, so that a damaged one is refused here.
+std::string assetBudgetFault(const Movie& def, std::vector<SoundJob>& jobs,
+                             std::map<std::string, svg::PicturePtr>& pictures) {
     uint64_t soundBytes = 0;
     for (SoundJob& job : jobs) {
         job.check = checkOpus(*job.bytes);
@@ -95,20 +97,7 @@ std::string assetBudgetFault(const Movie& def, std::vector<SoundJob>& jobs) {
             return soundBudgetFault(job);
         }
     }
-    std::set<std::string_view> measured;
-    for (const Symbol& symbol : def.symbols) {
-        if (symbol.kind != SymbolKind::Picture || !measured.insert(symbol.asset).second) {
-            continue;
-        }
-        auto it = def.assets.find(symbol.asset);
-        if (it == def.assets.end() || !it->second) {
-            continue;  // reported by the parse
-        }
-        if (std::string fault = svgCostFault(measureSvg(*it->second)); !fault.empty()) {
-            return "picture '" + symbol.id + "' (" + symbol.asset + "): " + fault;
-        }
-    }
-    return {};
+    return svg::checkMoviePictures(def, pictures);
 }
 
 // The sound classes that the timelines placed in the first `frames` frames start there: the
@@ -160,7 +149,8 @@ PrepareResult prepare(MoviePtr def, const std::string& address, SoundCheck sound
             jobs.push_back({&asset, &soundClass, it->second, {}, nullptr, false, {}});
         }
     }
-    if (std::string fault = assetBudgetFault(*def, jobs); !fault.empty()) {
+    std::map<std::string, svg::PicturePtr> profiled;
+    if (std::string fault = assetBudgetFault(*def, jobs, profiled); !fault.empty()) {
         return refused(address, fault);
     }
     std::set<int> seen;
@@ -224,42 +214,26 @@ PrepareResult prepare(MoviePtr def, const std::string& address, SoundCheck sound
         }
         return {};
     };
-    // Each picture's SVG is parsed here (or shared with a movie held elsewhere that has the
-    // same bytes), off the player's thread, and checked for the faults that show only when
-    // drawn (after the first frames' rasters below, which draw some of them anyway), so that a
-    // bad picture fails the load. Faults are reported in symbol order, as though each picture
-    // were parsed and checked in turn. The parsed documents are drawn later on the thread that
-    // renders; SvgDocument serialises its use.
-    std::vector<std::pair<const Symbol*, SvgDocumentPtr>> parsedPictures;
+    // Each picture is parsed here, as the profile wrote it out (or shared with a movie held
+    // elsewhere that has the same picture), off the player's thread. Nothing is drawn to find
+    // faults: what drawing could find (references in a loop, too much to draw) the profile has
+    // counted. The parsed documents are drawn later on the thread that renders; SvgDocument
+    // serialises its use.
     std::string pictureFault;
     for (const Symbol& symbol : def->symbols) {
         if (symbol.kind != SymbolKind::Picture || movie->pictures.count(symbol.asset)) {
             continue;
         }
-        auto it = def->assets.find(symbol.asset);
-        if (it == def->assets.end() || !it->second) {
-            pictureFault = "picture '" + symbol.id + "': missing asset '" + symbol.asset + "'";
-            break;
-        }
-        SvgParseResult parsed = SvgDocument::parseShared(it->second, SvgTrial::Later);
+        SvgParseResult parsed = SvgDocument::parseShared(profiled[symbol.asset]);
         if (!parsed.document) {
             pictureFault = "picture '" + symbol.id + "' (" + symbol.asset + "): " + parsed.error;
             break;
         }
         movie->pictures[symbol.asset] = parsed.document;
-        parsedPictures.emplace_back(&symbol, parsed.document);
     }
-    auto drawFault = [&]() -> std::string {
-        for (const auto& [symbol, document] : parsedPictures) {
-            if (std::string fault = document->drawFault(); !fault.empty()) {
-                return "picture '" + symbol->id + "' (" + symbol->asset + "): " + fault;
-            }
-        }
-        return pictureFault;
-    };
     if (!pictureFault.empty()) {
         soundsDone();
-        return refused(address, drawFault());
+        return refused(address, pictureFault);
     }
     const std::string soundFault = soundsDone();
     if (soundFault.empty() && !whole) {
@@ -285,9 +259,6 @@ PrepareResult prepare(MoviePtr def, const std::string& address, SoundCheck sound
     std::shared_future<void> ahead;
     if (hooks && hooks->firstFrames && soundFault.empty()) {
         ahead = hooks->firstFrames(movie);
-    }
-    if (std::string fault = drawFault(); !fault.empty()) {
-        return refused(address, fault);
     }
     if (!soundFault.empty()) {
         return refused(address, soundFault);

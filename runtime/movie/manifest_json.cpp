@@ -8,6 +8,33 @@
 
 namespace reel::manifest {
 
+namespace {
+
+// The parser quotes what it read ("last read: '...'", "number overflow parsing '...'"), which
+// may be a whole megabyte-long number: each quotation is cut short.
+std::string shortenQuotes(const std::string& text) {
+    constexpr size_t kQuoted = 40;
+    std::string out;
+    size_t at = 0;
+    while (at < text.size()) {
+        const size_t open = text.find('\'', at);
+        const size_t close = open == std::string::npos ? open : text.find('\'', open + 1);
+        if (close == std::string::npos) {
+            out.append(text, at);
+            break;
+        }
+        out.append(text, at, open - at);
+        const std::string_view quoted(text.data() + open + 1, close - open - 1);
+        out += '\'';
+        out += quoted.substr(0, kQuoted);
+        out += quoted.size() > kQuoted ? "...'" : "'";
+        at = close + 1;
+    }
+    return out;
+}
+
+}  // namespace
+
 bool BoundedDomBuilder::string(Json::string_t& value) {
     const Position at = m_cursor.next();
     m_cursor.skipString();
@@ -86,7 +113,7 @@ bool BoundedDomBuilder::parse_error(std::size_t position, const std::string& /*t
     }
     // `position` counts the bytes read, the one that failed (or the end) included.
     fail(positionOf(m_text, position > 0 ? position - 1 : 0),
-         "movie.json is not valid JSON: " + text);
+         "movie.json is not valid JSON: " + shortenQuotes(text));
     return false;
 }
 

@@ -1,8 +1,9 @@
 #include "runtime/movie/manifest_positions.h"
 
 #include <algorithm>
-#include <cstring>
 #include <limits>
+
+#include "runtime/movie/text_encoding.h"
 
 namespace reel::manifest {
 
@@ -26,19 +27,8 @@ std::string positionText(Position position) {
 }
 
 Position positionOf(std::string_view text, size_t offset) {
-    offset = std::min(offset, text.size());
-    size_t line = 1;
-    size_t lineStart = 0;
-    for (const char* p = text.data(); p < text.data() + offset;) {
-        const void* found = std::memchr(p, '\n', static_cast<size_t>(text.data() + offset - p));
-        if (!found) {
-            break;
-        }
-        p = static_cast<const char*>(found) + 1;
-        ++line;
-        lineStart = static_cast<size_t>(p - text.data());
-    }
-    return {clamped(line), clamped(offset - lineStart + 1)};
+    const TextPosition at = textPosition(text, offset);
+    return {clamped(at.line), clamped(at.column)};
 }
 
 const Positions::Entry* Positions::find(const Json& node) const {
@@ -72,10 +62,13 @@ TokenCursor::TokenCursor(std::string_view text) : m_text(text) {
 Position TokenCursor::next() {
     while (m_at < m_text.size()) {
         const char c = m_text[m_at];
-        if (c == '\n') {
+        if (const size_t lineBreak = lineBreakAt(m_text, m_at)) {
+            m_at += lineBreak;
             ++m_line;
-            m_lineStart = m_at + 1;
-        } else if (c != ' ' && c != '\t' && c != '\r' && c != ',' && c != ':') {
+            m_lineStart = m_at;
+            continue;
+        }
+        if (c != ' ' && c != '\t' && c != ',' && c != ':') {
             break;
         }
         ++m_at;

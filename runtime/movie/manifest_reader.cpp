@@ -7,6 +7,7 @@
 #include "runtime/movie/manifest_json.h"
 #include "runtime/movie/movie_budget.h"
 #include "runtime/movie/movie_names.h"
+#include "runtime/movie/text_encoding.h"
 
 namespace reel {
 
@@ -709,6 +710,11 @@ void ManifestParser::parseRoot(const Json& rootId) {
 
 void parseManifest(std::string_view text, Movie& movie, std::vector<AssetUse>& uses,
                    Faults& faults) {
+    if (const EncodingFault encoding = utf8Fault(text, "movie.json"); !encoding.what.empty()) {
+        faults.add(manifest::positionText(manifest::positionOf(text, encoding.offset)),
+                   encoding.what);
+        return;
+    }
     try {
         Json root;
         manifest::BoundedDomBuilder builder(root, text);

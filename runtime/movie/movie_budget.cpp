@@ -33,38 +33,6 @@ double areaScale(const Placement& p) {
     return largest;
 }
 
-// Children before parents, by an explicit stack (no recursion, whatever the file).
-std::vector<int> postOrder(const Movie& movie) {
-    const size_t count = movie.symbols.size();
-    std::vector<uint8_t> seen(count, 0);
-    std::vector<int> order;
-    order.reserve(count);
-    std::vector<std::pair<int, size_t>> stack;
-    for (size_t start = 0; start < count; ++start) {
-        if (seen[start]) {
-            continue;
-        }
-        seen[start] = 1;
-        stack.push_back({static_cast<int>(start), 0});
-        while (!stack.empty()) {
-            auto& [symbol, next] = stack.back();
-            const std::vector<Placement>& placements =
-                movie.symbols[static_cast<size_t>(symbol)].placements;
-            if (next < placements.size()) {
-                const auto child = static_cast<size_t>(placements[next++].symbol);
-                if (!seen[child]) {
-                    seen[child] = 1;
-                    stack.push_back({static_cast<int>(child), 0});
-                }
-                continue;
-            }
-            order.push_back(symbol);
-            stack.pop_back();
-        }
-    }
-    return order;
-}
-
 // The most raster bytes a clip shows on one frame: a sweep over the frames where placements
 // start and end. A symbol placed more than once at a time is drawn from one raster, at the
 // largest scale it stands at.
@@ -118,9 +86,40 @@ std::string symbolPlace(const Movie& movie, size_t index) {
 
 }  // namespace
 
+std::vector<int> childrenFirst(const Movie& movie) {
+    const size_t count = movie.symbols.size();
+    std::vector<uint8_t> seen(count, 0);
+    std::vector<int> order;
+    order.reserve(count);
+    std::vector<std::pair<int, size_t>> stack;
+    for (size_t start = 0; start < count; ++start) {
+        if (seen[start]) {
+            continue;
+        }
+        seen[start] = 1;
+        stack.push_back({static_cast<int>(start), 0});
+        while (!stack.empty()) {
+            auto& [symbol, next] = stack.back();
+            const std::vector<Placement>& placements =
+                movie.symbols[static_cast<size_t>(symbol)].placements;
+            if (next < placements.size()) {
+                const auto child = static_cast<size_t>(placements[next++].symbol);
+                if (!seen[child]) {
+                    seen[child] = 1;
+                    stack.push_back({static_cast<int>(child), 0});
+                }
+                continue;
+            }
+            order.push_back(symbol);
+            stack.pop_back();
+        }
+    }
+    return order;
+}
+
 std::vector<SymbolCost> symbolCosts(const Movie& movie) {
     std::vector<SymbolCost> costs(movie.symbols.size());
-    for (const int index : postOrder(movie)) {
+    for (const int index : childrenFirst(movie)) {
         const Symbol& symbol = movie.symbols[static_cast<size_t>(index)];
         SymbolCost& cost = costs[static_cast<size_t>(index)];
         cost.objects = 1;
@@ -154,7 +153,7 @@ void checkMovieBudget(const Movie& movie, Faults& faults, const SymbolPosition& 
     const std::vector<SymbolCost> costs = symbolCosts(movie);
     // In children-first order, the first symbol past a limit is the one that passes it (its
     // children stay within), which is the one to name.
-    for (const int index : postOrder(movie)) {
+    for (const int index : childrenFirst(movie)) {
         const SymbolCost& cost = costs[static_cast<size_t>(index)];
         if (cost.objects > limits::kObjects) {
             faults.add(
@@ -168,7 +167,7 @@ void checkMovieBudget(const Movie& movie, Faults& faults, const SymbolPosition& 
             return;
         }
     }
-    for (const int index : postOrder(movie)) {
+    for (const int index : childrenFirst(movie)) {
         const SymbolCost& cost = costs[static_cast<size_t>(index)];
         if (cost.rasterBytes > limits::kFrameRasterBytes) {
             faults.add(

@@ -18,6 +18,10 @@ struct SymbolCost {
     uint64_t rasterBytes = 0;  // pictures one frame can show, at its own scale; saturating
 };
 
+// Every symbol's index, each after all the symbols it places (by an explicit stack: no
+// recursion, whatever the file). `movie` must be valid, as for symbolCosts.
+std::vector<int> childrenFirst(const Movie& movie);
+
 // The cost of every symbol, by index. `movie` must be valid: every placement resolved, no
 // cycles (as the manifest reader leaves it).
 std::vector<SymbolCost> symbolCosts(const Movie& movie);

@@ -7,6 +7,8 @@ namespace reel {
 namespace {
 
 constexpr size_t kQuotedLength = 80;
+// The last guard of a report's one line: whatever a message quotes, it is cut here.
+constexpr size_t kLineLength = 1000;
 
 // Control characters and bytes past ASCII become \xNN; the rest is kept as is.
 void appendPrintable(std::string& out, std::string_view text) {
@@ -48,6 +50,10 @@ void Faults::add(std::string_view place, std::string_view message) {
         line += ": ";
     }
     appendPrintable(line, message);
+    if (line.size() > kLineLength) {
+        line.resize(kLineLength);
+        line += "...";
+    }
     m_kept.push_back(std::move(line));
 }
 

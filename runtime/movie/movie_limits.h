@@ -38,12 +38,30 @@ inline constexpr uint64_t kFrameRasterBytes = 256 * kMiB;  // picture rasters on
 inline constexpr uint64_t kSoundBytes = 32 * kMiB;         // all sounds, decoded
 
 // What one picture may cost to draw.
-inline constexpr size_t kPictureElements = 20000;       // elements of one SVG
+inline constexpr uint64_t kPictureTextBytes = kEntryBytes;  // its SVG, inflated when compressed
+inline constexpr size_t kPictureElements = 20000;           // elements of one SVG
+inline constexpr uint64_t kPictureInstances = 50000;    // elements one SVG draws, <use> expanded
+inline constexpr size_t kPicturePathPieces = 500000;    // lines and curves of its paths
 inline constexpr size_t kPictureFilterPrimitives = 32;  // filter primitives of one SVG
 inline constexpr double kTurbulenceOctaves = 10;        // feTurbulence numOctaves
 inline constexpr double kBlurDeviation = 100;           // feGaussianBlur, feDropShadow stdDeviation
 inline constexpr double kMorphologyRadius = 20;         // feMorphology radius
 inline constexpr double kConvolveOrder = 9;             // feConvolveMatrix order
 inline constexpr uint64_t kEmbeddedPixels = 16 * kMiB;  // embedded images of one SVG, in all
+inline constexpr size_t kPictureCharacters = 20000;     // bytes of the texts of one SVG
+
+// What drawing a movie's pictures may cost, counted as they would be drawn in a window of
+// kOutputWidth x kOutputHeight, at the largest scale the movie shows each at (svg_cost.h).
+inline constexpr double kOutputWidth = 2048;
+inline constexpr double kOutputHeight = 1536;
+// The most pixels one picture is rasterised with; a larger one is drawn smaller and enlarged.
+inline constexpr uint64_t kPictureRasterPixels = 8 * kMiB;
+inline constexpr double kPictureSeconds = 1;               // to draw one picture, on one core
+inline constexpr double kMovieSeconds = 4;                 // to draw every picture of a movie once
+inline constexpr uint64_t kPictureDrawBytes = 512 * kMiB;  // memory while one picture is drawn
+inline constexpr uint64_t kMovieHeldBytes = 256 * kMiB;    // what a movie's parsed pictures hold
+inline constexpr size_t kMovieElements = 50000;            // elements of all its SVGs
+inline constexpr size_t kMovieCharacters = 100000;         // bytes of all their texts
+inline constexpr uint64_t kMovieEmbeddedPixels = 16 * kMiB;  // images all its SVGs embed
 
 }  // namespace reel::limits

@@ -1,7 +1,8 @@
 #pragma once
 
 // One parsed SVG picture. Parsed once per movie (on the loader thread or on first use) and drawn
-// at any scale afterwards. Drawing is serialised by a lock: the parsed document is not safe to
+// at any scale afterwards. What the SVG library parses is only ever a picture of the profile as
+// svg_profile.h writes it out, never a file's own bytes. Drawing is serialised by a lock: the parsed document is not safe to
 // use from two threads at once, and a movie's pictures may be drawn from whichever thread
 // renders. In the browser the picture is the browser's own (svg_document_web.cpp): decoded by
 // the page as its movie arrives, drawn synchronously once decoded.
@@ -10,6 +11,8 @@
 #include <memory>
 #include <mutex>
 #include <string>
+
+#include "runtime/svg/svg_picture.h"
 
 typedef struct _cairo cairo_t;
 
@@ -32,19 +35,17 @@ struct SvgParseResult {
     std::string error;
 };
 
-// Whether parsing also draws the picture once to find the faults that show only when drawn.
-enum class SvgTrial { Now, Later };
-
 class SvgDocument {
   public:
-    // Parses `bytes` and checks that the picture has a sane size and, with SvgTrial::Now, that
-    // it can be drawn (see drawFault).
-    static SvgParseResult parse(const std::string& bytes, SvgTrial trial = SvgTrial::Now);
-    // As parse, but while a document parsed here from the very same bytes is held anywhere
+    // The SVG file `bytes`, read into the picture profile (svg_profile.h), then parsed; a
+    // picture outside the profile fails with the profile's fault.
+    static SvgParseResult parse(const std::string& bytes);
+    // A picture of the profile, parsed, and checked for a sane size.
+    static SvgParseResult parse(const svg::PicturePtr& picture);
+    // As parse, but while a document parsed here from the very same picture is held anywhere
     // (another movie, the movie before), that one is returned: pictures that movies share are
-    // parsed once, and their rasters are made once. The check of parse still applies to it.
-    static SvgParseResult parseShared(const std::shared_ptr<const std::string>& bytes,
-                                      SvgTrial trial = SvgTrial::Now);
+    // parsed once, and their rasters are made once.
+    static SvgParseResult parseShared(const svg::PicturePtr& picture);
 
     ~SvgDocument();
     SvgDocument(const SvgDocument&) = delete;
@@ -58,12 +59,6 @@ class SvgDocument {
     // Draws the picture into the rectangle (0, 0, width, height) of `cr`'s user space.
     // Empty on success, else what went wrong.
     std::string render(cairo_t* cr, double width, double height) const;
-
-    // Empty when the picture can be drawn, else why not: some faults (broken references,
-    // reference loops, too many instances) show only when it is drawn. A picture already drawn
-    // without fault is not drawn again for this, nor one that refers to nothing (no href, no
-    // url), which cannot have those faults.
-    std::string drawFault() const;
 
     // In the browser, whether it has decoded the picture, and whether it could; a picture
     // drawn before it is decoded draws nothing and says so. Elsewhere nothing is decoded ahead:

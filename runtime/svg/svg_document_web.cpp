@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "runtime/svg/svg_document.h"
+#include "runtime/svg/svg_profile.h"
 
 extern "C" {
 // The page's side (runtime/web/library_reel.js).
@@ -33,102 +34,6 @@ std::atomic<uint64_t> g_nextId{1};
 
 constexpr int kDecoded = 1;
 constexpr int kUndecodable = 2;
-
-bool isSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
-
-// The start tag of the document's root element, without "<" and ">"; empty when there is none.
-std::string_view rootTag(std::string_view text) {
-    size_t at = 0;
-    while ((at = text.find('<', at)) != std::string_view::npos) {
-        std::string_view rest = text.substr(at + 1);
-        if (rest.starts_with("?")) {
-            at = text.find("?>", at);
-        } else if (rest.starts_with("!--")) {
-            at = text.find("-->", at);
-        } else if (rest.starts_with("!")) {
-            at = text.find('>', at);  // a doctype without an internal subset
-        } else {
-            size_t end = text.find('>', at);
-            if (end == std::string_view::npos) {
-                return {};
-            }
-            return text.substr(at + 1, end - at - 1);
-        }
-        if (at == std::string_view::npos) {
-            return {};
-        }
-    }
-    return {};
-}
-
-std::optional<std::string> attribute(std::string_view tag, std::string_view name) {
-    size_t at = 0;
-    while (at < tag.size() && !isSpace(tag[at])) {
-        ++at;  // the element's name
-    }
-    while (at < tag.size()) {
-        while (at < tag.size() && isSpace(tag[at])) {
-            ++at;
-        }
-        size_t nameStart = at;
-        while (at < tag.size() && tag[at] != '=' && !isSpace(tag[at])) {
-            ++at;
-        }
-        std::string_view attrName = tag.substr(nameStart, at - nameStart);
-        while (at < tag.size() && (isSpace(tag[at]) || tag[at] == '=')) {
-            ++at;
-        }
-        if (at >= tag.size() || (tag[at] != '"' && tag[at] != '\'')) {
-            return std::nullopt;
-        }
-        char quote = tag[at++];
-        size_t end = tag.find(quote, at);
-        if (end == std::string_view::npos) {
-            return std::nullopt;
-        }
-        if (attrName == name) {
-            return std::string(tag.substr(at, end - at));
-        }
-        at = end + 1;
-    }
-    return std::nullopt;
-}
-
-// A length in CSS pixels (96 a inch); none for relative units, percentages and nonsense.
-std::optional<double> absoluteLength(const std::string& text) {
-    char* end = nullptr;
-    double value = std::strtod(text.c_str(), &end);
-    if (end == text.c_str()) {
-        return std::nullopt;
-    }
-    std::string unit(end);
-    while (!unit.empty() && isSpace(unit.back())) {
-        unit.pop_back();
-    }
-    static const std::pair<const char*, double> kUnits[] = {
-        {"", 1},           {"px", 1},         {"pt", 96.0 / 72}, {"pc", 16},
-        {"mm", 96 / 25.4}, {"cm", 96 / 2.54}, {"in", 96}};
-    for (const auto& [name, scale] : kUnits) {
-        if (unit == name) {
-            return value * scale;
-        }
-    }
-    return std::nullopt;
-}
-
-// The width and height a viewBox gives.
-std::optional<std::pair<double, double>> viewBoxSize(const std::string& text) {
-    std::string spaced = text;
-    std::replace(spaced.begin(), spaced.end(), ',', ' ');
-    std::istringstream in(spaced);
-    double x, y, w, h;
-    if (in >> x >> y >> w >> h) {
-        return std::make_pair(w, h);
-    }
-    return std::nullopt;
-}
 
 }  // namespace
 
@@ -154,53 +59,35 @@ bool SvgDocument::decodeFailed() const {
     return reel_svg_state(m_drawing->handle) == kUndecodable;
 }
 
-SvgParseResult SvgDocument::parse(const std::string& bytes, SvgTrial) {
-    if (bytes.empty()) {
+SvgParseResult SvgDocument::parse(const std::string& bytes) {
+    svg::ProfileResult profiled = svg::profilePicture(bytes);
+    if (!profiled.ok()) {
+        return {nullptr, profiled.message()};
+    }
+    return parse(profiled.picture);
+}
+
+SvgParseResult SvgDocument::parse(const svg::PicturePtr& picture) {
+    if (!picture || picture->text.empty()) {
         return {nullptr, "the SVG file is empty"};
     }
-    std::string_view tag = rootTag(bytes);
-    std::string_view element = tag.substr(0, std::min(tag.find_first_of(" \t\r\n/"), tag.size()));
-    if (element != "svg" && !element.ends_with(":svg")) {
-        return {nullptr, "not a readable SVG: no svg element"};
+    // The size the profile read, as everywhere: absolute width and height, else the viewBox's
+    // proportions.
+    const double width = picture->width, height = picture->height;
+    if (std::string fault = declaredSizeFault(width > 0 && height > 0, width, height);
+        !fault.empty()) {
+        return {nullptr, fault};
     }
-    const int handle = reel_svg_create(bytes.data(), bytes.size());
+    const int handle = reel_svg_create(picture->text.data(), picture->text.size());
     if (handle <= 0) {
         return {nullptr, "not a readable SVG: the browser cannot parse it"};
     }
-    // The same size as everywhere: absolute width and height, else the viewBox's proportions.
-    double width = 0, height = 0;
-    bool sized = false;
-    auto w = attribute(tag, "width"), h = attribute(tag, "height");
-    std::optional<double> aw = w ? absoluteLength(*w) : std::nullopt;
-    std::optional<double> ah = h ? absoluteLength(*h) : std::nullopt;
-    if (aw && ah) {
-        sized = true;
-        width = *aw;
-        height = *ah;
-    } else if (auto box = attribute(tag, "viewBox")) {
-        if (auto size = viewBoxSize(*box)) {
-            sized = true;
-            std::tie(width, height) = *size;
-        }
-    }
-    std::shared_ptr<SvgDocument> doc(
-        new SvgDocument(std::make_unique<Drawing>(handle), width, height));
-    if (std::string fault = declaredSizeFault(sized, width, height); !fault.empty()) {
-        return {nullptr, fault};
-    }
-    return {doc, {}};
+    return {SvgDocumentPtr(new SvgDocument(std::make_unique<Drawing>(handle), width, height)), {}};
 }
 
 // The browser's pictures are not shared between movies.
-SvgParseResult SvgDocument::parseShared(const std::shared_ptr<const std::string>& bytes,
-                                        SvgTrial trial) {
-    return parse(bytes ? *bytes : std::string(), trial);
-}
-
-// The browser decodes the picture as its movie arrives and says whether it could; there is no
-// drawing fault to look for beyond that.
-std::string SvgDocument::drawFault() const {
-    return {};
+SvgParseResult SvgDocument::parseShared(const svg::PicturePtr& picture) {
+    return parse(picture);
 }
 
 std::string SvgDocument::render(cairo_t* cr, double width, double height) const {

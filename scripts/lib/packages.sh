@@ -84,16 +84,21 @@ lib_need() {
 
     local how
     if ! how=$(lib_how_root); then
-        local everything=()
-        for group in "${LIB_GROUPS[@]}"; do
-            mapfile -t -O "${#everything[@]}" everything < <(lib_missing "$group")
-        done
-        mapfile -t everything < <(printf '%s\n' "${everything[@]}" | awk '!seen[$0]++')
+        local everything
+        mapfile -t everything < <(lib_everything_missing)
         echo "$LIB_NAME: $(lib_count ${#wanted[@]} "Debian package") missing; you are not root, and $how. As root ('su -'), run this once (it covers every script here), then $(basename "$0") again:" >&2
         echo "apt-get update && apt-get install -y --no-install-recommends ${everything[*]}"
         exit 1
     fi
     lib_install "$how" "" "${wanted[@]}"
+}
+
+# What every script needs and is not there, once each.
+lib_everything_missing() {
+    local group
+    for group in "${LIB_GROUPS[@]}"; do
+        lib_missing "$group"
+    done | awk '!seen[$0]++'
 }
 
 # lib_install HOW PREPARE PACKAGE...: installs as root ("root") or through sudo ("sudo"), after
@@ -107,7 +112,15 @@ lib_install() {
         if ! sudo -n true 2>/dev/null; then
             echo "$LIB_NAME: sudo asks for your password, to install $(lib_count $# "Debian package")"
         fi
-        sudo -v || lib_fail "sudo refused; as root, run: ${prepare}apt-get update && apt-get install -y --no-install-recommends $*"
+        if ! sudo -v; then
+            echo "$LIB_NAME: sudo refused; as root ('su -'), run this once (it covers every script here), then $(basename "$0") again:" >&2
+            if [ -n "$prepare" ]; then
+                echo "${prepare}apt-get update && apt-get install -y --no-install-recommends $*"
+            else
+                echo "apt-get update && apt-get install -y --no-install-recommends $(lib_everything_missing | paste -sd ' ')"
+            fi
+            exit 1
+        fi
     fi
     local log=$LOGS/apt.log started=$SECONDS
     lib_say "installing $(lib_count $# "Debian package") (log: ${log#"$ROOT"/})"

@@ -38,4 +38,8 @@ for page in $(echo "$listing" | grep -o 'usr/share/man/man1/[^ ]*\.gz'); do
                 { echo "$page names $named, which the package lacks"; exit 1; }
         done
 done
+# The installed tools find the installed package (../share/kidney-app/package from them).
+dpkg-deb -x "$deb" "$out/root"
+printf 'tap start_btn\ntick 30\nstate menu_btn\n' | "$out/root/usr/bin/kidney-run" >"$out/run.txt" 2>&1 ||
+    { cat "$out/run.txt"; echo "the installed kidney-run cannot play the installed package"; exit 1; }
 echo "lintian: $(basename "$deb") clean"

@@ -2,7 +2,8 @@
 # deps.sh as a user who cannot become root, with every package missing: it installs nothing,
 # prints one line saying why on standard error and the one command to run as root on standard
 # output (covering every script: the app, the tests and the browser build, whatever group was
-# asked for), and exits 1. Two users: one without sudo, one with sudo but outside its group.
+# asked for), and exits 1. A user without sudo, one outside sudo's group, and one in it whose
+# password cannot be asked for (no terminal).
 #   deps_without_root.sh DEPS_SH WORK_DIR
 set -eu
 deps=$1
@@ -14,7 +15,7 @@ for tool in bash grep sed awk tr dirname basename nproc cat; do
 done
 cat >"$work/bin/id" <<'ID'
 #!/bin/sh
-case "$1" in -u) echo 1000 ;; -un) echo ida ;; -nG) echo ida users ;; esac
+case "$1" in -u) echo 1000 ;; -un) echo ida ;; -nG) echo ida users $GROUPS_TOO ;; esac
 ID
 printf '#!/bin/sh\nexit 1\n' >"$work/bin/dpkg-query"
 chmod +x "$work/bin/id" "$work/bin/dpkg-query"
@@ -43,4 +44,5 @@ done
 printf '#!/bin/sh\necho "sudo: a password is required" >&2; exit 1\n' >"$work/bin/sudo"
 chmod +x "$work/bin/sudo"
 check app "ida may not use sudo (not in the group sudo)"
+GROUPS_TOO=sudo check app "sudo needs ida's password and there is no terminal to ask for it on"
 echo "deps.sh without root: one line why, one command covering every script"

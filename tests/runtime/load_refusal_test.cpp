@@ -81,9 +81,9 @@ std::vector<Refusal> refusals() {
     link.unixMode = 0120777;
     return {
         {"a picture that is not SVG", ZipEntry::stored(kPicture, "a drawing of a kidney"), false,
-         "picture 'pic' (pictures/pic.svg): not a readable SVG"},
+         "picture 'pic' (pictures/pic.svg:1:1): the SVG has text before its first element"},
         {"a truncated picture", ZipEntry::stored(kPicture, kGoodSvg.substr(0, kGoodSvg.size() / 2)),
-         false, "picture 'pic' (pictures/pic.svg): "},
+         false, "picture 'pic' (pictures/pic.svg:1:"},
         {"an empty picture", ZipEntry::stored(kPicture, ""), false, "the SVG file is empty"},
         {"an entity bomb",
          ZipEntry::stored(kPicture,

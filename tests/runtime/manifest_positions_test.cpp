@@ -12,11 +12,12 @@
 namespace reel::manifest {
 namespace {
 
-// The byte offset of `at` in `text`.
+// The byte offset of `at` in `text`, whose lines end in "\r\n", "\n" or "\r".
 size_t offsetOf(std::string_view text, Position at) {
     size_t lineStart = 0;
     for (uint32_t line = 1; line < at.line; ++line) {
-        lineStart = text.find('\n', lineStart) + 1;
+        lineStart = text.find_first_of("\r\n", lineStart);
+        lineStart += text.substr(lineStart, 2) == "\r\n" ? 2 : 1;
     }
     return lineStart + at.column - 1;
 }
@@ -73,6 +74,8 @@ TEST(ManifestPositions, EveryValueStartsWhereItsTokenStarts) {
         "[-0.5e+10,1E3,0,-7,[],[[]],{},{\"k\":[true,false,null]},12345678901234567890]",
         // Line breaks of both kinds, tabs, spaces everywhere, a byte order mark.
         "\xEF\xBB\xBF{\r\n\t\"a\" :\r\n [ 1 ,\n\n  2\t]\t,\"b\"\n:\n\"c\"\r\n}\n",
+        // Lines that end in a lone CR, and CRs between CRLFs.
+        "{\r\"a\":\r\r[1,\r\n\r2],\r\"b\"\r:\r\"c\"}",
     };
     for (const std::string& text : texts) {
         SCOPED_TRACE(text.substr(0, 40));

@@ -11,7 +11,6 @@
 #include "runtime/load/loaded_movie.h"
 #include "runtime/movie/movie_manifest.h"
 #include "runtime/movie/movie_reader.h"
-#include "runtime/svg/svg_cost.h"
 #include "tests/runtime/movie_builder.h"
 #include "tests/runtime/movie_test_zip.h"
 #include "tests/runtime/sound_test_files.h"
@@ -88,91 +87,6 @@ TEST(MovieBudget, CountsThePictureRastersOneFrameShows) {
               "256 MiB");
     EXPECT_TRUE(readMovie(archive(movie(true, false)), "frames.reel").ok());
     EXPECT_TRUE(readMovie(archive(movie(false, true)), "frames.reel").ok());
-}
-
-// A PNG's signature and header chunk, enough for its size to be read.
-std::string pngHead(uint32_t width, uint32_t height) {
-    std::string png = "\x89PNG\r\n\x1a\n";
-    png += std::string("\0\0\0\x0dIHDR", 8);
-    for (uint32_t v : {width, height}) {
-        for (int shift = 24; shift >= 0; shift -= 8) {
-            png += static_cast<char>((v >> shift) & 0xFF);
-        }
-    }
-    png += std::string("\x08\x06\0\0\0", 5);
-    return png;
-}
-
-std::string base64(const std::string& bytes) {
-    static const char* kDigits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    for (size_t i = 0; i < bytes.size(); i += 3) {
-        uint32_t block = 0;
-        for (size_t j = 0; j < 3; ++j) {
-            block =
-                block << 8 | (i + j < bytes.size() ? static_cast<unsigned char>(bytes[i + j]) : 0u);
-        }
-        for (size_t j = 0; j < 4; ++j) {
-            out += j <= (bytes.size() - i) ? kDigits[(block >> (18 - 6 * j)) & 63] : '=';
-        }
-    }
-    return out;
-}
-
-std::string svg(const std::string& body, const std::string& before = "") {
-    return before + "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='100'>" + body +
-           "</svg>";
-}
-
-std::string repeated(const std::string& text, int times) {
-    std::string out;
-    for (int i = 0; i < times; ++i) {
-        out += text;
-    }
-    return out;
-}
-
-// Each picture is judged from its text before it is parsed, so none of these is ever drawn.
-TEST(MovieBudget, RefusesPicturesThatCostTooMuchToDraw) {
-    const std::string filter = "<filter id='f'>";
-    const struct {
-        const char* what;
-        std::string svg;
-        const char* fault;  // empty: within the budget
-    } cases[] = {
-        {"plain shapes", svg(repeated("<rect width='1' height='1'/>", 200)), ""},
-        {"500,000 rectangles", svg(repeated("<rect/>", 500000)),
-         "the SVG's number of elements is 500001, past the limit of 20000"},
-        {"a million octaves", svg(filter + "<feTurbulence numOctaves='1000000'/></filter>"),
-         "the SVG's feTurbulence numOctaves is 1000000, past the limit of 10"},
-        {"octaves as an entity",
-         svg(filter + "<feTurbulence numOctaves='&#49;&#48;&#48;'/></filter>"),
-         "the SVG's feTurbulence numOctaves is not a plain number"},
-        {"200 chained blurs",
-         svg(filter + repeated("<feGaussianBlur stdDeviation='2'/>", 200) + "</filter>"),
-         "the SVG's number of filter primitives is 200, past the limit of 32"},
-        {"a wide blur", svg(filter + "<feGaussianBlur stdDeviation='3 5000'/></filter>"),
-         "the SVG's blur stdDeviation is 5000, past the limit of 100"},
-        {"a huge morphology", svg(filter + "<feMorphology radius='100000'/></filter>"),
-         "the SVG's feMorphology radius is 100000, past the limit of 20"},
-        {"a small embedded PNG",
-         svg("<image width='9' height='9' href='data:image/png;base64," + base64(pngHead(64, 64)) +
-             "'/>"),
-         ""},
-        {"a 30000 x 30000 PNG",
-         svg("<image width='9' height='9' xlink:href='data:image/png;base64," +
-             base64(pngHead(30000, 30000)) + "'/>"),
-         "the SVG's embedded image size in pixels is 900000000, past the limit of 16777216"},
-        {"an embedded SVG", svg("<image href='data:image/svg+xml,%3Csvg/%3E'/>"),
-         "the SVG embeds data that is not a base64 PNG or JPEG image"},
-        {"an entity bomb",
-         svg("&a;", "<?xml version='1.0'?><!DOCTYPE svg [<!ENTITY a 'aaaaaaaaaa'>]>"),
-         "the SVG declares XML entities, which pictures may not"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        EXPECT_EQ(svgCostFault(measureSvg(c.svg)), c.fault);
-    }
 }
 
 // Sound, as the content build makes it, `seconds` of a tone at 8 kHz (quick to encode).

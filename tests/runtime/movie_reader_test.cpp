@@ -280,12 +280,37 @@ TEST(MovieReader, RefusesBadJson) {
         {R"({"format": 1, "format": 1})", "has the key 'format' twice"},
         {std::string(5000, '[') + std::string(5000, ']'), "deeper than 16 levels"},
         {manyValues(1000000), "movie.json holds more than 1000000 values"},
-        {"{\"name\": \"a\xff\"}", "movie.json is not valid JSON"},
+        {"{\"name\": \"a\xff\"}", "movie.json:1:12: movie.json is not UTF-8 text"},
         {R"({"format": 1, "name": "a", "root": "r", "symbols": {}})", "'symbols' must be an array"},
+        // Line ends of every editor count: a lone CR too.
+        {"{\r\"format\": 1,\r  }",
+         "movie.json:3:3: movie.json is not valid JSON: syntax error while parsing object key"},
+        {"{\r\n\"format\": 1,\r\n\r  }", "movie.json:4:3: movie.json is not valid JSON"},
+        // Other encodings say so, at the byte that shows it.
+        {std::string("\xFF\xFE{\0}\0", 6),
+         "movie.json:1:1: movie.json is UTF-16 text; save it as UTF-8"},
+        {std::string("\0{\0}", 4), "movie.json:1:1: movie.json looks like UTF-16 text"},
+        {"{\n \"name\": \"bl\xE5\"}",
+         "movie.json:2:13: movie.json is not UTF-8 text: the byte 0xE5 here is not UTF-8"},
+        {std::string("{\"a\"\0}", 5), "movie.json:1:5: movie.json holds a zero byte"},
     };
     for (const auto& [text, expected] : cases) {
         SCOPED_TRACE(text.substr(0, 40));
         expectFault(readZip(entriesFor(text)), expected);
+    }
+}
+
+// A value that is megabytes long is quoted in short: the report stays a few lines of text.
+TEST(MovieReader, QuotesLongValuesInShort) {
+    const std::string huge(2000000, '9');
+    for (const std::string& text :
+         {"{\"frameRate\": 1" + huge + "}", "{\"name\": \"" + huge + "\"}", "{\"" + huge + "\": 1}",
+          "[" + huge + "x]"}) {
+        const ReadResult result = readZip(entriesFor(text));
+        ASSERT_FALSE(result.ok());
+        for (const std::string& line : result.errors) {
+            EXPECT_LT(line.size(), 300u) << line.substr(0, 300);
+        }
     }
 }
 

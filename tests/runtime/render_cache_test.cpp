@@ -346,7 +346,8 @@ TEST(RenderCache, StaysWithinItsBudgetAndLetsMoviesGo) {
         for (int i = 0; i < 6; ++i) {
             std::string id = "p" + std::to_string(i);
             b.place(root, b.picture(id, {0, 0, 100, 100}), id, 1, 1, i * 110, 0);
-            svgs[id] = kRed + "<!-- " + id + " -->";  // not the same bytes: not one picture
+            // Not the same picture (a comment would not do: the profile drops comments).
+            svgs[id] = "<svg id='" + id + "' " + kRed.substr(5);
         }
         ASSERT_EQ(player.startMain(test::prepared(b, root, svgs)), "");
         auto shown = [&](int i, bool on) {
@@ -422,8 +423,9 @@ TEST(RenderCache, UnpreparedMoviesAreParsedOnce) {
     EXPECT_EQ(renderer.lastStats().picturesDrawn, 2);
 }
 
-// Movies prepared from the same picture bytes share one parsed document, and so its rasters;
-// bytes that differ at all are another picture. The document goes with the last movie holding it.
+// Movies prepared from the same picture share one parsed document, and so its rasters: the same
+// picture as the profile writes it out, whatever it dropped (a comment, white space); one that
+// differs in anything kept is another. The document goes with the last movie holding it.
 TEST(PrepareMovie, MoviesShareThePicturesOfTheSameBytes) {
     auto movieOf = [](const std::map<std::string, std::string>& svgs) {
         test::MovieBuilder b;
@@ -438,7 +440,8 @@ TEST(PrepareMovie, MoviesShareThePicturesOfTheSameBytes) {
                              [&](const Symbol& s) { return s.id == id; });
     };
     LoadedMoviePtr first = movieOf({{"a", kRed}, {"b", kBlue}});
-    LoadedMoviePtr second = movieOf({{"c", kRed}, {"d", kRed + " "}});
+    LoadedMoviePtr second =
+        movieOf({{"c", kRed + " <!-- the same -->"}, {"d", "<svg id='d' " + kRed.substr(5)}});
     SvgDocumentPtr redDocument = first->pictures.at("pictures/a.svg");
     ASSERT_NE(redDocument, nullptr);
     const uint64_t redId = redDocument->id();
@@ -542,13 +545,13 @@ TEST(PrepareMovie, BadPicturesFailTheLoad) {
     const std::string head = "<svg xmlns='http://www.w3.org/2000/svg' ";
     const std::vector<Case> cases = {
         {"", "the SVG file is empty"},
-        {"PNG\x89 not an svg", "not a readable SVG: XML parse error"},
-        {head + "width='10' height='10'><rect", "not a readable SVG: XML parse error"},
-        {"<html><body/></html>", "not a readable SVG"},
+        {"PNG\x89 not an svg", "the SVG is not UTF-8 text"},
+        {head + "width='10' height='10'><rect", "the SVG ends inside a tag"},
+        {"<html><body/></html>", "this is not an SVG picture"},
         {head + "/>", "the SVG declares no size"},
         {head + "width='0' height='10'/>", "the SVG's size 0 x 10 is empty"},
         {head + "width='1e9' height='10'/>", "is more than 100000 x 100000"},
-        {laughs(), "the SVG cannot be drawn: "},
+        {laughs(), "the picture draws more than 50000 elements"},
         {head + "viewBox='0 0 30 20'/>", ""},
         // A large declared size is only a proportion: the picture is drawn into its bounds.
         {head + "width='90000' height='90000'><rect width='100%' height='100%'/></svg>", ""},
@@ -579,7 +582,7 @@ TEST(PrepareMovie, BadPicturesFailTheLoad) {
                 continue;
             }
             EXPECT_EQ(r.movie, nullptr);
-            EXPECT_EQ(r.error().rfind("m.reel: picture 'pic' (pictures/pic.svg): ", 0), 0u)
+            EXPECT_EQ(r.error().rfind("m.reel: picture 'pic' (pictures/pic.svg", 0), 0u)
                 << r.error();
             EXPECT_NE(r.error().find(c.error), std::string::npos) << r.error();
         }

@@ -127,9 +127,11 @@ TEST(SdlCompositor, DrawsWhatTheSoftwareRendererDraws) {
     SDL_FreeSurface(surface);
 }
 
-// Frames after the first are drawn only where they changed, into the canvas the window shows: each
-// comes out as the same frame composited whole, and a frame like the one before draws nothing.
-void expectPartsAsWhole(SDL_Renderer* renderer) {
+// Frames after the first are drawn only where they changed: each comes out as the same frame
+// composited whole, and a frame like the one before draws nothing. With the whole frames drawn on
+// `wholeOn` the same renderer (its target drawn over between frames, as a back buffer that is
+// not kept) the frames are kept in the canvas; on another one, in the target itself.
+void expectPartsAsWhole(SDL_Renderer* renderer, SDL_Renderer* wholeOn) {
     Player player(deterministicOptions());
     ASSERT_EQ(player.startMain(compositedMovie()), "");
     Clip& root = *player.mainRoot();
@@ -153,6 +155,8 @@ void expectPartsAsWhole(SDL_Renderer* renderer) {
         {"the first frame", [] {}, false},
         {"nothing changed", [] {}, true},
         {"moved", [&] { root.childByName("copied")->setX(61.5); }, false},
+        {"moved back", [&] { root.childByName("copied")->setX(40); }, false},
+        {"moved again", [&] { root.childByName("copied")->setX(52); }, false},
         {"turned", [&] { root.childByName("turned")->setRotation(50); }, false},
         {"faded", [&] { root.childByName("faded")->setAlpha(0.2); }, false},
         {"a mark", [&] { marked = true; }, false},
@@ -162,9 +166,9 @@ void expectPartsAsWhole(SDL_Renderer* renderer) {
     PictureCache cache;
     Renderer planner(cache);
     SdlCompositor kept(renderer);
-    auto read = [&] {
+    auto read = [&](SDL_Renderer* from) {
         std::vector<uint32_t> pixels(static_cast<size_t>(kWidth) * kHeight);
-        EXPECT_EQ(SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
+        EXPECT_EQ(SDL_RenderReadPixels(from, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
                                        kWidth * 4),
                   0);
         return pixels;
@@ -178,22 +182,39 @@ void expectPartsAsWhole(SDL_Renderer* renderer) {
         }
         ASSERT_TRUE(kept.draw(plan, kWidth, kHeight)) << SDL_GetError();
         EXPECT_EQ(kept.drawn().empty(), step.drawsNothing);
-        const std::vector<uint32_t> parts = read();
-        SdlCompositor whole(renderer);
+        std::vector<uint32_t> parts = read(renderer);
+        SdlCompositor whole(wholeOn);
         ASSERT_TRUE(whole.draw(plan, kWidth, kHeight)) << SDL_GetError();
-        EXPECT_TRUE(read() == parts) << "the frame drawn in parts differs from the whole";
+        std::vector<uint32_t> wholly = read(wholeOn);
+        // The first pixel is where a compositor still settling leaves its mark (a fresh one does).
+        parts.front() = wholly.front() = 0;
+        EXPECT_TRUE(wholly == parts) << "the frame drawn in parts differs from the whole";
     }
+    EXPECT_FALSE(kept.settling());
 }
 
 TEST(SdlCompositor, AFrameDrawnInPartsIsTheFrameDrawnWhole) {
-    SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
-    ASSERT_NE(surface, nullptr);
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-    ASSERT_NE(renderer, nullptr);
-    expectPartsAsWhole(renderer);
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(surface);
+    SDL_Surface* surfaces[2];
+    SDL_Renderer* renderers[2];
+    for (int i = 0; i < 2; ++i) {
+        surfaces[i] =
+            SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+        ASSERT_NE(surfaces[i], nullptr);
+        renderers[i] = SDL_CreateSoftwareRenderer(surfaces[i]);
+        ASSERT_NE(renderers[i], nullptr);
+    }
+    {
+        SCOPED_TRACE("kept in the canvas");
+        expectPartsAsWhole(renderers[0], renderers[0]);
+    }
+    {
+        SCOPED_TRACE("kept where drawn");
+        expectPartsAsWhole(renderers[0], renderers[1]);
+    }
+    for (int i = 0; i < 2; ++i) {
+        SDL_DestroyRenderer(renderers[i]);
+        SDL_FreeSurface(surfaces[i]);
+    }
 }
 
 // Textures of pictures a frame no longer draws go at once when they are large (the screen before
@@ -230,6 +251,7 @@ TEST(SdlCompositor, LargeTexturesNoLongerDrawnGoAtOnce) {
             EXPECT_EQ(SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888,
                                            pixels.data(), kWidth * 4),
                       0);
+            pixels.front() = 0;  // where the compositor leaves its mark while it settles
             return pixels;
         };
         const std::vector<uint32_t> first = frame();
@@ -280,7 +302,22 @@ TEST(SdlCompositor, AcceleratedRendererDrawsTheSame) {
     bool premultiplied = false;
     expectClose(software, composite(renderer, player, &premultiplied));
     EXPECT_TRUE(premultiplied);
-    expectPartsAsWhole(renderer);
+    {
+        SCOPED_TRACE("kept in the canvas");
+        expectPartsAsWhole(renderer, renderer);
+    }
+    SDL_Window* other =
+        SDL_CreateWindow("whole", 0, 0, kWidth, kHeight, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+    SDL_Renderer* otherRenderer =
+        other ? SDL_CreateRenderer(other, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+    if (otherRenderer) {
+        SCOPED_TRACE("kept where drawn");
+        expectPartsAsWhole(renderer, otherRenderer);
+        SDL_DestroyRenderer(otherRenderer);
+    }
+    if (other) {
+        SDL_DestroyWindow(other);
+    }
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
 }

@@ -1,9 +1,11 @@
 #include "tools/kidney_check/content_check.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "activities/colouring_page.h"
@@ -14,6 +16,7 @@
 #include "runtime/display/container.h"
 #include "runtime/load/loaded_movie.h"
 #include "scenes/scene_catalogue.h"
+#include "tools/kidney_check/stage_rules.h"
 #include "tools/kidney_check/stage_survey.h"
 
 namespace kidney::check {
@@ -24,6 +27,10 @@ constexpr int kTicksPerSecond = 24;
 constexpr int kSurveyEvery = 12;     // ticks between two looks at the stage
 constexpr int kArrivalBudget = 240;  // ticks a scene may take to arrive
 constexpr int kIntroBudget = 24 * 120;
+constexpr int kMostControls = 64;       // taps on one scene's controls
+constexpr int kAnswerBudget = 24 * 20;  // ticks a tap's answer may take
+constexpr int kWatchTicks = 24;         // a control's answer without a clip of its own
+constexpr int kWatchEvery = 6;          // ticks between two looks while an answer plays
 const reel::Rect kStage{0, 0, 1024, 768};
 // Two texts overlap where both draw all over a square this wide (not along a shared outline).
 constexpr double kSolidOverlap = 8;
@@ -343,14 +350,103 @@ class ContentWalk {
 
     // `targets`: the taps work now, and everything rests where a child will use it.
     void lookAt(const Moment& at, bool targets) {
-        const StageSurvey s = surveyStage(m_app->player(), at.sceneRoot);
+        StageSurvey s = surveyStage(m_app->player(), at.sceneRoot, targets);
         checkTexts(s, at, m_log, 0, targets ? nullptr : &m_cutBefore);
         if (at.sceneRoot) {
             checkShellControls(s, *m_app->shell(), at, m_log);
+            const Where where{at.scene, at.frame()};
+            const StageSurvey* before = m_before ? &*m_before : nullptr;
+            report(m_lines.look(s, before, where));
+            report(checkFaces(s, where));
+            report(checkStaging(s, targets ? nullptr : before, where));
         }
         if (targets) {
             checkTargets(s, at, m_log);
         }
+        m_before = std::move(s);
+    }
+
+    void report(const std::vector<Finding>& found) {
+        for (const Finding& f : found) {
+            m_log.add(f.key, f.line);
+        }
+    }
+
+    // Taps every control of the scene a tap reaches now, one after another, and looks at the
+    // stage while each tap's answer plays: texts covered or cut, faces covered, a spot's bubble
+    // over its own item. A control that a tap shows (a switch's other side) is tapped too.
+    void tapEverything(const SceneInfo& info, reel::Clip& root, const Moment& at) {
+        const HotspotSceneConfig* hotspot = findHotspotScene(info.name);
+        const int taps = info.kind == SceneKind::IntensiveCareVisit ? 2 : 1;
+        std::set<std::string> tapped;
+        for (int round = 0; round < kMostControls; ++round) {
+            const StageSurvey s = surveyStage(m_app->player(), at.sceneRoot);
+            const TapTarget* next = nullptr;
+            for (const TapTarget& t : s.targets) {
+                if (t.inScene && !tapped.count(t.name) && !steps(t.name)) {
+                    next = &t;
+                    break;
+                }
+            }
+            if (!next) {
+                return;
+            }
+            tapped.insert(next->name);
+            const reel::DisplayObjectPtr control =
+                std::const_pointer_cast<reel::DisplayObject>(next->object->shared_from_this());
+            const std::string name = next->object->name();
+            std::shared_ptr<reel::Clip> answer;
+            if (hotspot) {
+                const std::vector<std::string> buttons = hotspot->flatButtons();
+                const auto it = std::find(buttons.begin(), buttons.end(), name);
+                if (it != buttons.end()) {
+                    const auto k = static_cast<size_t>(it - buttons.begin());
+                    if (reel::Clip* c = findClip(root, hotspot->clipOrder[k])) {
+                        answer = std::static_pointer_cast<reel::Clip>(c->shared_from_this());
+                    }
+                }
+            }
+            for (int n = 0; n < taps; ++n) {
+                if (!m_app->tap(*control)) {
+                    break;
+                }
+                watchAnswer(at, answer.get(), name);
+            }
+        }
+    }
+
+    static bool steps(const std::string& name) {
+        return name == "rightBtn" || name == "leftBtn" || name == "lukke";
+    }
+
+    static reel::Clip* findClip(reel::Clip& root, const std::string& name) {
+        reel::Container* film = root.child<reel::Container>("film");
+        return film ? film->child<reel::Clip>(name) : nullptr;
+    }
+
+    // The stage while a tap's answer plays: `clip`, a spot's clip, until it rests again (or a
+    // few seconds, for a control without one).
+    void watchAnswer(const Moment& at, const reel::Clip* clip, const std::string& button) {
+        const Moment tapMoment{at.scene, clip ? clip : at.clock,
+                               (clip ? clip->name() : at.clockName) + " after tapping " + button,
+                               at.sceneRoot};
+        const int budget = clip ? std::min(clip->totalFrames() + 2, kAnswerBudget) : kWatchTicks;
+        for (int t = 1; t <= budget; ++t) {
+            m_app->tick();
+            if (t % kWatchEvery == 0) {
+                const StageSurvey s = surveyStage(m_app->player(), at.sceneRoot, false);
+                checkTexts(s, tapMoment, m_log);
+                const Where where{at.scene, tapMoment.frame()};
+                report(checkFaces(s, where));
+                if (clip) {
+                    report(checkSpotBubble(s, *clip, where));
+                }
+            }
+            if (clip && t > 2 && clip->currentFrame() == 1) {
+                break;
+            }
+        }
+        m_before.reset();
     }
 
     // The root timeline of `scene` when it is on view.
@@ -413,6 +509,7 @@ class ContentWalk {
             return false;
         }
         m_cutBefore.clear();
+        m_before.reset();
         const auto [clock, clockName] = clockOf(root);
         const Moment at{name, clock.get(), clockName, root.get()};
         const size_t arrival = m_levels.size();
@@ -439,6 +536,7 @@ class ContentWalk {
             const int frame = film_besog_intensiv_1::kChooserFrame;
             introDone = [clock, frame] { return clock->currentFrame() >= frame; };
         }
+        std::vector<FigureSeen> lastFigures;  // on the introduction's last frame
         if (introDone) {
             int ticks = 0;
             std::vector<int> frames;
@@ -448,6 +546,9 @@ class ContentWalk {
                 if (++ticks % kSurveyEvery == 0) {
                     lookAt(at, false);
                 }
+                if (hotspot && clock->currentFrame() == hotspot->setupFrame - 1) {
+                    lastFigures = figuresOf(surveyStage(m_app->player(), root.get(), false));
+                }
             }
             if (!introDone()) {
                 m_log.add(name + " budget", name + ": introduction: the taps do not work within " +
@@ -456,6 +557,7 @@ class ContentWalk {
             }
             checkIntroduction(at, arrival, frames, invites);
         }
+        report(m_lines.settle(nullptr));
         if (info.kind == SceneKind::Film) {
             return true;  // it hands over by itself
         }
@@ -463,6 +565,11 @@ class ContentWalk {
         const std::string readyFrame = at.frame();
         m_app->tick();
         lookAt(at, true);
+        if (hotspot) {
+            report(checkSetUpFigures(lastFigures,
+                                     figuresOf(surveyStage(m_app->player(), root.get(), false)),
+                                     {name, at.frame()}));
+        }
         const bool mustSpeak = info.kind == SceneKind::ColouringPage ||
                                info.kind == SceneKind::QuestionClips ||
                                info.kind == SceneKind::IntensiveCareVisit;
@@ -483,6 +590,7 @@ class ContentWalk {
             }
             lookAt(at, true);
         }
+        tapEverything(info, *root, at);
         if (last) {
             return true;
         }
@@ -526,8 +634,10 @@ class ContentWalk {
 
     reel::HeadlessOptions m_harness;
     kidney::HeadlessApp* m_app = nullptr;
-    std::vector<double> m_levels;  // the mix's level of each tick run, dBFS
-    CutTexts m_cutBefore;          // on the last look at the scene
+    std::vector<double> m_levels;         // the mix's level of each tick run, dBFS
+    CutTexts m_cutBefore;                 // on the last look at the scene
+    std::optional<StageSurvey> m_before;  // the last look at the scene
+    LineWatch m_lines;                    // the scene's lines, look after look
     FaultLog m_log;
 };
 

@@ -5,6 +5,7 @@
 // 1 when there is any, 2 on a usage error. --content-warn prints the content's faults without
 // failing. The package build runs it after packing the movies.
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -20,10 +21,11 @@ namespace {
 
 const reel::ProgramUsage kUsage{
     "kidney-check",
-    {"[--content | --content-warn] [--arch TEXT] [--load-ticks N] PACKAGE"},
+    {"[--content | --content-warn] [--loose SCENE,...] [--arch TEXT] [--load-ticks N] PACKAGE"},
     "An app package (PACKAGE or --package DIR) against what the app's code expects.",
     {{"--content", "then play the app from it and check its content as a child meets it"},
      {"--content-warn", "the same, printing the content's faults without failing"},
+     {"--loose SCENE,...", "with --content: print these scenes' faults without failing"},
      reel::kArchOption,
      reel::kPackageOption,
      reel::kLoadTicksOption}};
@@ -51,6 +53,7 @@ int main(int argc, char** argv) {
     enum class Content { None, Fail, Warn } content = Content::None;
     reel::HeadlessOptions harness;
     std::vector<std::string> packages;
+    std::vector<std::string> loose;  // scenes being laid out: their faults only warn
     for (int i = 1; i < argc; ++i) {
         const std::string_view a = argv[i];
         std::string error;
@@ -61,6 +64,13 @@ int main(int argc, char** argv) {
         if (read == reel::ArgRead::Read) {
             if (a == "--package") {
                 packages.push_back(harness.packageDir.string());
+            }
+        } else if (a == "--loose" && i + 1 < argc) {
+            for (std::string_view list = argv[++i]; !list.empty();) {
+                const size_t comma = list.find(',');
+                loose.emplace_back(list.substr(0, comma));
+                list =
+                    comma == std::string_view::npos ? std::string_view{} : list.substr(comma + 1);
             }
         } else if ((a == "--content" || a == "--content-warn") && content == Content::None) {
             content = a == "--content" ? Content::Fail : Content::Warn;
@@ -91,11 +101,20 @@ int main(int argc, char** argv) {
                         found.size(), took);
             return 0;
         }
-        print(found);
-        if (!found.empty()) {
+        std::vector<std::string> failing, warned;
+        for (const std::string& line : found) {
+            const bool warns = std::any_of(loose.begin(), loose.end(), [&](const std::string& s) {
+                return line.starts_with(s + ": ");
+            });
+            (warns ? warned : failing).push_back(line);
+        }
+        print(warned, "content warning: ");
+        print(failing);
+        if (!failing.empty()) {
             return 1;
         }
-        std::printf("%s: ok, content ok (%.1f s)\n", package.c_str(), took);
+        std::printf("%s: ok, content ok (%.1f s)%s\n", package.c_str(), took,
+                    warned.empty() ? "" : ", but for the loose scenes' warnings");
         return 0;
     }
     std::printf("%s: ok\n", package.c_str());

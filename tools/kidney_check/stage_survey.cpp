@@ -8,6 +8,7 @@
 #include "runtime/display/container.h"
 #include "runtime/load/loaded_movie.h"
 #include "runtime/render/picture_cache.h"
+#include "tools/kidney_check/stage_notes.h"
 
 namespace kidney::check {
 
@@ -31,8 +32,8 @@ std::string joined(const std::string& path, const std::string& name) {
 
 class Survey {
   public:
-    Survey(reel::Player& player, const reel::DisplayObject* scene)
-        : m_player(player), m_scene(scene), m_shell(player.mainRoot().get()) {}
+    Survey(reel::Player& player, const reel::DisplayObject* scene, bool targets)
+        : m_player(player), m_scene(scene), m_shell(player.mainRoot().get()), m_targets(targets) {}
 
     void walk(const reel::DisplayObject& o, const reel::Matrix& parent,
               const reel::ColorTransform& parentColor, double parentAlpha, std::string path,
@@ -55,7 +56,7 @@ class Survey {
             path = joined(path, o.name());
         }
         const auto* button = dynamic_cast<const reel::Button*>(&o);
-        if (o.tapHandlerCount() > 0 || button) {
+        if (m_targets && (o.tapHandlerCount() > 0 || button)) {
             // A button's size is its hit area; anything else's is what it draws.
             const reel::Rect b = m.map(button ? button->symbol().hitArea : o.localBounds());
             if (b.width > 0 && b.height > 0 && reel::tapPoint(m_player, o)) {
@@ -64,9 +65,10 @@ class Survey {
         }
         if (const auto* picture = dynamic_cast<const reel::Picture*>(&o)) {
             if (opacity > kInvisible) {
-                out.pictures.push_back({picture, m, opacity, m.map(picture->symbol().bounds),
+                out.pictures.push_back({picture, picture->shared_from_this(), m, opacity,
+                                        m.map(picture->symbol().bounds),
                                         joined(path, picture->symbol().id), hasText(*picture),
-                                        inScene});
+                                        inScene, &stageNotes(*picture)});
             }
             return;
         }
@@ -83,6 +85,7 @@ class Survey {
     reel::Player& m_player;
     const reel::DisplayObject* m_scene;
     const reel::DisplayObject* m_shell;
+    bool m_targets;
 };
 
 // Sample points of `area` on a grid of about `step` units, cell centres.
@@ -123,8 +126,8 @@ bool visibleAt(const ShownPicture& shown, double x, double y, double minAlpha) {
     return (pixel >> 24) / 255.0 * shown.opacity >= minAlpha;
 }
 
-StageSurvey surveyStage(reel::Player& player, const reel::DisplayObject* scene) {
-    Survey survey(player, scene);
+StageSurvey surveyStage(reel::Player& player, const reel::DisplayObject* scene, bool targets) {
+    Survey survey(player, scene, targets);
     survey.walk(player.stage(), reel::Matrix{}, reel::ColorTransform{}, 1.0, "", false);
     return std::move(survey.out);
 }

@@ -4,6 +4,7 @@
 // drawing order, with where they lie on the stage, and the objects a tap can reach that answer
 // it. Read from the display list, not from the generator's intentions.
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,14 +17,23 @@ class Player;
 
 namespace kidney::check {
 
+struct StageNotes;
+
 struct ShownPicture {
     const reel::Picture* picture = nullptr;
-    reel::Matrix toStage;  // picture units to stage units
+    std::shared_ptr<const reel::DisplayObject> keep;  // held while the survey is
+    reel::Matrix toStage;                             // picture units to stage units
     double opacity = 1;    // through its parents, colour transforms included
     reel::Rect bounds;     // on the stage
     std::string name;      // instance path from its movie's root, then the picture's symbol
     bool text = false;     // its SVG has a <text> element
     bool inScene = false;  // drawn by the scene on view (else by the shell)
+    const StageNotes* notes = nullptr;  // what it tells of itself (stage_notes.h); never null
+
+    // A point of the picture's own coordinates on the stage.
+    void toStagePoint(double x, double y, double& sx, double& sy) const {
+        toStage.apply(x, y, sx, sy);
+    }
 };
 
 struct TapTarget {
@@ -38,8 +48,10 @@ struct StageSurvey {
     std::vector<TapTarget> targets;      // each answers taps (a handler, or a button)
 };
 
-// `scene` is the root timeline of the scene on view, or null.
-StageSurvey surveyStage(reel::Player& player, const reel::DisplayObject* scene);
+// `scene` is the root timeline of the scene on view, or null. Without `targets`, what a tap
+// reaches is not looked for (the costly part).
+StageSurvey surveyStage(reel::Player& player, const reel::DisplayObject* scene,
+                        bool targets = true);
 
 // A pixel is visible from this opacity on (its own alpha times the picture's opacity).
 inline constexpr double kVisibleAlpha = 0.1;

@@ -1,8 +1,10 @@
 // kidney-run [--arch TEXT] [--package DIR] [--load-ticks N] [--script FILE] [--events]: the app
 // headless, as kidney-app starts it but without a window or sound device, driven by the
 // runner's commands from FILE or standard input. The package defaults to the `package` folder
-// next to this program (the build tree's).
+// next to this program (the build tree's), else the installed one (../share/kidney-app/package
+// from the program, as the Debian package lays it out).
 
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -32,7 +34,14 @@ int main(int argc, char** argv) {
         return 0;
     }
     reel::RunnerOptions options;
-    options.harness.packageDir = reel::programFolder(argc > 0 ? argv[0] : "kidney-run") / "package";
+    const std::filesystem::path here = reel::programFolder(argc > 0 ? argv[0] : "kidney-run");
+    options.harness.packageDir = here / "package";
+    const std::filesystem::path installed = here / ".." / "share" / "kidney-app" / "package";
+    std::error_code e;
+    if (!std::filesystem::exists(options.harness.packageDir / "shell.reel", e) &&
+        std::filesystem::exists(installed / "shell.reel", e)) {
+        options.harness.packageDir = installed.lexically_normal();
+    }
     options.mainAddress = "shell.reel";
     std::vector<std::string> rest;
     std::string error;

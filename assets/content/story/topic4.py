@@ -3,7 +3,7 @@ and sees the pictures; then four questions and a page to colour."""
 
 from __future__ import annotations
 
-from .. import art_ui, speech as cast
+from .. import art_choices, art_ui, speech as cast
 from ..colouring import STACKING, SWATCHES, outline, region
 from ..common import finish_root, hit_button, scene_movie, wiggle_keys
 from ..reel import Clip, Movie, flat_color, key
@@ -265,7 +265,9 @@ def questions(speech: Speech) -> Movie:
     glow = m.clip("sp_glow", 36)
     for piece in art_ui.card_halo(CARD_W + 80, CARD_H + 90, CARD_W - 24, CARD_H - 24):
         glow.place(piece, taps=False)
-    for (name, cls, frames, end, question, answer), (x, y) in zip(QUESTIONS, CARD_PLACES):
+    pictures = art_choices.question_pictures()
+    for i, ((name, cls, frames, end, question, answer), (x, y)) in enumerate(
+            zip(QUESTIONS, CARD_PLACES)):
         asked = speech.say(question, cast.KIRO)
         answered = speech.say(answer, cast.NURSE)
         answer_at = SOUND_FRAME + asked.frames + 4
@@ -274,8 +276,10 @@ def questions(speech: Speech) -> Movie:
         answer_at = min(answer_at, end - 1)
         clip = m.clip(f"question_{name}", frames, cls)
         clip.place(glow, name="glow", taps=False)
-        card = art_ui.question_card(question, None, CARD_W, CARD_H)
-        shown = art_ui.question_card(question, answer, CARD_W, CARD_H)
+        card = art_choices.question_card(f"card_{name}", question, None, pictures[i], CARD_W,
+                                         CARD_H)
+        shown = art_choices.question_card(f"card_{name}_svar", question, answer, pictures[i],
+                                          CARD_W, CARD_H)
         clip.place(card, frames=(1, SOUND_FRAME - 1))
         clip.place(shown, frames=(SOUND_FRAME, frames), keys=wiggle_keys(SOUND_FRAME, end,
                                                                           amount=0.04, turn=2,
