@@ -71,7 +71,7 @@ def _backdrop_body(name: str) -> str:
         s = _room("#e4dcff", "#c9bdf0", "#a08ee0")
         s += [rect(140, 150, 170, 30, 12, fill="#b8a6e8", width=5),
               rect(740, 170, 150, 110, 12, fill="#3d348b", width=6)]
-    elif name == "kontor":  # renography: the doctor's room (the desk and screen are props)
+    elif name == "kontor":  # renography: the doctor's room (the screen on its wall is a prop)
         s = _room("#fdf0d5", "#e8cfa9", "#d4a373")
         s += [_window(150, 140, 180, 150)]
     elif name == "koekken":  # at home, morning: the kitchen
@@ -101,7 +101,7 @@ def _backdrop_body(name: str) -> str:
                                                                   width=0))
     elif name == "spisestue":  # at home: the dining room where the dietitian visits
         s = _room("#e9f5db", "#cfe1b9", "#97a97c")
-        s += [_door(150, 260), _window(560, 130, 160, 150),  # the poster goes left of it
+        s += [_door(150, 260), _window(596, 130, 130, 150),  # the poster goes left of it
               rect(740, 180, 150, 380, 16, fill="#f8f9fa", width=6),  # fridge
               line(740, 300, 890, 300, width=5), rect(760, 220, 10, 50, 4, fill=INK, width=0),
               rect(760, 330, 10, 60, 4, fill=INK, width=0)]
@@ -226,12 +226,12 @@ def plaster() -> object:
 def camera_stand() -> object:
     """The narrow bed of the camera room on its pillar; the camera moves up and down under the
     bed, along the pillar, and takes its pictures from below."""
-    s = [rect(20, 272, 520, 26, 10, fill="#ced4da"),  # base plate
-         rect(40, 36, 50, 240, 12, fill="#dee2e6"),  # pillar at the head end
-         rect(500, 54, 22, 222, 6, fill="#adb5bd", width=4),  # the leg at the foot end
+    s = [rect(20, 212, 520, 26, 10, fill="#ced4da"),  # base plate
+         rect(40, 36, 50, 180, 12, fill="#dee2e6"),  # pillar at the head end
+         rect(500, 54, 22, 162, 6, fill="#adb5bd", width=4),  # the leg at the foot end
          rect(30, 20, 510, 34, 14, fill="#ffffff"),  # the bed
          rect(60, 24, 110, 12, 6, fill="#e9f5ff", width=3)]  # a small pillow
-    return art("camera_stand", 560, 300, "".join(s))
+    return art("camera_stand", 560, 240, "".join(s))
 
 
 def camera_head() -> object:
@@ -256,7 +256,7 @@ def film_screen(frame: int) -> object:
 
 
 def kidney_screen() -> object:
-    """A screen showing the pictures of the kidneys."""
+    """A screen on the wall showing the pictures of the kidneys."""
     bean = "M0,-34 C-26,-34 -34,-6 -30,14 C-26,34 -2,40 6,24 C10,14 0,6 4,-4 C8,-16 16,-30 0,-34 Z"
     s = [rect(10, 10, 300, 200, 16, fill="#ced4da"), rect(26, 26, 268, 168, 8, fill="#0b2545"),
          f'<g transform="translate(120,96)">{path(bean, fill="#3a506b", stroke="#5bc0be", width=4)}'
@@ -264,8 +264,8 @@ def kidney_screen() -> object:
          f'<g transform="translate(200,96) scale(-1,1)">'
          f'{path(bean, fill="#3a506b", stroke="#5bc0be", width=4)}</g>',
          ellipse(160, 166, 22, 14, fill="#3a506b", stroke="#5bc0be", width=4),
-         rect(140, 210, 40, 30, fill="#adb5bd"), rect(100, 236, 120, 14, 6, fill="#adb5bd")]
-    return art("kidney_screen", 320, 256, "".join(s))
+         rect(150, 0, 20, 12, fill="#adb5bd", width=4)]  # its hold on the wall
+    return art("kidney_screen", 320, 220, "".join(s))
 
 
 def kidney_glow() -> object:
@@ -448,13 +448,6 @@ def car() -> object:
     return art("car", 320, 176, "".join(s))
 
 
-def desk() -> object:
-    """A desk: its top holds a screen."""
-    s = [rect(4, 4, 352, 28, 8, fill="#c08552"), rect(24, 30, 22, 100, fill="#a47148", width=5),
-         rect(314, 30, 22, 100, fill="#a47148", width=5)]
-    return art("desk", 360, 134, "".join(s))
-
-
 def side_table() -> object:
     """A small table by the sofa, for the telephone."""
     s = [rect(4, 4, 152, 24, 8, fill="#b08968"), rect(20, 26, 16, 110, fill="#8c6a43", width=5),
@@ -547,7 +540,7 @@ PROPS = {
     "aare_roed": lambda: vessel("aare_roed", "#e63946", "M5,22 C20,10 40,6 52,8", 60, 30),
     "aare_blaa": lambda: vessel("aare_blaa", "#4361ee", "M5,8 C24,14 44,10 72,4", 80, 24),
     "urinleder": lambda: vessel("urinleder", "#ffd166", "M4,4 C18,20 34,24 56,22", 62, 30),
-    "skrivebord": desk, "sidebord": side_table, "skaerm_stativ": monitor_stand,
+    "sidebord": side_table, "skaerm_stativ": monitor_stand,
     "tv_vaeg": wall_tv, "familiebillede": family_photo, "tegning": kidney_drawing,
     "zzz": zzz, "tisdraabe": lambda: dot("#ffe066", 9, "tisdraabe"),
     "blodprik": lambda: dot("#ef476f", 9, "blodprik"),
@@ -562,8 +555,7 @@ MARKS = {
     "stol": {"feet": (110, 218), "seat": (20, 120, 180, 2)},
     "bakke": {"feet": (110, 214), "top": (10, 60, 200, 2)},
     "roer_arm": {"base": (4, 40)},
-    "kamera_stativ": {"feet": (280, 298), "bed": (40, 20, 490, 2)},
-    "nyre_skaerm": {"base": (160, 250)},
+    "kamera_stativ": {"feet": (280, 238), "bed": (40, 20, 490, 2)},
     "bord": {"feet": (200, 168), "top": (10, 10, 380, 2)},
     "morgenmad": {"base": (110, 58)},
     "pilleaeske": {"base": (96, 70)},
@@ -577,7 +569,6 @@ MARKS = {
     "tavle": {"feet": (170, 370)},
     "maalebaeger": {"base": (40, 90), "grip": (40, 50)},
     "bil": {"feet": (160, 170)},
-    "skrivebord": {"feet": (180, 130), "top": (4, 4, 352, 2)},
     "sidebord": {"feet": (80, 136), "top": (4, 4, 152, 2)},
     "skaerm_stativ": {"feet": (100, 344)},
     "tegning": {"grip": (90, 144)},

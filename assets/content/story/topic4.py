@@ -15,7 +15,7 @@ from .points import Points
 G = "pello"  # the guide: Pello explains and invites, in the scene with the others
 
 
-def guide(x: float = 826, depth: float = 130) -> A:
+def guide(x: float = 826, depth: float = 186) -> A:
     """Pello, standing in front by the right edge (away from the shell's own little mascot in the
     other corner); the others stand behind, so its bubbles rise over the floor between them."""
     return A(G, "pello", x=x, depth=depth, s=0.7)
@@ -28,7 +28,7 @@ R1 = [
     A("kugle", "sporkugle", on="bakke"),
     A("kiro", "kiro", x=510, depth=20, shown=False),
     A("roer", "roer_arm", on="kiro.arm", shown=False),
-    A("sygep", "sygep", x=797, depth=24, shown=False),
+    A("sygep", "sygep", x=786, depth=24, shown=False),
     guide(),
 ]
 R1_AT = Points("proeverum", R1)
@@ -41,33 +41,32 @@ R1_TRACER = [R1_AT.mark("kiro", "arm", 90, -14), R1_AT.mark("kiro", "arm", 40, -
 R2 = [
     A("film", "film0", on="wall", x=815, y=225, is_="film"),
     A("film_b", "film1", on="wall", x=815, y=225, shown=False, is_="film"),
-    A("apparat", "kamera_hoved", at=(450, 456)),
-    A("stativ", "kamera_stativ", x=500, depth=10),
+    A("apparat", "kamera_hoved", at=(450, 520)),
+    A("stativ", "kamera_stativ", x=500, depth=40),
     A("kiro_gaar", "kiro", x=300, depth=40, shown=False),
     A("kiro", "kiro_ligger", on="stativ", x=500, shown=False),
     A("roer", "roer_arm", on="kiro.arm", shown=False),
     A("sygep", "sygep", x=236, depth=36, shown=False),
-    A("mor", "mor", x=795, depth=30, shown=False),
-    guide(depth=120),
+    A("mor", "mor", x=784, depth=30, shown=False),
+    guide(),
 ]
 R2_AT = Points("scannerrum", R2)
 # The camera comes up under the bed, close to Kiro's back, but never touches the bed.
 R2_CAMERA_UP = (450, R2_AT.mark("stativ", "bed")[1] + 34 + 50 + 8)
 
 R3 = [
-    A("skaerm", "nyre_skaerm", on="skrivebord"),
-    A("skrivebord", "skrivebord", x=735, depth=0),
-    A("laege", "laege", x=585, depth=30, shown=False),
-    A("kiro", "kiro", x=420, depth=30),
+    A("skaerm", "nyre_skaerm", on="wall", x=720, y=245),
+    A("laege", "laege", x=530, depth=24, shown=False),
+    A("kiro", "kiro", x=380, depth=30),
     A("plaster", "plaster", on="kiro.arm", shown=False),
-    A("far", "far", x=250, depth=20, shown=False),
-    A("kasse", "legekasse", x=620, depth=140, shown=False),
+    A("far", "far", x=242, depth=110, shown=False),
+    A("kasse", "legekasse", x=660, depth=140, shown=False),
     guide(),
 ]
 # The screen shows the two kidneys and, below them, the bladder (where its picture draws them).
 _SX, _SY = Points("kontor", R3).at("skaerm")
-R3_KIDNEYS = ((_SX - 40, _SY - 32), (_SX + 40, _SY - 32))
-R3_BLADDER = (_SX, _SY + 38)
+R3_KIDNEYS = ((_SX - 40, _SY - 14), (_SX + 40, _SY - 14))
+R3_BLADDER = (_SX, _SY + 56)
 R3[1:1] = [A("lys1", "nyre_lys", at=R3_KIDNEYS[0], shown=False),
            A("lys2", "nyre_lys", at=R3_KIDNEYS[1], shown=False),
            A("tis1", "tisdraabe", at=(R3_KIDNEYS[0][0] + 14, R3_KIDNEYS[0][1] + 20), shown=False),
@@ -100,8 +99,8 @@ BOARDS = [
           [("in", "kiro_gaar", -400), ("in", "mor", 300)], about=("kiro_gaar", "mor"),
           moving=("kiro_gaar", "mor")),
         B(G, "Kiro lægger sig på en smal seng.",
-          [("swap", "kiro_gaar", "kiro"), ("at", 30, ("in", "sygep", -300))],
-          about=("kiro", "stativ")),
+          [("swap", "kiro_gaar", "kiro"), ("at", 30, ("in", "sygep", -120))],
+          about=("kiro",)),
         B("sygep", "Læg dig bare godt til rette."),
         B(G, "Kameraet er under sengen.", [("pulse", "apparat")], about=("apparat",)),
         B(None, None, [("to", "apparat", *R2_CAMERA_UP, 40)], sfx="summen"),
@@ -109,8 +108,8 @@ BOARDS = [
         B("sygep", "Nej, kameraet rører dig ikke. Det gør slet ikke ondt.",
           about=("apparat",)),
         B("sygep", "Nu får du sporstoffet gennem røret.", [("show", "roer"), ("pulse", "roer")],
-          about=("roer", "kiro")),
-        B(G, "Kameraet tager billeder af nyrerne.", sfx="bip", about=("apparat", "kiro")),
+          about=("roer",)),
+        B(G, "Kameraet tager billeder af nyrerne.", sfx="bip", about=("kiro",)),
         B(G, "Kiro skal ligge helt stille i en halv time.", about=("kiro",)),
         B("mor", "Jeg sidder lige her hos dig hele tiden.", about=("kiro",)),
         B(G, "Imens må Kiro gerne se en film.",
@@ -125,11 +124,11 @@ BOARDS = [
     Scene("renografi3", "film_renografi3_2", 993, "Billederne", "kontor", R3, [
         B(G, "Så er det slut."),
         B(G, "Røret kommer ud, og Kiro får et plaster på.",
-          [("show", "plaster"), ("at", 40, ("in", "far", -300))], sfx="pling",
+          [("show", "plaster"), ("at", 40, ("show", "far"))], sfx="pling",
           about=("plaster", "kiro")),
         B("far", "Hvor var du dygtig til at ligge stille, Kiro!",
           [("at", 40, ("in", "laege", 350))], about=("kiro",)),
-        B(G, "Lægen viser billederne på skærmen.", about=("laege", "skaerm")),
+        B(G, "Lægen viser billederne på skærmen.", about=("skaerm",)),
         B("laege", "Her er dine to nyrer. De lyser, hvor sporstoffet er.",
           [("show", "lys1"), ("at", 12, ("show", "lys2"))], about=("skaerm",)),
         B(G, "Sporstoffet løber gennem nyrerne og ned i blæren.",

@@ -8,7 +8,7 @@ from ..storyboard import Actor as A, Beat as B, Scene, Spot
 G = "pello"  # the guide: Pello explains and invites, in the scene with the others
 
 
-def guide(x: float = 826, depth: float = 130) -> A:
+def guide(x: float = 826, depth: float = 186) -> A:
     """Pello, in front by the right edge, away from the shell's own little mascot."""
     return A(G, "pello", x=x, depth=depth, s=0.7)
 
@@ -40,25 +40,25 @@ BOARDS = [
         Spot("glas", "glas", "Glasset", "Kiro må kun drikke lidt. Et lille glas ad gangen."),
     ], start=8, tail=28, pause=0.25),
     Scene("hjemme2", "film_hjemme2_1", 600, "I haven", "have", [
-        A("drage", "drage", on="air", x=700, y=250, shown=False),
+        A("drage", "drage", on="air", x=720, y=220, shown=False),
         A("kiro", "kiro", x=250, depth=40, shown=False),
-        A("fimme", "fimme", x=560, depth=30, shown=False),
-        A("sommerfugl", "sommerfugl", on="air", x=410, y=190, shown=False),
+        A("fimme", "fimme", x=500, depth=30, shown=False),
+        A("sommerfugl", "sommerfugl", on="air", x=380, y=180, shown=False),
         A("fisk", "fisk", at=(430, 660)),
-        guide(x=826, depth=110),
+        guide(depth=226),  # the garden's floor line lies higher than a room's
     ], [
         B(G, "Efter skole leger Kiro i haven med Fimme.",
           [("in", "kiro", -400), ("at", 10, ("in", "fimme", 400))]),
         B("fimme", "Kom, Kiro! Vi leger fangeleg!",
-          [("path", "fimme", [(480, 400), (560, 410)])], about=("kiro",), moving=("fimme",)),
+          [("path", "fimme", [(430, 400), (500, 385)])], about=("kiro",), moving=("fimme",)),
         B(G, "Børn med syge nyrer må gerne løbe og lege.",
           [("path", "kiro", [(340, 395), (250, 405)])], about=("kiro",), moving=("kiro",)),
         B("kiro", "Se, dragen flyver helt højt!",
-          [("show", "drage"), ("path", "drage", [(680, 200), (730, 230), (700, 250)])],
+          [("show", "drage"), ("path", "drage", [(690, 180), (750, 200), (720, 220)])],
           about=("drage",), moving=("drage",)),
         B(G, "En sommerfugl flyver forbi.",
           [("show", "sommerfugl"),
-           ("path", "sommerfugl", [(250, 200), (300, 260), (360, 180), (410, 190)])],
+           ("path", "sommerfugl", [(620, 200), (500, 260), (420, 170), (380, 180)])],
           about=("sommerfugl",), moving=("sommerfugl",)),
         B(G, "Og fisken plasker i dammen.",
           [("path", "fisk", [(430, 615), (430, 660), (430, 625), (430, 660)])], sfx="plask",
@@ -72,17 +72,17 @@ BOARDS = [
         Spot("drage", "drage", "Dragen", "Dragen flyver højt oppe i vinden."),
     ], start=8, tail=28, pause=0.25, children={48: 7}),
     Scene("hjemme3", "film_hjemme3_1", 915, "Diætisten", "spisestue", [
-        A("plakat", "plakat", on="wall", x=458, y=225, shown=False),
+        A("plakat", "plakat", on="wall", x=480, y=225, shown=False),
         A("dietist", "dietist", x=240, depth=16, shown=False),
-        A("kiro", "kiro", x=690, depth=20),
+        A("kiro", "kiro", x=772, depth=20),
         A("bord", "bord", x=470, depth=44),
         A("chips", "chips", on="bord", x=350, shown=False),
         A("poelse", "poelse", on="bord", x=480, shown=False),
         A("aeble", "aeble", on="bord", x=390, shown=False),
         A("agurk", "agurk", on="bord", x=490, shown=False),
         A("is", "is", on="bord", x=440, shown=False),
-        A("glas", "glas", on="bord", x=618),
-        guide(),
+        A("glas", "glas", on="bord", x=640),
+        guide(x=540),
     ], [
         B(None, None, [], sfx="bank"),
         B(G, "I dag kommer diætisten på besøg hos Kiro.", [("in", "dietist", -250)]),
@@ -103,9 +103,10 @@ BOARDS = [
         B(G, "Tryk på de ting, der lyser."),
     ], guide=G, a=[
         Spot("glas", "glas", "Glasset",
-             "Lægen siger, hvor meget Kiro må drikke. Suppe og is tæller også med."),
+             "Kiro må kun drikke lidt. Suppe og is tæller også med.", who="dietist"),
     ], e=[
-        Spot("plakat", "plakat", "Plakaten", "Plakaten viser, hvilken mad der er god for nyrerne."),
+        Spot("plakat", "plakat", "Plakaten", "Plakaten viser, hvilken mad der er god for nyrerne.",
+             who="dietist"),
         Spot("dietist", "dietist", "Diætisten", "Jeg er diætist. Vi laver en madplan sammen."),
     ], start=8, tail=28, pause=0.25, children={915: 18}),
 ]
