@@ -16,9 +16,10 @@
 // the half second after) and play (the rest); `*_loop_rasterised` counts the pictures drawn from
 // their SVG on the loop's thread.
 //
-// With `window` 0 each tick is drawn in software, on the loop's thread. With 1 it is composited
-// by the window's GPU compositor into an offscreen target (SDL's offscreen driver, Mesa's
-// software GL on a machine without a GPU) and only what changed is drawn again; with 2 every
+// With `window` 0 each tick is drawn in software on the loop's thread, where it changed, as the
+// window's software path draws (Renderer::renderChanged into the frame kept). With 1 it is
+// composited by the window's GPU compositor into an offscreen target (SDL's offscreen driver,
+// Mesa's software GL on a machine without a GPU) and only what changed is drawn again; with 2 every
 // frame is composited whole, as if exposed, for the same walk before the changed rectangles.
 // `driver_*` is what compositing and presenting a frame costs in processor time: on the loop's
 // thread, and on the driver's own threads, read through Linux's per-thread CPU clocks (the
@@ -197,7 +198,7 @@ class Walk {
     // The frame drawn as the window draws it; the window's cost when composited.
     bench::OffscreenOutput::Cost draw() {
         if (!m_mode.output) {
-            m_renderer.render(m_app.player(), m_frame);
+            m_renderer.renderChanged(m_app.player(), m_frame, m_damage);
             benchmark::DoNotOptimize(m_frame.words());
             return {};
         }
@@ -353,6 +354,7 @@ class Walk {
     WalkMode m_mode;
     int m_width, m_height;
     reel::FrameBuffer m_frame;
+    reel::FrameDamage m_damage;  // of m_frame
     reel::Renderer m_renderer;
     Clock::time_point m_next;
     int m_pacedTicks = 0;

@@ -70,7 +70,7 @@ def heart():
 def bladder_poster():
     """A picture of the bladder on the wall, as the ultrasound shows it."""
     s = [rect(6, 6, 168, 150, 14, fill="#1d3557"),
-         f'<g transform="translate(50,20) scale(0.45)">'
+         '<g transform="translate(50,20) scale(0.45)">'
          + path("M90,30 C140,30 160,80 150,116 C140,154 110,168 90,168 C70,168 40,154 30,116 "
                 "C20,80 40,30 90,30 Z", fill="#ffe066") + "</g>"]
     return art("bladder_poster", 180, 162, "".join(s))
@@ -95,8 +95,9 @@ def dialysis_machine():
          circle(70, 124, 16, fill="#ffffff"), circle(130, 124, 16, fill="#ffffff"),
          line(70, 124, 78, 116, width=4), line(130, 124, 122, 116, width=4),
          rect(56, 156, 88, 54, 10, fill="#ffffff"),
-         path("M170,70 C220,70 220,150 196,190", stroke="#e63946", width=8),
-         path("M170,100 C206,110 210,170 184,210", stroke="#4361ee", width=8),
+         # where the blood lines go in and out, on the side facing the child
+         rect(14, 106, 20, 20, 6, fill="#e63946", width=4),
+         rect(14, 140, 20, 20, 6, fill="#4361ee", width=4),
          circle(60, 254, 10, fill="#adb5bd"), circle(140, 254, 10, fill="#adb5bd")]
     return art("dialysis_machine", 230, 270, "".join(s))
 
@@ -113,18 +114,21 @@ def night_machine():
 
 
 def catheter():
-    s = [path("M20,140 C60,140 60,60 100,60 C140,60 130,20 160,20", stroke="#ffffff", width=16),
-         path("M20,140 C60,140 60,60 100,60 C140,60 130,20 160,20", width=4),
-         rect(82, 46, 26, 28, 6, fill="#ffd166", width=4),
-         rect(150, 6, 26, 30, 8, fill="#e63946", width=4),
-         rect(6, 126, 28, 30, 8, fill="#4361ee", width=4)]
-    return art("catheter", 184, 164, "".join(s))
+    """A CVK: a small soft tube out of the chest under a plaster, with two ends, red and blue,
+    where the blood lines are joined."""
+    s = [rect(4, 44, 34, 22, 8, fill="#fff3bf", width=3),
+         path("M20,54 C36,50 40,30 52,24", stroke="#ffffff", width=9),
+         path("M20,54 C36,50 40,30 52,24", width=3),
+         rect(46, 8, 16, 16, 5, fill="#e63946", width=3),
+         rect(56, 24, 16, 16, 5, fill="#4361ee", width=3)]
+    return art("catheter", 76, 70, "".join(s))
 
 
 def chewing_gum():
     s = [rect(14, 30, 150, 80, 16, fill="#ff8fab"),
          rect(30, 46, 118, 48, 10, fill="#ffc2d1", width=4),
-         text(89, 80, "GUM", size=28, fill="#c9184a"),
+         circle(62, 70, 12, fill="#ffffff", width=3), circle(92, 70, 12, fill="#ffffff", width=3),
+         circle(122, 70, 12, fill="#ffffff", width=3),
          rect(140, 10, 40, 22, 6, fill="#ffe5ec", width=4),
          rect(150, 0, 40, 22, 6, fill="#ffe5ec", width=4)]
     return art("chewing_gum", 196, 120, "".join(s))
@@ -453,7 +457,7 @@ MARKS = {
     "blaere_plakat": {},
     "dialysemaskine": {"feet": (100, 264), "port_ud": (24, 116), "port_ind": (24, 150)},
     "natmaskine": {"feet": (110, 192), "base": (110, 190), "port": (8, 148)},
-    "cvk": {"base": (20, 142)},
+    "cvk": {"base": (20, 56), "port_ud": (54, 10), "port_ind": (70, 32)},
     "tyggegummi": {"base": (89, 112)},
     "bold": {"feet": (70, 134), "base": (70, 134)},
     "sporkugle": {"base": (70, 126)},

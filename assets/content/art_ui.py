@@ -41,26 +41,30 @@ def caption(content: str, width: int = 760, size: int = 30) -> object:
     return art(_slug("caption", f"{content}|{width}|{size}"), width, h, body)
 
 
-def bubble(content: str, width: int = 380, size: int = 28, tail: str = "down") -> object:
-    """A speech bubble whose tail tip is the origin; the bubble sits above (or below) it."""
+def bubble(content: str, width: int = 380, size: int = 28, tail: str = "down",
+           lean: float = 0) -> object:
+    """A speech bubble whose tail tip is the origin; the bubble sits above (or below) it. With
+    `lean` the tail leans that far sideways, towards a speaker beside the bubble."""
     lines = wrap(content, size, width - 36)
     bh = len(lines) * size * 1.3 + 26
     total_h = bh + 30
+    lean = max(-(width / 2 - 44), min(width / 2 - 44, lean))
+    base = width / 2 + lean * 0.5
     if tail == "down":
-        box_y, tip = 0, (width / 2, total_h)
-        tail_pts = [(width / 2 - 18, bh - 4), (width / 2 + 18, bh - 4), tip]
+        box_y, tip = 0, (width / 2 + lean, total_h)
+        tail_pts = [(base - 18, bh - 4), (base + 18, bh - 4), tip]
     else:
-        box_y, tip = 30, (width / 2, 0)
-        tail_pts = [(width / 2 - 18, 34), (width / 2 + 18, 34), tip]
+        box_y, tip = 30, (width / 2 + lean, 0)
+        tail_pts = [(base - 18, 34), (base + 18, 34), tip]
     body = (poly(tail_pts, fill="#ffffff", width=4)
             + rect(3, box_y + 3, width - 6, bh - 6, 22, fill="#ffffff", width=4)
-            + poly([(width / 2 - 15, box_y + bh - 8 if tail == "down" else box_y + 8),
-                    (width / 2 + 15, box_y + bh - 8 if tail == "down" else box_y + 8),
-                    (width / 2, box_y + bh + 2 if tail == "down" else box_y - 2)],
+            + poly([(base - 15, box_y + bh - 8 if tail == "down" else box_y + 8),
+                    (base + 15, box_y + bh - 8 if tail == "down" else box_y + 8),
+                    (base, box_y + bh + 2 if tail == "down" else box_y - 2)],
                    fill="#ffffff", width=0)
             + text_lines(width / 2, box_y + 13 + size, lines, size, weight="normal"))
-    return art(_slug("bubble", f"{content}|{width}|{size}|{tail}"), width, total_h, body,
-               origin=tip)
+    return art(_slug("bubble", f"{content}|{width}|{size}|{tail}|{round(lean)}"), width,
+               total_h, body, origin=tip)
 
 
 def text_panel(heading: str, content: str, width: int = 720, height: int = 460,

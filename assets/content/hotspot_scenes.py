@@ -13,7 +13,7 @@ from . import art_ui, layout, staging
 from .common import finish_root, hit_over, place_glow, scene_movie, wiggle_keys
 from .reel import Clip, Movie
 from .speech import Speech
-from .storyboard import Scene, Told, face_rect, finish, stage_rect, tell, voice_of
+from .storyboard import Scene, Told, head_rect, face_rect, finish, stage_rect, tell, voice_of
 from .svg import Art
 from .talker import add_face, has_face
 
@@ -24,9 +24,9 @@ LABEL_SIZE = 26
 class Placed:
     """A spot on the set-up frame: its picture and where it stands."""
 
-    def __init__(self, spot, pic: Art, x: float, y: float, speaker: str | None):
-        self.spot, self.pic, self.x, self.y, self.speaker = spot, pic, x, y, speaker
-        self.rect = layout.placed(pic.bounds, x, y)
+    def __init__(self, spot, pic: Art, x: float, y: float, speaker: str | None, s: float = 1.0):
+        self.spot, self.pic, self.x, self.y, self.speaker, self.s = spot, pic, x, y, speaker, s
+        self.rect = layout.placed(pic.bounds, x, y, s)
         label = art_ui.label(spot.label, LABEL_SIZE)
         self.label_y = self.rect[3] / 2 + 22 + (y - self.rect[1] - self.rect[3] / 2)
         self.label_rect = layout.placed(label.bounds, x, y + self.label_y)
@@ -38,6 +38,7 @@ def place_spots(sc: Scene, told: Told) -> list:
     out = []
     for sp in sc.spots:
         a = actors.get(sp.name)
+        scale = 1.0
         if sp.at or a is None:
             if not (sp.at and sp.kind):
                 raise ValueError(f"{sc.scene}: the spot {sp.name} has no actor of its name; "
@@ -47,12 +48,12 @@ def place_spots(sc: Scene, told: Told) -> list:
         else:
             pic = told.pictures[a.name]
             st = told.tracks[a.name].at(s - 1)
-            x, y = st["x"], st["y"]
+            x, y, scale = st["x"], st["y"], st["s"]
             if st["a"] < 0.5:
                 raise ValueError(f"{sc.scene}: {sp.name} is hidden at the end of the "
                                  f"introduction, but is a spot on the set-up frame")
         speaker = sp.who or (sp.name if has_face(pic) else sc.guide)
-        out.append(Placed(sp, pic, x, y, speaker))
+        out.append(Placed(sp, pic, x, y, speaker, scale))
     return out
 
 
@@ -79,7 +80,7 @@ def set_up(m: Movie, speech: Speech, sc: Scene, film: Clip, told: Told) -> None:
     lay = told.lay
     spots = place_spots(sc, told)
     faces = [r for r in (face_rect(told, n, s) for n in told.tracks) if r]
-    faces += [staging.mark(p.pic, "face", p.x, p.y) for p in spots if p.pic.mark("face")]
+    faces += [staging.mark(p.pic, "face", p.x, p.y, p.s) for p in spots if p.pic.mark("face")]
     rects = [p.rect for p in spots]
     labels = [p.label_rect for p in spots]
     for p in spots:
@@ -95,7 +96,7 @@ def set_up(m: Movie, speech: Speech, sc: Scene, film: Clip, told: Told) -> None:
     lay.add("hint", hint_rect, s, s, text=True)
 
     for p in spots:
-        size = max(p.pic.bounds[2], p.pic.bounds[3]) * GLOW
+        size = max(p.pic.bounds[2], p.pic.bounds[3]) * GLOW * p.s
         place_glow(film, m, p.spot.glow or f"{p.spot.name}_glow", on_setup, p.x, p.y, size)
     for i, p in enumerate(spots):
         # What lies above this spot's bubble: the spots after it, their labels, the extras and
@@ -115,19 +116,26 @@ def set_up(m: Movie, speech: Speech, sc: Scene, film: Clip, told: Told) -> None:
     if sc.extras:
         sc.extras(m, speech, film, on_setup, sc)
     for p in spots:
-        film.place(hit_over(m, p.pic.bounds), name=p.spot.knap or f"{p.spot.name}_knap",
-                   frames=on_setup, x=p.x, y=p.y)
+        b = p.pic.bounds
+        film.place(hit_over(m, tuple(v * p.s for v in b)),
+                   name=p.spot.knap or f"{p.spot.name}_knap", frames=on_setup, x=p.x, y=p.y)
     film.place(hint, frames=on_setup, x=hx, y=hy, taps=False)
 
 
 def _speaker_head(sc: Scene, told: Told, spots: list, p: Placed) -> tuple:
     """(the speaker's head, its whole picture) on the set-up frame, on the stage."""
+    def up(face, body):  # the head, up to the top of the picture
+        if face is None:
+            return body
+        top = min(face[1], body[1])
+        return (face[0], top, face[2], face[1] + face[3] - top)
+
     if p.speaker is None or p.speaker == p.spot.name:
-        return staging.mark(p.pic, "face", p.x, p.y) or p.rect, p.rect
+        return up(staging.mark(p.pic, "face", p.x, p.y, p.s), p.rect), p.rect
     for q in spots:
         if q.spot.name == p.speaker:
-            return staging.mark(q.pic, "face", q.x, q.y) or q.rect, q.rect
-    head = face_rect(told, p.speaker, sc.end) if p.speaker in told.tracks else None
+            return up(staging.mark(q.pic, "face", q.x, q.y, q.s), q.rect), q.rect
+    head = head_rect(told, p.speaker, sc.end) if p.speaker in told.tracks else None
     if head is None:
         raise ValueError(f"{sc.scene}: {p.speaker} says the line of {p.spot.name} but is not on "
                          f"the set-up frame")
@@ -167,17 +175,20 @@ def hotspot_clip(m: Movie, speech: Speech, sc: Scene, told: Told, spots: list, p
     clip = m.clip(f"hotspot_{spot.name}", n, spot.cls)
     clip.stop(1)
     if has_face(p.pic):
-        clip.place(p.pic)
+        clip.place(p.pic, s=p.s if p.s != 1 else None)
         add_face(clip, p.pic, [(2, snd.levels)] if p.speaker == spot.name else [], 1, n,
-                 seed=len(m.symbols))
+                 seed=len(m.symbols), scale=p.s)
     else:
-        clip.place(p.pic, keys=wiggle_keys(1, n))
+        clip.place(p.pic, keys=[dict(k, scaleX=k.get("scaleX", 1) * p.s,
+                                     scaleY=k.get("scaleY", 1) * p.s)
+                                for k in wiggle_keys(1, n)])
     if p.speaker != spot.name:
         # The speaker stands elsewhere: its mouth, laid over its face, moves with the line.
         who = _speaker_picture(told, spots, p.speaker)
         if who is not None:
-            pic, x, y = who
-            add_face(clip, pic, [(2, snd.levels)], 1, n, offset=(x - p.x, y - p.y), lids=False)
+            pic, x, y, scale = who
+            add_face(clip, pic, [(2, snd.levels)], 1, n, offset=(x - p.x, y - p.y), lids=False,
+                     scale=scale)
     label = art_ui.label(spot.label, LABEL_SIZE)
     clip.place(label, x=0, y=p.label_y)
     bub, bx, by = bubble
@@ -189,10 +200,10 @@ def hotspot_clip(m: Movie, speech: Speech, sc: Scene, told: Told, spots: list, p
 def _speaker_picture(told: Told, spots: list, name: str) -> tuple | None:
     for q in spots:
         if q.spot.name == name:
-            return q.pic, q.x, q.y
+            return q.pic, q.x, q.y, q.s
     if name in told.tracks and name in told.pictures:
         st = told.tracks[name].at(told.tracks[name].last)
-        return told.pictures[name], st["x"], st["y"]
+        return told.pictures[name], st["x"], st["y"], st["s"]
     return None
 
 

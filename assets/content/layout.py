@@ -188,8 +188,13 @@ def bubble_at(lay: Layout, content: str, head: tuple, frames: tuple, avoid: list
                 max(head[1] - bub.bounds[3] / 2, TITLE_BAND + bub.bounds[3] / 2))
         best = (0, bub, spot, "down")
     _, bub, (sx, sy), tail = best
-    h = bub.bounds[3]
-    x = sx  # the tail tip lies under (or over) the bubble's middle
+    h, w = bub.bounds[3], bub.bounds[2]
+    lean = max(-(w / 2 - 44), min(w / 2 - 44, cx - sx))  # the tail leans towards the speaker
+    if abs(lean) > 8:
+        bub = art_ui.bubble(content, round(w), size, tail=tail, lean=lean)
+    else:
+        lean = 0
+    x = sx + lean  # the tail tip
     y = sy + h / 2 if tail == "down" else sy - h / 2
     if data:
         bub = with_marks(bub, key=f"{bub.key}_{_short(data)}", **data)

@@ -33,7 +33,7 @@ from . import art_places, art_ui, layout, motions, staging
 from .art_people import who_of
 from .reel import FRAME_RATE, Clip, Movie
 from .speech import NARRATOR as NARRATOR_VOICE, VOICES, Speech
-from .svg import Art, with_marks
+from .svg import Art, with_marks, without_marks
 from .talker import add_face, has_face
 
 START = 1  # first frame of the first beat: on arrival
@@ -241,6 +241,8 @@ def _pictures(scene: Scene) -> dict:
     for a in scene.actors:
         if a.kind or a.pic:
             pic = a.pic or staging.picture(a.kind)
+            if a.on in ("wall", "air"):  # hung up or flying: it stands on nothing
+                pic = without_marks(pic, ("feet", "base"))
             if a.is_ or not pic.is_:
                 pic = with_marks(pic, key=f"{pic.key}_{a.is_}" if a.is_ and pic.is_ else None,
                                  is_=a.is_ or a.kind or a.name)
@@ -301,7 +303,7 @@ def tell(m: Movie, speech: Speech, scene: Scene, film: Clip, sounds: Clip, last:
     lay = layout.Layout(m.name, strict=scene.strict)
     place = art_places.place(scene.place)
     floor = staging.floor_of(place)
-    film.place(place, frames=(1, stay_to))
+    backdrop = film.place(place, frames=(1, stay_to))
     actors = {a.name: a for a in scene.actors}
 
     # Sounds and their frames.
@@ -310,10 +312,6 @@ def tell(m: Movie, speech: Speech, scene: Scene, film: Clip, sounds: Clip, last:
         if beat.who is not None and beat.who not in actors:
             raise ValueError(f"{scene.scene}: beat {i}: {beat.who} speaks, but is not in the "
                              f"scene")
-        for name in beat.about + beat.moving:
-            if name not in actors and not any(a.is_ == name for a in scene.actors):
-                raise ValueError(f"{scene.scene}: beat {i} is about {name}, which is not in "
-                                 f"the scene")
         snd = speech.say(beat.line, voice_of(scene, beat.who)) if beat.line else None
         eff = speech.effect(beat.sfx) if beat.sfx else None
         if snd is None and eff is None:
@@ -332,6 +330,13 @@ def tell(m: Movie, speech: Speech, scene: Scene, film: Clip, sounds: Clip, last:
 
     # Where everyone is, and how they move.
     pictures = _pictures(scene)
+    known = set(actors) | {a.is_ for a in scene.actors if a.is_} | {
+        p.is_ for p in pictures.values() if p.is_}
+    for i, beat in enumerate(scene.beats, start=1):
+        for name in beat.about + beat.moving:
+            if name not in known:
+                raise ValueError(f"{scene.scene}: beat {i} is about {name}, which is not in "
+                                 f"the scene")
     placed = _resting_places(scene, pictures, floor)
     tracks = {}
     for a in scene.actors:
@@ -354,7 +359,7 @@ def tell(m: Movie, speech: Speech, scene: Scene, film: Clip, sounds: Clip, last:
         if a.layer:
             layer_end[a.layer] = max(layer_end.get(a.layer, 0), ends[a.name])
     symbols, layers = {}, {}
-    actor_placements: list = []
+    actor_placements: list = [backdrop]  # what may be gathered into one clip, back to front
     for a in scene.actors:
         end = ends[a.name]
         if a.motion or a.ends:
@@ -576,7 +581,7 @@ def _words(m: Movie, scene: Scene, film: Clip, told: Told, last: int) -> None:
             film.place(cap, frames=shown, x=512, y=y, taps=False)
             continue
         settled = min(shown[1], shown[0] + 16)  # after it has popped up or come in
-        head = face_rect(told, beat.who, settled) or stage_rect(told, beat.who, settled)
+        head = head_rect(told, beat.who, settled)
         for fr in (shown[0], settled, shown[1]):
             body = stage_rect(told, beat.who, fr)
             if body:
@@ -589,6 +594,16 @@ def _words(m: Movie, scene: Scene, film: Clip, told: Told, last: int) -> None:
         film.place(bub, frames=shown, x=x, y=y, taps=False)
 
 
+def head_rect(told: Told, name: str, frame: int) -> tuple | None:
+    """The speaker's head, up to the top of its picture (its hair, a cap, a crest)."""
+    face = face_rect(told, name, frame)
+    body = stage_rect(told, name, frame)
+    if face is None or body is None:
+        return face or body
+    top = min(face[1], body[1])
+    return (face[0], top, face[2], face[1] + face[3] - top)
+
+
 def _actors_named(scene: Scene, told: Told, names: tuple) -> list:
     """The actors `names` stand for: an actor's own name, or what some actors are (`is_`)."""
     out = []
@@ -596,7 +611,8 @@ def _actors_named(scene: Scene, told: Told, names: tuple) -> list:
         if n in told.pictures:
             out.append(n)
         else:
-            out += [a.name for a in scene.actors if a.is_ == n and a.name in told.pictures]
+            out += [a.name for a in scene.actors if a.name in told.pictures
+                    and (a.is_ == n or told.pictures[a.name].is_ == n)]
     return out
 
 

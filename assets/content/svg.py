@@ -143,6 +143,15 @@ def with_marks(a: Art, key: str | None = None, is_: str | None = None,
     return Art(key or a.key, svg, a.bounds, a.made_by, placed, who)
 
 
+def without_marks(a: Art, names: tuple) -> Art:
+    """`a` telling no more of the marks `names` (a table's feet, where it hangs on a wall)."""
+    kept = tuple((n, v) for n, v in a.marks if n not in names)
+    if len(kept) == len(a.marks):
+        return a
+    bare = Art(a.key, a.svg, a.bounds, a.made_by, (), a.is_)
+    return with_marks(bare, key=f"{a.key}_{'_'.join(names)}", marks=dict(kept))
+
+
 def marked(a: Art, marks: dict, is_: str | None = None, key: str | None = None, **data) -> Art:
     """`a` with `marks` given in its drawing's own units (top left 0, 0), where it has none of
     those names yet (a drawing that marks itself keeps its own), under its own name: the same

@@ -35,8 +35,9 @@ def mouth_states(levels: tuple) -> list:
 
 
 def add_face(clip: Clip, pic, lines: list, first: int = 1, last: int | None = None,
-             seed: int = 0, offset: tuple = (0, 0), lids: bool = True) -> None:
-    """Lays the face of `pic` (placed at `offset` in the clip) on frames first..last of `clip`:
+             seed: int = 0, offset: tuple = (0, 0), lids: bool = True, scale: float = 1.0) -> None:
+    """Lays the face of `pic` (placed at `offset` in the clip, `scale` times its size) on frames
+    first..last of `clip`:
     blinking eyes (with `lids`) and the mouth moving through `lines`, each (frame, levels). The
     face lies where the picture's marks say (eye_l, eye_r: x, y, radius, scale; mouth: x, y,
     scale; a masked face has no mouth and only blinks), drawn as the cast draws it (art_people);
@@ -46,9 +47,9 @@ def add_face(clip: Clip, pic, lines: list, first: int = 1, last: int | None = No
     ox, oy = offset
     who = pic.is_
     eyes = [e for e in (pic.mark("eye_l"), pic.mark("eye_r")) if e]
-    r, scale = eyes[0][2], eyes[0][3]
+    r, look = eyes[0][2], eyes[0][3]
     beak = pic.mark("mouth")
-    mx, my = (beak[0] + ox, beak[1] + oy) if beak else (0, 0)
+    mx, my = (beak[0] * scale + ox, beak[1] * scale + oy) if beak else (0, 0)
     if beak is None:
         lines = []
     last = last or clip.frames
@@ -58,8 +59,8 @@ def add_face(clip: Clip, pic, lines: list, first: int = 1, last: int | None = No
     while f + 3 <= last:
         lid_keys += [key(f, 0, 0, a=1.0), key(f + 3, 0, 0, a=0.0)]
         f += 72 + (seed * 37 + f) % 36
-    ex = sum(e[0] for e in eyes) / len(eyes) + ox
-    ey = sum(e[1] for e in eyes) / len(eyes) + oy
+    ex = sum(e[0] for e in eyes) / len(eyes) * scale + ox
+    ey = sum(e[1] for e in eyes) / len(eyes) * scale + oy
     states = [0] * (last - first + 1)
     for at, levels in lines:
         for i, st in enumerate(mouth_states(levels)):
@@ -72,22 +73,29 @@ def add_face(clip: Clip, pic, lines: list, first: int = 1, last: int | None = No
         own = clip.movie.drawn_face(clip, ("mouth", "eyes") if any(states) else ("eyes",))
     if lids:
         shut = own.get("eyes_closed")
-        lx, ly = (0, 0) if shut else (ex, ey)
-        shut = shut or _own(lids_art(who, [(e[0], e[1]) for e in eyes], r, scale), who)
-        clip.place(shut, frames=(first, last), keys=[dict(k, x=lx, y=ly) for k in lid_keys])
+        lx, ly = (ox, oy) if shut else (ex, ey)
+        shut = shut or _own(lids_art(who, [(e[0], e[1]) for e in eyes], r, look), who)
+        clip.place(shut, frames=(first, last),
+                   keys=[_scaled(dict(k, x=lx, y=ly), scale) for k in lid_keys])
     if not any(states):
         return
     for state in (1, 2):
         mouth = own.get("mouth_half" if state == 1 else "mouth_open")
-        x, y = (0, 0) if mouth else (mx, my)
+        x, y = (ox, oy) if mouth else (mx, my)
         keys, shown = [key(first, x, y, a=0.0)], False
         for i, st in enumerate(states):
             if (st == state) != shown:
                 shown = not shown
                 keys.append(key(first + i, x, y, a=1.0 if shown else 0.0))
-        keys = list({k["frame"]: k for k in keys}.values())
+        keys = [_scaled(k, scale) for k in {k["frame"]: k for k in keys}.values()]
         clip.place(mouth or _own(mouth_art(who, state, beak[2]), who), frames=(first, last),
                    keys=keys)
+
+
+def _scaled(k: dict, scale: float) -> dict:
+    if scale != 1.0:
+        k = dict(k, scaleX=scale, scaleY=scale)
+    return k
 
 
 def _own(part, who: str):

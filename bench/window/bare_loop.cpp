@@ -106,6 +106,12 @@ int run(int argc, char** argv, const char* name, MakeTexture make) {
     }
     int outputWidth = width, outputHeight = height;
     SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight);
+    // As kidney-app: a renderer that composites takes the picture as a quad through the
+    // geometry call; SDL's own software renderer (which kidney-app does not composite on, and
+    // whose geometry call fails on a quad of the whole window) takes it as a copy.
+    SDL_RendererInfo info;
+    const bool composites =
+        SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_ACCELERATED) != 0;
     SDL_Texture* texture = make ? make(renderer, picture, outputWidth, outputHeight) : nullptr;
     if (make && !texture) {
         return 1;  // `make` said why
@@ -120,8 +126,10 @@ int run(int argc, char** argv, const char* name, MakeTexture make) {
         }
         SDL_SetRenderDrawColor(renderer, 16, 20, 24, 255);
         SDL_RenderClear(renderer);
-        if (texture) {
+        if (texture && composites) {
             drawQuad(renderer, texture, outputWidth, outputHeight);
+        } else if (texture) {
+            SDL_RenderCopy(renderer, texture, nullptr, nullptr);
         }
         SDL_RenderPresent(renderer);
         if (seconds <= 0) {

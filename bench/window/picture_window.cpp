@@ -1,7 +1,8 @@
 // bare_window showing one picture: the SVG in FILE rasterised once at the window's size with
 // the SVG library, uploaded as one texture whose pixels are then let go, and drawn every frame
-// as a textured quad. What a program that shows a single picture as kidney-app does holds: the
-// floor beneath kidney-app's memory and start-up on a display, below which no content can go.
+// as a textured quad (a copy on SDL's software renderer, as kidney-app there). What a program that
+// shows a single picture as kidney-app does holds: the floor beneath kidney-app's memory and
+// start-up on a display, below which no content can go.
 //
 //   picture_window --picture FILE.svg [--windowed WxH] [--seconds S] [--opengl 1]
 

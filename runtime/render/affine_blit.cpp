@@ -142,8 +142,12 @@ void compositeAffine(FrameBuffer& target, const FrameBuffer& source, const Matri
             if ((tl | tr | bl | br) == 0) {
                 continue;
             }
-            uint32_t s = gather(
-                lerp(lerp(spread(tl), spread(tr), wx), lerp(spread(bl), spread(br), wx), wy));
+            // Four equal texels (inside a flat colour, most of a drawing) interpolate to
+            // themselves exactly.
+            uint32_t s = tl == tr && tl == bl && tl == br
+                             ? tl
+                             : gather(lerp(lerp(spread(tl), spread(tr), wx),
+                                           lerp(spread(bl), spread(br), wx), wy));
             if (opacity < 256) {
                 s = scale256(s, opacity);
             }

@@ -136,14 +136,14 @@ class PictureCache;
 // use is under way.
 class PictureCacheLink {
   public:
-    // Runs `use` with the cache; false, without running it, once the cache has gone.
+    // Runs `work` with the cache; false, without running it, once the cache has gone.
     template <class F>
-    bool use(F&& use) const {
+    bool use(F&& work) const {
         std::shared_lock lock(m_mutex);
         if (!m_cache) {
             return false;
         }
-        use(*m_cache);
+        work(*m_cache);
         return true;
     }
 

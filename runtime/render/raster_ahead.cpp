@@ -30,9 +30,10 @@ constexpr int kLookEvery = 6;           // calls between looks while no timeline
 constexpr int kLookFrames = 2 * kTicksPerSecond;
 // A clip waiting for a tap: its first second (the look when it starts playing does the rest).
 constexpr int kTapFrames = kTicksPerSecond;
-// Ticks added to when a clip that waits for a tap shows a picture: its pictures come after
-// everything the playing timelines need.
-constexpr int kTapLater = 1000;
+// Ticks added to when a clip that waits for a tap shows a picture: its pictures come after the
+// next half second of what the playing timelines need, and before the rest. A child may tap as
+// soon as the set-up frame shows: what the tap shows is wanted then, not once all else is made.
+constexpr int kTapLater = kTicksPerSecond / 2;
 // Likewise for hidden pictures on the stage, which a tap may show.
 constexpr int kHiddenLater = 2 * kLookFrames;
 // A bound on what waits for the worker: the oldest goes first.

@@ -4,9 +4,10 @@
 // first frames on the loading thread before it is placed, and, while timelines play, what they
 // will show within the next two seconds (every scale a tween passes through, and the hidden
 // pictures a tap may show) on a worker of low priority, the soonest needed first. Clips that
-// wait for a tap to play (see Clip::setPlaysOnTap) have their first second made too, after
-// everything else. It reads only the movies' definitions and the display list on the thread
-// that owns it; the cache does the rest, as it would for the frame that needs the raster.
+// wait for a tap to play (see Clip::setPlaysOnTap) have their first second made too, after the
+// next half second of the playing timelines. It reads only the movies' definitions and the display
+// list on the thread that owns it; the cache does the rest, as it would for the frame that needs
+// the raster.
 
 #include <cstdint>
 #include <future>

@@ -2,10 +2,11 @@
 
 // One parsed SVG picture. Parsed once per movie (on the loader thread or on first use) and drawn
 // at any scale afterwards. What the SVG library parses is only ever a picture of the profile as
-// svg_profile.h writes it out, never a file's own bytes. Drawing is serialised by a lock: the parsed document is not safe to
-// use from two threads at once, and a movie's pictures may be drawn from whichever thread
-// renders. In the browser the picture is the browser's own (svg_document_web.cpp): decoded by
-// the page as its movie arrives, drawn synchronously once decoded.
+// svg_profile.h writes it out, never a file's own bytes. Drawing is serialised by a lock: the
+// parsed document is not safe to use from two threads at once, and a movie's pictures may be drawn
+// from whichever thread renders. In the browser the picture is the browser's own
+// (svg_document_web.cpp): decoded by the page as its movie arrives, drawn synchronously once
+// decoded.
 
 #include <cstdint>
 #include <memory>

@@ -8,8 +8,6 @@ namespace reel::svg {
 
 namespace {
 
-constexpr std::string_view kXmlnsNamespace = "http://www.w3.org/2000/xmlns/";
-
 bool isSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }

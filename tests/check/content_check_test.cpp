@@ -314,13 +314,11 @@ TEST_F(DamagedPackage, LinesShowWhatTheyNameAndTheStagingHolds) {
     EXPECT_TRUE(has("hjemme2: testslange (film.tube.pic_test_tube): a tube's end meets nothing"));
     EXPECT_TRUE(has("ny_nyre1: testfigur: vanishes at the set-up frame"));
     EXPECT_TRUE(has("ny_nyre1: film.overFace.pic_test_bubble: text covers the face of testfigur"));
-    EXPECT_TRUE(has("hdialyse3: film.h_dialyse.pic_bubble_"));
-    EXPECT_FALSE(startingWith(faults, "hdialyse3: film.h_dialyse.pic_bubble_").empty() ||
-                 startingWith(faults, "hdialyse3: film.h_dialyse.pic_bubble_")
-                         .front()
-                         .find("the bubble covers its own item dialysemaskine") ==
-                     std::string::npos)
-        << ::testing::PrintToString(startingWith(faults, "hdialyse3: film.h_dialyse"));
+    const Lines bubble = startingWith(faults, "hdialyse3: film.h_dialyse.pic_bubble_");
+    EXPECT_TRUE(std::any_of(bubble.begin(), bubble.end(), [](const std::string& l) {
+        return l.find(": the bubble covers its own item dialysemaskine on frame ") !=
+               std::string::npos;
+    })) << ::testing::PrintToString(bubble);
 }
 
 TEST(StageNotes, ReadFromTheSvgRoot) {

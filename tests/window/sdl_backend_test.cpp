@@ -1,6 +1,9 @@
 // The window backend under SDL's dummy video and audio drivers: input mapped to taps, keys and
 // lifecycle notifications, the loop's end, and the frame that reaches the window.
 
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -305,6 +308,11 @@ TEST(SdlBackend, MarksOverTheStageInSoftware) {
 }
 
 TEST(SdlBackend, MarksOverTheStageComposited) {
+#ifdef __SANITIZE_ADDRESS__
+    // The GL driver behind the offscreen renderer keeps allocations it never frees (see the
+    // compositor's tests): they are the driver's, not ours.
+    __lsan::ScopedDisabler driverAllocations;
+#endif
     test::OffscreenVideo offscreen;
     expectMarksOverTheStage(true);
 }

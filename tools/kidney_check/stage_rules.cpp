@@ -365,7 +365,13 @@ std::vector<Finding> checkStaging(const StageSurvey& now, const StageSurvey* bef
                          " on " + at.frame});
             }
         }
-        if (const std::vector<double>* base = n.mark("base"); base && !n.mark("feet")) {
+        const std::vector<double>* grip = n.mark("grip");
+        const bool held = grip && std::any_of(anchors.begin(), anchors.end(), [&](const Anchor& a) {
+                              const Point g = markPoint(p, *grip);
+                              return a.owner != i && a.mark == "hand" &&
+                                     std::hypot(a.at.x - g.x, a.at.y - g.y) <= kContact;
+                          });
+        if (const std::vector<double>* base = n.mark("base"); base && !n.mark("feet") && !held) {
             const Point b = markPoint(p, *base);
             const bool rests =
                 std::any_of(surfaces.begin(), surfaces.end(),

@@ -11,8 +11,9 @@ from ..storyboard import Actor as A, Beat as B, Scene, Spot
 PELLO = 0.7  # Pello's size in a scene: smaller than the children
 
 
-def guide(x: float, shown: bool = True, **kw) -> A:
-    return A("pello", "pello", x=x, s=PELLO, shown=shown, **kw)
+def guide(x: float, shown: bool = True, depth: float = 20, **kw) -> A:
+    """Pello in the scene; list it last to have it in front (`depth` nearer the viewer)."""
+    return A("pello", "pello", x=x, s=PELLO, shown=shown, depth=depth, **kw)
 
 
 BLOOD = ("#ffc9c9", "#e03131", 48, 8)

@@ -2,134 +2,154 @@
 
 from __future__ import annotations
 
-from .. import motions
 from ..storyboard import Actor as A, Beat as B, Scene, Spot
+from .topic1 import guide
 
-RED, DARK_RED, TUBE = "#e03131", "#c92a2a", "#ffc9c9"
-
-
-def blood_lines(name: str, chest: tuple, machine: tuple, bend: float = 60) -> object:
-    """The two blood lines between a child's chest and the machine: blood out to the machine
-    along the upper one, cleaned blood back along the lower one."""
-    (cx, cy), (mx, my) = chest, machine
-    mid = (cx + mx) / 2
-    out = [(cx, cy), (mid, cy - bend), (mx, my - 30)]
-    back = [(mx, my + 30), (mid, cy + bend * 0.6), (cx + 6, cy + 10)]
-    return motions.pipes(name, [(out, TUBE, DARK_RED, 72), (back, TUBE, RED, 72)])
+OUT, BACK = ("#ffc9c9", "#c92a2a", 72, 8), ("#ffc9c9", "#e03131", 72, 8)
 
 
-# hdialyse1: Kiro standing on the left, the machine on the right.
-H1_KIRO, H1_MACHINE = (280, 470), (700, 400)
+def blood_lines(bed: str, machine: str, at: str = "cvk") -> list:
+    """The two blood lines between the CVK on a child's chest and the machine: blood out to
+    the machine along one, cleaned blood back along the other."""
+    return [A("slange_ud", ends=((at, "port_ud"), (machine, "port_ud"), 50), tube=OUT,
+              shown=False, is_="slanger"),
+            A("slange_ind", ends=((machine, "port_ind"), (at, "port_ind"), 70), tube=BACK,
+              shown=False, is_="slanger")]
 
+
+def cvk(bed: str, shown: bool = False) -> A:
+    return A("cvk", "cvk", on=f"{bed}.chest", shown=shown)
+
+
+# hdialyse1: what haemodialysis is. Kiro in bed, the machine beside it.
 HDIALYSE1 = Scene("hdialyse1", "film_haemo1_1", 865, "Hvad er hæmodialyse?", "hospital", [
-    A("kiro", "kiro", at=H1_KIRO),
-    A("nyrer", "nyrer", at=(640, 340), shown=False),
-    A("maskine", "dialysemaskine", at=H1_MACHINE, shown=False),
-    A("slanger", motion=blood_lines("h1", (H1_KIRO[0] + 10, H1_KIRO[1] + 25),
-                                    (H1_MACHINE[0] - 110, H1_MACHINE[1])), shown=False),
+    A("kiro", "kiro_seng", x=400),
+    A("nyrer", "nyrer", on="air", x=690, y=300, shown=False, s=0.8),
+    A("maskine", "dialysemaskine", x=700, shown=False),
+    cvk("kiro"),
+    *blood_lines("kiro", "maskine"),
+    guide(205, depth=110),
 ], [
-    B(None, "Her er Kiro.", pause=1.0),
-    B("kiro", "Hej! Mine nyrer er syge."),
-    B(None, "Syge nyrer kan ikke rense blodet godt nok.", [("pop", "nyrer")]),
-    B(None, "Så bliver der affald og vand i kroppen."),
-    B(None, "Derfor får Kiro hjælp af en maskine.", [("hide", "nyrer"), ("pop", "maskine")]),
-    B(None, "Det hedder hæmodialyse."),
-    B(None, None, [("show", "slanger")], sfx="maskine"),
-    B(None, "Blodet løber ud i maskinen."),
-    B(None, "Maskinen renser blodet."),
-    B(None, "Så løber det rene blod tilbage i kroppen."),
+    B("pello", "Her er Kiro.", about=("kiro",), pause=1.0),
+    B("kiro", "Hej! Mine nyrer er syge.", [("pop", "nyrer")], about=("nyrer",)),
+    B("pello", "Syge nyrer kan ikke rense blodet godt nok.", about=("nyrer",)),
+    B("pello", "Så bliver der affald og vand i kroppen."),
+    B("pello", "Derfor får Kiro hjælp af en maskine.", [("hide", "nyrer"), ("pop", "maskine")],
+      about=("maskine",)),
+    B("pello", "Det hedder hæmodialyse.", [("pop", "cvk")], about=("maskine",)),
+    B(None, None, [("show", "slange_ud"), ("show", "slange_ind")], sfx="maskine"),
+    B("pello", "Blodet løber ud i maskinen.", about=("slanger", "maskine"),
+      moving=("slanger",)),
+    B("pello", "Maskinen renser blodet.", about=("maskine",)),
+    B("pello", "Så løber det rene blod tilbage i kroppen.", about=("slanger", "kiro"),
+      moving=("slanger",)),
     B("kiro", "Det gør ikke ondt. Jeg kan lege imens!", pause=0),
-], film_frames=900, lyd_cls="lyd_37", lyd_frames=880, strict=False)
+], guide="pello", film_frames=900, lyd_cls="lyd_37", lyd_frames=880)
 
-# hdialyse2: Kiro walks in, the nurse waits by the machine.
-H2_KIRO, H2_MACHINE = (300, 600), (740, 330)
-
+# hdialyse2: Kiro comes in, the nurse waits by the machine, the bed is ready.
 HDIALYSE2 = Scene("hdialyse2", "film_haemo2_1", 455, "Kiro kommer på dialyse", "hospital", [
-    A("kiro", "kiro", at=H2_KIRO),
-    A("maskine", "dialysemaskine", at=H2_MACHINE),
-    A("sygep", "sygep", at=(540, 600), shown=False),
-    A("slanger", motion=blood_lines("h2", (H2_KIRO[0] + 10, H2_KIRO[1] + 25),
-                                    (H2_MACHINE[0] - 110, H2_MACHINE[1])), shown=False),
+    A("seng", "seng", x=400, depth=10),
+    A("kiro_gaar", "kiro", x=300, is_="kiro"),
+    A("kiro", "kiro_seng", x=400, shown=False),
+    A("maskine", "dialysemaskine", x=690),
+    A("sygep", "sygep", x=780, depth=50, shown=False),
+    cvk("kiro"),
+    *blood_lines("kiro", "maskine"),
+    A("bog", "bog", held="kiro", s=0.6, shown=False),
+    guide(205, depth=110),
 ], [
-    B(None, "Kiro kommer på dialyse tre gange om ugen.", [("in", "kiro", 500)]),
-    B("sygep", "Hej Kiro! Velkommen igen.", [("pop", "sygep")]),
-    B(None, "Sygeplejersken kobler Kiro til maskinen.", [("show", "slanger")]),
+    B("pello", "Kiro kommer på dialyse tre gange om ugen.", [("in", "kiro_gaar", -260)],
+      about=("kiro",), moving=("kiro",)),
+    B("sygep", "Hej Kiro! Velkommen igen.", [("in", "sygep", 200)], about=("kiro",),
+      moving=("sygep",)),
+    B("pello", "Sygeplejersken kobler Kiro til maskinen.",
+      [("swap", "kiro_gaar", "kiro"), ("hide", "seng"), ("show", "cvk"), ("show", "slange_ud"),
+       ("show", "slange_ind")], about=("sygep", "slanger", "maskine")),
     B("kiro", "Imens kan jeg hvile mig."),
-    B("kiro", "Og jeg kan læse en god bog.", pause=0),
-], film_frames=480, lyd_cls="lyd_79", lyd_frames=470, strict=False)
-
-# hdialyse3 and 4: Kiro in bed, joined to the machine by the blood lines.
-H3_BED, H3_MACHINE = (330, 480), (740, 310)
-H3_CHEST = (H3_BED[0] - 65, H3_BED[1] - 30)
+    B("kiro", "Og jeg kan læse en god bog.", [("pop", "bog")], about=("bog",), pause=0),
+], guide="pello", film_frames=480, lyd_cls="lyd_79", lyd_frames=470)
 
 UNICORN_LINE = "Jeg er Kiros enhjørning. Jeg holder Kiro selskab."
 
+# hdialyse3 and 4: Kiro in bed, joined to the machine by the blood lines.
 HDIALYSE3 = Scene("hdialyse3", "film_haemo3_2", 923, "På dialyse", "hospital", [
-    A("h_dialyse", "dialysemaskine", at=H3_MACHINE),
-    A("seng", "kiro_seng", at=H3_BED, shown=False),
-    A("sygep", "sygep", at=(560, 600), shown=False),
-    A("cvk", "cvk", at=(280, 240), shown=False),
-    A("slanger", motion=blood_lines("h3", H3_CHEST, (H3_MACHINE[0] - 110, H3_MACHINE[1])),
-      shown=False),
-    A("tyggegummi", "tyggegummi", at=(560, 640), shown=False),
-    A("unicorn", "enhjoerning", at=(790, 610), shown=False),
+    A("h_dialyse", "dialysemaskine", x=660),
+    A("seng", "kiro_seng", x=400, depth=30, shown=False),
+    cvk("seng"),
+    *blood_lines("seng", "h_dialyse"),
+    A("sygep", "sygep", x=780, depth=40, shown=False),
+    A("unicorn", "enhjoerning", x=262, depth=135, s=0.8, shown=False),
+    A("bakke", "bakke", x=480, depth=190, s=0.7, shown=False),
+    A("tyggegummi", "tyggegummi", on="bakke", s=0.55, shown=False),
+    guide(880, depth=110),
 ], [
-    B(None, "Se, her er dialyseafsnittet."),
-    B(None, "Kiro ligger i en god seng ved maskinen.", [("pop", "seng")]),
+    B("pello", "Se, her er dialyseafsnittet.", about=("h_dialyse",)),
+    B("pello", "Kiro ligger i en god seng ved maskinen.", [("pop", "seng")],
+      about=("kiro", "h_dialyse")),
     B("seng", "Hej! Nu skal mit blod gøres rent."),
-    B(None, "Sygeplejersken kobler Kiro til maskinen.", [("pop", "sygep")]),
-    B(None, "Det sker gennem et rør på brystet.", [("pop", "cvk")]),
-    B(None, None, [("show", "slanger")], sfx="maskine"),
-    B(None, "Blodet løber gennem slangen ud til maskinen."),
-    B(None, "Maskinen renser blodet."),
-    B(None, "Det rene blod løber tilbage til Kiro."),
-    B("sygep", "Det tager et par timer. Du må gerne hvile dig."),
-    B("seng", "Tryk på de ting, der lyser!", [("pop", "tyggegummi"), ("pop", "unicorn")],
-      pause=0),
-], a=[
+    B("pello", "Sygeplejersken kobler Kiro til maskinen.", [("in", "sygep", 120)],
+      about=("sygep",), moving=("sygep",)),
+    B("pello", "Det sker gennem et rør på brystet.", [("pop", "cvk")], about=("cvk", "kiro")),
+    B(None, None, [("show", "slange_ud"), ("show", "slange_ind")], sfx="maskine"),
+    B("sygep", "Det tager et par timer. Du må gerne hvile dig.", about=("kiro",)),
+    B("pello", "Blodet løber ud i maskinen.", [("hide", "sygep")],
+      about=("slanger", "h_dialyse"), moving=("slanger",)),
+    B("pello", "Maskinen renser blodet.", about=("h_dialyse",)),
+    B("pello", "Det rene blod løber tilbage til Kiro.", about=("slanger", "kiro"),
+      moving=("slanger",)),
+    B("pello", "Tryk på de ting, der lyser!",
+      [("pop", "bakke"), ("pop", "tyggegummi"), ("pop", "unicorn")], pause=0),
+], guide="pello", a=[
     Spot("h_dialyse", None, "Dialysemaskinen", "Maskinen renser blodet. Det tager et par timer."),
-    Spot("cvk", None, "CVK", "Et CVK er et lille rør. Gennem det løber blodet til maskinen."),
+    Spot("cvk", None, "CVK", "Et CVK er et lille rør. Gennem det løber blodet til maskinen.",
+         who="seng"),
     Spot("tyggegummi", None, "Tyggegummi",
          "Tyggegummi hjælper mod tørst, når man ikke må drikke så meget."),
 ], e=[
     Spot("unicorn", None, "Enhjørningen", UNICORN_LINE),
-], lyd_frames=923, children={21: 3, 48: 3}, strict=False)
-
-H4_BED, H4_MACHINE = (360, 480), (560, 300)
+], lyd_frames=923, children={21: 3, 48: 3})
 
 HDIALYSE4 = Scene("hdialyse4", "film_haemo3_1", 476, "Kiro i sengen", "hospital", [
-    A("maskine", "dialysemaskine", at=H4_MACHINE, s=0.8),
-    A("tv", "tv", at=(790, 250), s=0.8),
-    A("kiros", "kiro_seng", at=H4_BED),
-    A("slanger", motion=blood_lines("h4", (H4_BED[0] - 65, H4_BED[1] - 30),
-                                    (H4_MACHINE[0] - 92, H4_MACHINE[1] + 20), 40), shown=False),
-    A("unicorn", "enhjoerning", at=(720, 540), shown=False),
+    A("maskine", "dialysemaskine", x=690, s=0.9),
+    A("tv", "tv", on="wall", x=820, y=225, s=0.8),
+    A("kiros", "kiro_seng", x=410),
+    cvk("kiros", shown=True),
+    *blood_lines("kiros", "maskine"),
+    A("unicorn", "enhjoerning", x=850, depth=130, s=0.8, shown=False),
+    guide(205, depth=110),
 ], [
-    B(None, "Maskinen arbejder, og Kiro ligger i sengen."),
-    B(None, "Blodet løber ud og ind gennem slangerne.", [("show", "slanger")]),
-    B("kiros", "Jeg ser tegnefilm, mens jeg venter!"),
-    B("unicorn", "Og jeg holder dig med selskab.", [("pop", "unicorn")]),
-    B(None, "Tryk på Kiro eller på enhjørningen.", pause=0),
-], e=[
+    B("pello", "Maskinen arbejder, og Kiro ligger i sengen.", about=("maskine", "kiro")),
+    B("pello", "Blodet løber ud og ind gennem slangerne.",
+      [("show", "slange_ud"), ("show", "slange_ind")], about=("slanger",),
+      moving=("slanger",)),
+    B("kiros", "Jeg ser tegnefilm, mens jeg venter!", about=("tv",)),
+    B("unicorn", "Og jeg holder dig med selskab.", [("pop", "unicorn")], about=("kiro",)),
+    B("pello", "Tryk på Kiro eller på enhjørningen.", pause=0),
+], guide="pello", e=[
     Spot("kiros", None, "Kiro", "Jeg ser tegnefilm, mens maskinen renser mit blod."),
     # No inner lyd: this one goes on sounding whatever else is tapped.
     Spot("unicorn", None, "Enhjørningen", "Ihh! Jeg passer på dig, Kiro.", inner_lyd=False),
-], lyd_frames=476, strict=False)
+], lyd_frames=476)
 
+# hdialyse5: done for today: the lines off, the bed empty, Kiro up and ready to go home. The
+# story of the topic closes here.
 HDIALYSE5 = Scene("hdialyse5", "film_haemo3_1", 291, "Sygeplejersken", "hospital", [
-    A("sygep", "sygep", at=(280, 460)),
-    A("kiro", "kiro", at=(495, 460)),
-    A("unicorn", "enhjoerning", at=(725, 610)),
+    A("maskine", "dialysemaskine", x=760, s=0.9),
+    A("seng", "seng", x=600, depth=10),
+    A("sygep", "sygep", x=265, depth=10),
+    A("kiro", "kiro_glad", x=470, is_="kiro"),
+    A("unicorn", "enhjoerning", x=700, depth=130, s=0.8),
+    guide(880, depth=110),
 ], [
-    B(None, "Færdig for i dag!", pause=1.0),
-    B("sygep", "Godt klaret, Kiro! Du var så tålmodig i dag."),
-    B("kiro", "Tryk på os, så fortæller vi dig lidt mere.", pause=0),
-], a=[
+    B("pello", "Færdig for i dag!", about=("kiro",), pause=1.0),
+    B("sygep", "Godt klaret, Kiro! Du var så tålmodig i dag.", about=("kiro",)),
+    B("pello", "Nu ved du, hvad hæmodialyse er. Tryk på os!", pause=0),
+], guide="pello", a=[
     Spot("sygep", None, "Sygeplejersken", "Jeg sørger for, at alt går godt med maskinen."),
     Spot("kiro", None, "Kiro", "Nu er jeg færdig for i dag!"),
 ], e=[
     Spot("unicorn", None, "Enhjørningen", "Godt klaret, Kiro!"),
-], lyd_frames=291, children={291: 11}, strict=False)
+], lyd_frames=291, children={291: 11})
 
 SCENES = [HDIALYSE3, HDIALYSE4, HDIALYSE5]
 FILMS = [HDIALYSE1, HDIALYSE2]
