@@ -525,14 +525,16 @@ def zzz() -> object:
 
 
 PROPS = {
-    "stol": chair, "bakke": tray, "roer_arm": tube_arm, "sporprik": lambda: dot(key="sporprik"),
+    "stol": chair, "bakke": tray, "roer_arm": tube_arm,
+    "sporprik": lambda: dot(r=9, key="sporprik"),
     "plaster": plaster, "kamera_stativ": camera_stand, "kamera_hoved": camera_head,
     "film0": lambda: film_screen(0), "film1": lambda: film_screen(1),
     "nyre_skaerm": kidney_screen, "nyre_lys": kidney_glow, "bord": table,
     "morgenmad": breakfast, "pilleaeske": pill_box, "kande": jug, "telefon": phone,
     "ringer": ring_lines, "bamse": teddy, "chips": lambda: food("chips"),
     "poelse": lambda: food("poelse"), "aeble": lambda: food("aeble"),
-    "gulerod": lambda: food("gulerod"), "agurk": lambda: food("agurk"), "is": lambda: food("is"), "seng": hospital_bed,
+    "gulerod": lambda: food("gulerod"), "agurk": lambda: food("agurk"),
+    "is": lambda: food("is"), "seng": hospital_bed,
     "drop": drip, "draabe": drop, "hjertelinje": heart_line, "tavle": board_body,
     "ny_nyre": lambda: bean("ny_nyre", "#e76f51", 0.9),
     "ny_nyre_lille": lambda: bean("ny_nyre_lille", "#e76f51", 0.6),
@@ -563,7 +565,8 @@ MARKS = {
     "telefon": {"base": (70, 100)},
     "bamse": {"feet": (60, 166), "base": (60, 166)},
     "chips": {"base": (55, 120)}, "poelse": {"base": (81, 64)}, "aeble": {"base": (50, 100)},
-    "gulerod": {"base": (25, 120)}, "agurk": {"base": (40, 76)}, "is": {"base": (45, 130), "grip": (45, 110)},
+    "gulerod": {"base": (25, 120)}, "agurk": {"base": (40, 76)},
+    "is": {"base": (45, 130), "grip": (45, 110)},
     "seng": {"feet": (180, 250), "bed": (10, 150, 340, 2)},
     "drop": {"feet": (60, 302), "outlet": (62, 140)},
     "tavle": {"feet": (170, 370)},

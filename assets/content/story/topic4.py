@@ -41,8 +41,8 @@ R1_TRACER = [R1_AT.mark("kiro", "arm", 90, -14), R1_AT.mark("kiro", "arm", 40, -
 R2 = [
     A("film", "film0", on="wall", x=815, y=225, is_="film"),
     A("film_b", "film1", on="wall", x=815, y=225, shown=False, is_="film"),
-    A("apparat", "kamera_hoved", at=(450, 520)),
-    A("stativ", "kamera_stativ", x=500, depth=40),
+    A("apparat", "kamera_hoved", at=(450, 528)),
+    A("stativ", "kamera_stativ", x=500, depth=48),
     A("kiro_gaar", "kiro", x=300, depth=40, shown=False),
     A("kiro", "kiro_ligger", on="stativ", x=500, shown=False),
     A("roer", "roer_arm", on="kiro.arm", shown=False),
@@ -80,7 +80,7 @@ BOARDS = [
         B(G, "Lægen vil se, hvor godt nyrerne arbejder.", [("at", 30, ("in", "sygep", 300))],
           about=("kiro",)),
         B("sygep", "Hej, Kiro. Cremen på din arm gør, at det næsten ikke stikker."),
-        B(G, "Nu får Kiro et lille, blødt rør i armen.",
+        B("sygep", "Nu får du et lille, blødt rør i armen.",
           [("show", "roer"), ("pulse", "roer")], sfx="pling", about=("roer", "kiro")),
         B("sygep", "Gennem røret får du lidt sporstof.",
           [("show", "prik1"), ("path", "prik1", R1_TRACER), ("at", 20, ("show", "prik2")),
@@ -119,7 +119,7 @@ BOARDS = [
         B(G, "Tryk på kameraet.", about=("apparat",)),
     ], guide=G, e=[
         Spot("apparat", "kamera_hoved", "Kameraet",
-             "Kameraet under sengen kommer helt tæt på, men det rører dig ikke."),
+             "Kameraet under sengen kommer helt tæt på, men det rører dig ikke.", who="mor"),
     ], start=8, tail=28, pause=0.25),
     Scene("renografi3", "film_renografi3_2", 993, "Billederne", "kontor", R3, [
         B(G, "Så er det slut."),

@@ -37,7 +37,8 @@ BOARDS = [
     ], guide=G, a=[
         Spot("far", "far", "Far", "Jeg hjælper Kiro med at huske medicinen."),
         Spot("kiro", "kiro", "Kiro", "Jeg tager mine piller sammen med maden."),
-        Spot("glas", "glas", "Glasset", "Kiro må kun drikke lidt. Et lille glas ad gangen."),
+        Spot("glas", "glas", "Glasset", "Kiro må kun drikke lidt. Et lille glas ad gangen.",
+             who="far"),
     ], start=8, tail=28, pause=0.25),
     Scene("hjemme2", "film_hjemme2_1", 600, "I haven", "have", [
         A("drage", "drage", on="air", x=720, y=220, shown=False),
