@@ -22,7 +22,8 @@ def bag(fill: str = "#cfefff") -> object:
     body = (rect(10, 10, 100, 130, 30, fill=fill, width=5)
             + rect(45, 0, 30, 16, 6, fill="#adb5bd", width=4)
             + ellipse(60, 60, 26, 14, fill="#ffffff", width=0, opacity=0.6))
-    return art(f"bag_{fill.strip('#')}", 120, 150, body, anchor="center")
+    return art(f"bag_{fill.strip('#')}", 120, 150, body, anchor="center",
+               marks={"hang": (60, 2), "outlet": (60, 146), "bottom": (60, 136), "base": (60, 146)})
 
 
 def fluid(w: float, h: float, colour: str = "#8fd3ff", key: str = "fluid") -> object:
@@ -43,4 +44,4 @@ def stand() -> object:
     body = (rect(18, 0, 44, 8, 4, fill="#adb5bd", width=4) + rect(36, 0, 8, 300, 3,
                                                                    fill="#ced4da", width=4)
             + path("M10,300 L70,300", width=8))
-    return art("stand", 80, 310, body, origin=(40, 4))
+    return art("stand", 80, 310, body, origin=(40, 4), marks={"hook": (40, 4), "feet": (40, 304)})

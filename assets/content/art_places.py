@@ -547,6 +547,7 @@ PROPS = {
     "zzz": zzz, "tisdraabe": lambda: dot("#ffe066", 9, "tisdraabe"),
     "blodprik": lambda: dot("#ef476f", 9, "blodprik"),
     "kiro_ligger": lambda: lying_flat("kiro"), "kiro_sover": lambda: sleeping_in_bed("kiro"),
+    "fimme_sover": lambda: sleeping_in_bed("fimme"),
     "mor_blomster": lambda: with_flowers("mor"), "laege_kirurg": lambda: in_scrubs("laege"),
     "sygep_kirurg": lambda: in_scrubs("sygep"),
 }

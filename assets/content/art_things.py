@@ -106,8 +106,8 @@ def night_machine():
     s = [rect(30, 10, 120, 70, 26, fill="#bde0fe"),  # bag of fluid
          line(90, 80, 90, 106, width=6),
          rect(10, 100, 200, 90, 20, fill="#e9ecef"),
-         rect(28, 116, 80, 44, 8, fill="#90e0ef"),
-         text(68, 148, "Nat", size=24),
+         rect(28, 116, 80, 44, 8, fill="#1b1d3f"),
+         circle(62, 138, 12, fill="#ffe066", width=0), circle(68, 134, 11, fill="#1b1d3f", width=0),
          circle(150, 138, 16, fill="#ffd166"), circle(186, 138, 10, fill="#8ac926"),
          path("M210,150 C240,160 236,200 210,210", stroke="#4cc9f0", width=7)]
     return art("night_machine", 240, 214, "".join(s))
@@ -431,7 +431,7 @@ THINGS = {
     "legekasse": toy_box, "glas": glass, "sommerfugl": butterfly, "fisk": fish, "drage": kite,
     "plakat": poster, "billede": framed_picture, "kuffert": suitcase, "snor": call_cord,
     "bog": book, "maske": mask, "skaerm": monitor, "tv": television, "enhjoerning": unicorn,
-    "sofa": sofa, "spilleskab": games_cupboard,
+    "sofa": sofa, "spilleskab": games_cupboard, "lampe": lamp_lit, "lampe_sluk": lamp_dark,
 }
 # The cast standing ("kiro"), in bed ("kiro_seng"), and either with a mood ("kiro_bekymret",
 # "kiro_seng_lettet"; see art_people.MOODS).
@@ -456,7 +456,8 @@ MARKS = {
     "gele": {"base": (24, 15)},
     "blaere_plakat": {},
     "dialysemaskine": {"feet": (100, 264), "port_ud": (24, 116), "port_ind": (24, 150)},
-    "natmaskine": {"feet": (110, 192), "base": (110, 190), "port": (8, 148)},
+    "natmaskine": {"feet": (110, 192), "port": (8, 148)},
+    "lampe": {"base": (110, 176)}, "lampe_sluk": {"base": (110, 176)},
     "cvk": {"base": (20, 56), "port_ud": (54, 10), "port_ind": (70, 32)},
     "tyggegummi": {"base": (89, 112)},
     "bold": {"feet": (70, 134), "base": (70, 134)},

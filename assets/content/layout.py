@@ -68,9 +68,11 @@ def blocking_control(r: tuple) -> str | None:
     return None
 
 
-def free_spot(size: tuple, wanted: tuple, avoid: list, margin: float = 8) -> tuple | None:
+def free_spot(size: tuple, wanted: tuple, avoid: list, margin: float = 8,
+              below: float | None = None) -> tuple | None:
     """A centre near `wanted` for a box of `size` (w, h) on the stage, clear of the controls and
-    of every rectangle in `avoid`; None if there is none."""
+    of every rectangle in `avoid` (and, with `below`, ending above that line); None if there is
+    none."""
     w, h = size
     best = None
     for dy in range(0, 700, 10):
@@ -79,6 +81,8 @@ def free_spot(size: tuple, wanted: tuple, avoid: list, margin: float = 8) -> tup
                 for sx in (1, -1):
                     cx, cy = wanted[0] + sx * dx, wanted[1] + sy * dy
                     r = (cx - w / 2, cy - h / 2, w, h)
+                    if below is not None and cy + h / 2 > below:
+                        continue
                     if not on_stage(r, margin) or blocking_control(r):
                         continue
                     if any(overlap(r, grow(a, margin / 2)) for a in avoid):
@@ -168,12 +172,8 @@ def bubble_at(lay: Layout, content: str, head: tuple, frames: tuple, avoid: list
             cy = head[1] - h / 2 - 4 if tail == "down" else head[1] + head[3] + h / 2 + 4
             taken = (lay.texts_at(*frames) + list(avoid) + list(extra_taken)
                      + [(0, 0, STAGE_W, TITLE_BAND)])
-            spot = free_spot((w, h), (cx, cy), taken)
+            spot = free_spot((w, h), (cx, cy), taken, below=head[1] + head[3] * 0.6)
             if spot is None:
-                continue
-            # The tail points at the head: a bubble above it has its tail down, below it up.
-            above = spot[1] + h / 2 <= head[1] + head[3] * 0.6
-            if (tail == "down") != above:
                 continue
             score = (spot[0] - cx) ** 2 + (spot[1] - cy) ** 2 + width * 2
             if best is None or score < best[0]:

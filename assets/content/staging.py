@@ -99,7 +99,7 @@ def rest_position(actor, pic: Art, actors: dict, pictures: dict, floor: tuple, s
             return x - contact[0] * actor.s, area[1] - contact[1] * actor.s
         raise ValueError(f"{where} is on {other}, but their marks do not meet (a seat on a "
                          f"seat, a back on a bed, a base on a top)")
-    feet = pic.mark("feet")
+    feet = pic.mark("feet") or pic.mark("base")  # standing, or lying on the floor
     if feet is None:
         raise ValueError(f"{where} stands on the floor, but its picture {pic.key} has no feet")
     if actor.x is None:

@@ -253,8 +253,8 @@ def _pictures(scene: Scene) -> dict:
 def _resting_places(scene: Scene, pictures: dict, floor: tuple) -> dict:
     actors = {a.name: a for a in scene.actors}
     placed: dict = {a.name: a.at or (a.x or 0, a.y or 0) for a in scene.actors
-                    if a.name not in pictures}
-    pending = [a for a in scene.actors if a.name in pictures]
+                    if a.name not in pictures and not (a.on and "." in a.on)}
+    pending = [a for a in scene.actors if a.name in pictures or (a.on and "." in a.on)]
     for _ in range(len(pending) + 1):
         later = []
         for a in pending:
@@ -266,8 +266,17 @@ def _resting_places(scene: Scene, pictures: dict, floor: tuple) -> dict:
                                      f"which is not in the scene")
                 later.append(a)
                 continue
-            placed[a.name] = staging.rest_position(a, pictures[a.name], actors, pictures, floor,
-                                                   scene.scene, placed)
+            if a.name in pictures:
+                placed[a.name] = staging.rest_position(a, pictures[a.name], actors, pictures,
+                                                       floor, scene.scene, placed)
+            else:  # an animation at another actor's mark (fluid in a belly, in a bag)
+                other, _, mark_name = a.on.partition(".")
+                x, y = placed[other]
+                point = staging.mark(pictures[other], mark_name, x, y, actors[other].s)
+                if point is None:
+                    raise ValueError(f"{scene.scene}: {a.name} is at {other}'s {mark_name}, "
+                                     f"which its picture does not mark")
+                placed[a.name] = point[:2]
         pending = later
         if not pending:
             break
