@@ -281,18 +281,15 @@ LoopEnd SdlBackend::run(Player& player) {
     WorkerPool::loads().setBackground(true);
     WorkerPool::decodes().setBackground(true);
     while (true) {
-        if (m_tickObserver) {
-            m_tickObserver(player.tickCount());
-        }
-        if (drainEvents(player)) {
-            return m_end;
-        }
-
-        auto start = Clock::now();
-        const int due = core.ticksDue(milliseconds(start));
-        for (int i = 0; i < due; ++i) {
-            if (i > 0 && m_tickObserver) {
-                m_tickObserver(player.tickCount());  // the loop is behind: ticks in a row
+        const auto start = Clock::now();
+        // Behind, the ticks due run in a row (a few at most), each after the input that came
+        // before it: an event is read before the tick that follows it.
+        for (int due = core.ticksDue(milliseconds(start)); due > 0; --due) {
+            if (m_tickObserver) {
+                m_tickObserver(player.tickCount());
+            }
+            if (drainEvents(player)) {
+                return m_end;
             }
             core.tick();
             if (core.quitting()) {
