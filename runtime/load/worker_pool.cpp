@@ -1,6 +1,7 @@
 #include "runtime/load/worker_pool.h"
 
 #include <algorithm>
+#include <atomic>
 
 #if defined(__linux__)
 #include <sched.h>
@@ -13,6 +14,11 @@ namespace reel {
 
 namespace {
 thread_local bool t_background = false;
+std::atomic<size_t> g_busy{0};  // jobs queued or running, in every pool
+}  // namespace
+
+bool WorkerPool::anyBusy() {
+    return g_busy.load() > 0;
 }
 
 bool WorkerPool::inBackground() {
@@ -37,6 +43,7 @@ void WorkerPool::enqueue(std::function<void()> job) {
     {
         std::lock_guard lock(m_mutex);
         m_queue.push_back(std::move(job));
+        ++g_busy;
     }
     m_wake.notify_one();
 }
@@ -75,6 +82,7 @@ void WorkerPool::run() {
 #endif
         }
         work();
+        --g_busy;
     }
 }
 

@@ -53,6 +53,11 @@ class WorkerPool {
         return m_stopping;
     }
 
+    // Whether any pool's worker has a job under way or waiting: a process that is quitting ends
+    // at once rather than after it (a picture being drawn, a movie being read, that no one will
+    // see).
+    static bool anyBusy();
+
     // Whether the calling thread is a worker of a background pool.
     static bool inBackground();
 
