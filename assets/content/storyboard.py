@@ -143,6 +143,7 @@ class Scene:
     extras: Callable | None = None  # fn(m, speech, film, frames, scene) for the set-up frame
     extra_rects: list = field(default_factory=list)  # what the extras draw, for the layout
     children: dict = field(default_factory=dict)  # frame -> objects the main clip holds then
+    defer: bool = False  # actors hidden at first come onto the main clip when they first show
     strict: bool = True  # False: layout and staging faults are printed, not refused
 
     @property
@@ -211,10 +212,13 @@ def _even(least: list, total: float) -> list:
 
 
 class MotionContext:
-    """What a motion knows of the story: its frames, and where beat n's line starts and ends."""
+    """What a motion knows of the story: its frames, and where beat n's line starts and ends
+    (in its own clip, which starts on the main clip's frame `first`)."""
 
-    def __init__(self, length: int, starts: list, sounds: list, is_: str | None = None):
-        self.length, self._starts, self._sounds, self.is_ = length, starts, sounds, is_
+    def __init__(self, length: int, starts: list, sounds: list, is_: str | None = None,
+                 first: int = 1):
+        self.length, self._sounds, self.is_ = length, sounds, is_
+        self._starts = [f - first + 1 for f in starts]
 
     def start(self, n: int) -> int:
         return max(1, min(self.length, self._starts[n]))
@@ -371,21 +375,24 @@ def tell(m: Movie, speech: Speech, scene: Scene, film: Clip, sounds: Clip, last:
     actor_placements: list = [backdrop]  # what may be gathered into one clip, back to front
     for a in scene.actors:
         end = ends[a.name]
+        first = _first_shown(tracks[a.name], end) if scene.defer else 1
+        length = end - first + 1
         if a.motion or a.ends:
             make = a.motion or _tube_motion(scene, a, pictures, placed, actors)
-            sym, bounds = make(m, MotionContext(end, starts, lines, a.is_ or a.name))
+            sym, bounds = make(m, MotionContext(length, starts, lines, a.is_ or a.name, first))
             pictures.setdefault(a.name, Art(f"motion_{a.name}", "", bounds, is_=a.is_))
         else:
-            sym = actor_clip(m, a, pictures[a.name], end, talk[a.name])
+            said = [(f - first + 1, lv) for f, lv in talk[a.name] if f >= first]
+            sym = actor_clip(m, a, pictures[a.name], length, said)
         symbols[a.name] = sym
-        keys = tracks[a.name].reel_keys(end)
+        keys = tracks[a.name].reel_keys(end, first)
         target = film
         if a.layer:
             if a.layer not in layers:
                 layers[a.layer] = m.clip(f"lag_{a.layer}", layer_end[a.layer])
                 film.place(layers[a.layer], frames=(1, layer_end[a.layer]), taps=False)
             target = layers[a.layer]
-        placed_on = target.place(sym, frames=(1, end), keys=keys, taps=False)
+        placed_on = target.place(sym, frames=(first, end), keys=keys, taps=False)
         if target is film:
             actor_placements.append(placed_on)
     for clip in layers.values():
@@ -458,6 +465,14 @@ def _gather(m: Movie, film: Clip, told: Told, frame: int, want: int) -> None:
         film.placements.insert(at, {"symbol": group.id, "frames": [1, last],
                                     "keys": [{"frame": 1, "x": 0, "y": 0}], "taps": False})
         return
+
+
+def _first_shown(track: staging.Track, end: int) -> int:
+    """The frame before an actor first begins to show (1 if it is seen from the start)."""
+    for f in range(1, end + 1):
+        if track.at(f)["a"] > 0:
+            return max(1, f - 1)
+    return 1
 
 
 def _follow_holders(scene: Scene, tracks: dict, pictures: dict, placed: dict) -> None:
