@@ -8,7 +8,7 @@ from pathlib import Path
 sys.dont_write_bytecode = True
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent))
 
-from content import reel, staging, storyboard  # noqa: E402
+from content import reel, staging, storyboard, timing  # noqa: E402
 from content.storyboard import Actor as A  # noqa: E402
 from content.svg import art, rect  # noqa: E402
 
@@ -17,10 +17,10 @@ class Timing(unittest.TestCase):
     def test_the_quiet_is_shared_evenly_as_far_as_the_least_pauses_allow(self):
         # Three beats of 24 frames from frame 1 to 12 before frame 180: 95 frames of quiet; the
         # second pause asks for 2 s (48) and keeps it, the first takes the rest (47).
-        starts = storyboard.schedule("s", [24, 24, 24], [0.5, 2.0, 0.5], 180, True, 1, 12)
+        starts = timing.schedule("s", [24, 24, 24], [0.5, 2.0, 0.5], 180, True, 1, 12)
         self.assertEqual(starts, [1, 25 + 47, 72 + 24 + 48])
         # No pause asked for: both the same.
-        starts = storyboard.schedule("s", [24, 24, 24], [0.5, 0.5, 0.5], 180, True, 1, 12)
+        starts = timing.schedule("s", [24, 24, 24], [0.5, 0.5, 0.5], 180, True, 1, 12)
         self.assertLessEqual(abs((starts[1] - 25) - (starts[2] - starts[1] - 24)), 1)
 
     def test_a_story_that_does_not_fit_says_how_much_to_cut_or_to_add(self):
@@ -28,11 +28,11 @@ class Timing(unittest.TestCase):
                 ([100, 100], 900, "add about 25.5 s of lines")]
         for lengths, end, says in rows:
             with self.assertRaises(ValueError) as e:
-                storyboard.schedule("hjemme3", lengths, [0.5, 0.5], end, True, 8, 28)
+                timing.schedule("hjemme3", lengths, [0.5, 0.5], end, True, 8, 28)
             self.assertIn(says, str(e.exception))
             self.assertTrue(str(e.exception).startswith("hjemme3: the beats last "))
         # The first pass guesses lengths: it refuses nothing.
-        storyboard.schedule("s", [400, 400], [0.5, 0.5], 830, False)
+        timing.schedule("s", [400, 400], [0.5, 0.5], 830, False)
 
 
 def figure(key, marks):
