@@ -5,11 +5,13 @@ from __future__ import annotations
 
 from .. import art_choices, art_ui, speech as cast
 from ..colouring import STACKING, SWATCHES, outline, region
+from ..art_things import thing
 from ..common import finish_root, hit_button, scene_movie, wiggle_keys
 from ..reel import Clip, Movie, flat_color, key
 from ..speech import Speech
 from ..hotspot_scenes import build
 from ..storyboard import Actor as A, Beat as B, Scene, Spot
+from ..talker import talker
 from .points import Points
 
 G = "pello"  # the guide: Pello explains and invites, in the scene with the others
@@ -57,7 +59,7 @@ R2_CAMERA_UP = (450, R2_AT.mark("stativ", "bed")[1] + 34 + 50 + 8)
 R3 = [
     A("skaerm", "nyre_skaerm", on="wall", x=720, y=245),
     A("laege", "laege", x=530, depth=24, shown=False),
-    A("kiro", "kiro", x=380, depth=30),
+    A("kiro", "kiro_glad", x=380, depth=30),  # it is over, and he was brave
     A("plaster", "plaster", on="kiro.arm", shown=False),
     A("far", "far", x=242, depth=110, shown=False),
     A("kasse", "legekasse", x=660, depth=140, shown=False),
@@ -155,6 +157,7 @@ DRAWING_AT = (118, 116)
 SWATCH = 88  # side of a swatch: the smallest tap target
 SWATCH_PITCH = 90
 SWATCH_X0, SWATCH_Y0 = 700, 172  # centre of the first swatch; four columns, six rows
+COLOURING_PELLO = (760, 766)  # where Pello stands (x, feet), between the brush and restart
 COLOURING_SAYS = ("Nu er Kiro færdig med renografien. Godt klaret! Mal billedet: vælg en farve, "
                   "og tryk så på tegningen.")
 
@@ -173,6 +176,26 @@ def speaking_clip(m: Movie, speech: Speech, name: str, text: str, voice=cast.NAR
     clip.sound(first, m.sound(f"{m.name}_{name}_lyd", snd))
     clip.stop(clip.frames)
     return clip
+
+
+PELLO_SCALE = 0.45  # as small as the shell's own mascot: the page is full
+
+
+def pello_saying(m: Movie, speech: Speech, text: str, first: int = 3) -> Clip:
+    """Pello, who says `text` (the page's explaining voice) from frame `first`, its beak moving
+    with it; then it stands and blinks."""
+    snd = speech.say(text, cast.NARRATOR)
+    pic = thing("pello")
+    return talker(m, "pello_forklarer", pic, first + snd.frames + 240, [(first, snd.levels)],
+                  seed=11)
+
+
+def place_pello(root, m: Movie, speech: Speech, text: str, x: float, feet_y: float,
+                scale: float = PELLO_SCALE) -> None:
+    """Pello on the root timeline, its feet at `feet_y`: for a page whose sounds no tap stops."""
+    feet = thing("pello").mark("feet")
+    root.place(pello_saying(m, speech, text), x=x, y=feet_y - feet[1] * scale, s=scale,
+               taps=False)
 
 
 def colouring(speech: Speech) -> Movie:
@@ -227,6 +250,7 @@ def colouring(speech: Speech) -> Movie:
 
     def voice(root):
         root.place(speaking_clip(m, speech, "forklaring", COLOURING_SAYS), taps=False)
+        place_pello(root, m, speech, COLOURING_SAYS, *COLOURING_PELLO)
 
     finish_root(m, "Mal billedet", page, main_name=None, before_main=door_and_voice,
                 after_main=voice)
@@ -304,6 +328,8 @@ def questions(speech: Speech) -> Movie:
         arrow.place(art_ui.label("Videre", 24), x=-18, y=72)  # clear of the stage edge
         arrow.stop(1).goto_stop(8, 1)
         root.place(arrow, name="rightBtn", x=964, y=384)
+        # No Pello of the page's own here: a tap on a question stops every sound, and a beak
+        # drawn to move with the words would go on moving after them.
         root.place(speaking_clip(m, speech, "forklaring", QUESTIONS_SAY), taps=False)
 
     finish_root(m, "Spørgsmål", page, after_main=own_arrow)

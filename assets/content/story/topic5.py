@@ -42,8 +42,8 @@ BOARDS = [
     ], start=8, tail=28, pause=0.25),
     Scene("hjemme2", "film_hjemme2_1", 600, "I haven", "have", [
         A("drage", "drage", on="air", x=720, y=220, shown=False),
-        A("kiro", "kiro", x=250, depth=40, shown=False),
-        A("fimme", "fimme", x=500, depth=30, shown=False),
+        A("kiro", "kiro_glad", x=250, depth=40, shown=False),  # playing: happy faces
+        A("fimme", "fimme_glad", x=500, depth=30, shown=False),
         A("sommerfugl", "sommerfugl", on="air", x=380, y=180, shown=False),
         A("fisk", "fisk", at=(430, 660)),
         guide(depth=226),  # the garden's floor line lies higher than a room's
