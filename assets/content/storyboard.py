@@ -533,6 +533,18 @@ def face_rect(told: Told, name: str, frame: int) -> tuple | None:
     return staging.mark(pic, "face", st["x"], st["y"], st["s"])
 
 
+def body_rect(told: Told, name: str, frame: int) -> tuple | None:
+    """Where `name` draws on `frame` from the top of its face down (all of it without a face)."""
+    r = stage_rect(told, name, frame)
+    face = face_rect(told, name, frame)
+    if r is None:
+        return None
+    if face is not None:
+        top = max(r[1], face[1])
+        r = (r[0], top, r[2], r[1] + r[3] - top)
+    return layout.grow(r, -6)
+
+
 def faces_during(told: Told, first: int, last: int, but: str | None = None) -> list:
     out = []
     for name in told.tracks:
@@ -559,12 +571,15 @@ def _words(m: Movie, scene: Scene, film: Clip, told: Told, last: int) -> None:
         moving = _identities(told, _actors_named(scene, told, beat.moving))
         data = {"says": _identities(told, [beat.who]) if beat.who else "", "about": what,
                 "moving": moving}
-        avoid = faces_during(told, *shown, but=beat.who)
+        avoid = faces_during(told, *shown)  # the speaker's own face too
         for name in about:
             for fr in (shown[0], (shown[0] + shown[1]) // 2, shown[1]):
                 r = stage_rect(told, name, fr)
                 if r:
                     avoid.append(layout.grow(r, -6))
+        if beat.who in told.pictures:  # and the speaker's body, from its face down
+            avoid += [r for r in (body_rect(told, beat.who, fr)
+                                  for fr in (shown[0], (shown[0] + shown[1]) // 2, shown[1])) if r]
         if beat.who is None:
             cap = art_ui.caption(snd.text, width=760, size=30)
             cap = with_marks(cap, key=f"{cap.key}_{_digest(data)}", **data)
