@@ -412,6 +412,17 @@ def wall_monitor() -> object:
     return art("wall_monitor", 260, 150, "".join(s), is_="skaerm")
 
 
+def ceiling_monitor() -> object:
+    """The heart monitor of the operating room, hanging on its arm from the ceiling."""
+    s = [rect(120, 0, 20, 120, 4, fill="#adb5bd", width=4),
+         rect(40, 116, 180, 120, 16, fill="#ced4da"),
+         rect(56, 130, 148, 92, 8, fill="#073b4c"),
+         path("M64,180 l30,0 l10,-26 l14,50 l12,-24 l60,0", stroke="#06d6a0", width=5),
+         path("M170,146 c6,-10 20,-2 12,8 l-12,12 l-12,-12 c-8,-10 6,-18 12,-8 z",
+              fill="#ef476f", width=0)]
+    return art("ceiling_monitor", 260, 240, "".join(s), is_="skaerm")
+
+
 def board_body() -> object:
     """The doctor's board: a child's outline with its bladder low in the belly."""
     s = [rect(10, 10, 320, 300, 16, fill="#ffffff"), rect(150, 310, 40, 60, fill="#adb5bd"),
@@ -595,7 +606,7 @@ MARKS = {
     "kamera_stativ": {"feet": (280, 238), "bed": (40, 20, 490, 2)},
     "bord": {"feet": (200, 168), "top": (10, 10, 380, 2)},
     "morgenmad": {"base": (110, 58)},
-    "pilleaeske": {"base": (96, 70)},
+    "pilleaeske": {"base": (96, 70), "grip": (96, 70)},  # held, it lies on the hand
     "kande": {"base": (55, 120), "grip": (55, 120)},  # held, it is carried on the hand
     "telefon": {"base": (70, 100)},
     "bamse": {"feet": (60, 166), "base": (60, 166)},
@@ -605,7 +616,7 @@ MARKS = {
     "seng": {"feet": (180, 250), "bed": (10, 150, 340, 2)},
     "drop": {"feet": (60, 302), "outlet": (62, 140)},
     "tavle": {"feet": (170, 370)},
-    "maalebaeger": {"base": (40, 90), "grip": (40, 50)},
+    "maalebaeger": {"base": (40, 90), "grip": (40, 90)},  # held, it stands on the hand
     "bil": {"feet": (160, 170)},
     "sidebord": {"feet": (80, 136), "top": (4, 4, 152, 2)},
     "skaerm_stativ": {"feet": (100, 344)},
