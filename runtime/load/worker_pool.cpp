@@ -10,11 +10,35 @@
 #include <unistd.h>
 #endif
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten/emscripten.h>
+
+extern "C" {
+// The page's side (runtime/web/library_reel.js): a slice of its idle time for the next job, and
+// whether the slice running now is spent.
+void reel_web_idle(double estimateMs);
+int reel_web_time_up();
+}
+#endif
+
 namespace reel {
 
 namespace {
 thread_local bool t_background = false;
 std::atomic<size_t> g_busy{0};  // jobs queued or running, in every pool
+
+#if defined(__EMSCRIPTEN__)
+bool g_idleTimeLent = false;
+
+std::deque<std::function<void()>>& idleJobs() {
+    static std::deque<std::function<void()>> jobs;
+    return jobs;
+}
+
+// What a slice is asked to have left before it takes a job: a job goes through its list while
+// the slice lasts, so only its first piece has to fit.
+constexpr double kIdleJobMs = 8;
+#endif
 }  // namespace
 
 bool WorkerPool::anyBusy() {
@@ -24,6 +48,44 @@ bool WorkerPool::anyBusy() {
 bool WorkerPool::inBackground() {
     return t_background;
 }
+
+#if defined(__EMSCRIPTEN__)
+void WorkerPool::lendIdleTime() {
+    g_idleTimeLent = true;
+}
+
+bool WorkerPool::idleTimeLent() {
+    return g_idleTimeLent;
+}
+
+bool WorkerPool::laterInIdleTime(const std::function<void()>& job) {
+    if (!g_idleTimeLent) {
+        return false;
+    }
+    idleJobs().push_back(job);
+    ++g_busy;
+    reel_web_idle(kIdleJobMs);
+    return true;
+}
+
+bool WorkerPool::timeUp() {
+    return g_idleTimeLent && reel_web_time_up() != 0;
+}
+#else
+void WorkerPool::lendIdleTime() {}
+
+bool WorkerPool::idleTimeLent() {
+    return false;
+}
+
+bool WorkerPool::laterInIdleTime(const std::function<void()>&) {
+    return false;
+}
+
+bool WorkerPool::timeUp() {
+    return false;
+}
+#endif
 
 WorkerPool::WorkerPool(size_t threads, bool background) : m_background(background) {
     threads = std::max<size_t>(1, threads);
@@ -37,7 +99,9 @@ WorkerPool::WorkerPool(size_t threads, bool background) : m_background(backgroun
 
 void WorkerPool::enqueue(std::function<void()> job) {
     if (m_threads.empty()) {
-        job();
+        if (!(m_background && laterInIdleTime(job))) {
+            job();
+        }
         return;
     }
     {
@@ -118,3 +182,17 @@ WorkerPool& WorkerPool::pictures() {
 }
 
 }  // namespace reel
+
+#if defined(__EMSCRIPTEN__)
+// A slice of the page's idle time for the oldest job waiting for one.
+extern "C" EMSCRIPTEN_KEEPALIVE void reel_web_idle_job() {
+    auto& jobs = reel::idleJobs();
+    if (jobs.empty()) {
+        return;
+    }
+    std::function<void()> job = std::move(jobs.front());
+    jobs.pop_front();
+    job();
+    --reel::g_busy;
+}
+#endif

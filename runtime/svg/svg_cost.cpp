@@ -19,6 +19,9 @@ namespace {
 // compares these with drawing), and rounded up. Per pixel: of the canvas, of an element's box
 // or of a filter's region, as each says.
 namespace ns {
+// On top of every count: the measurements were taken on a machine busy with other work, and a
+// drawing's own time varies by a fifth from run to run there.
+constexpr double kMargin = 1.25;
 constexpr double kParseElement = 4000;  // each element of the text, when it is read
 constexpr double kParseByte = 3;        // each byte of the text
 constexpr double kRuleMatch = 200;      // each style rule, for each element it may apply to
@@ -222,7 +225,8 @@ class Walker {
     // What is drawn inside a pattern's tile, a clip path or a mask counts as the pattern's,
     // the clip's or the mask's.
     void spend(CostPart part, double nanoseconds) {
-        m_cost.seconds[static_cast<size_t>(m_into.value_or(part))] += nanoseconds * 1e-9;
+        m_cost.seconds[static_cast<size_t>(m_into.value_or(part))] +=
+            nanoseconds * ns::kMargin * 1e-9;
     }
 
     // Counts what runs in `part` until it is destroyed.
