@@ -500,18 +500,6 @@ def side_table() -> object:
     return art("side_table", 160, 140, "".join(s))
 
 
-def monitor_stand() -> object:
-    """The heart monitor on its rolling pole, beside a bed."""
-    s = [rect(96, 130, 10, 200, fill="#adb5bd", width=4),
-         line(40, 336, 160, 336, width=7), circle(44, 344, 8, fill="#6c757d", width=3),
-         circle(156, 344, 8, fill="#6c757d", width=3),
-         rect(10, 10, 180, 120, 16, fill="#ced4da"), rect(26, 24, 148, 92, 8, fill="#073b4c"),
-         path("M34,74 l30,0 l10,-26 l14,50 l12,-24 l60,0", stroke="#06d6a0", width=5),
-         path("M140,40 c6,-10 20,-2 12,8 l-12,12 l-12,-12 c-8,-10 6,-18 12,-8 z",
-              fill="#ef476f", width=0)]
-    return art("monitor_stand", 200, 356, "".join(s))
-
-
 def wall_tv() -> object:
     """A television on its arm on the wall."""
     s = [rect(96, 0, 28, 40, 6, fill="#adb5bd", width=4),
@@ -587,7 +575,7 @@ PROPS = {
     "aare_roed": lambda: vessel("aare_roed", "#e63946", "M5,22 C20,10 40,6 52,8", 60, 30),
     "aare_blaa": lambda: vessel("aare_blaa", "#4361ee", "M5,8 C24,14 44,10 72,4", 80, 24),
     "urinleder": lambda: vessel("urinleder", "#ffd166", "M4,4 C18,20 34,24 56,22", 62, 30),
-    "sidebord": side_table, "skaerm_stativ": monitor_stand,
+    "sidebord": side_table,
     "tv_vaeg": wall_tv, "familiebillede": family_photo, "tegning": kidney_drawing,
     "zzz": zzz, "tisdraabe": lambda: dot("#ffe066", 9, "tisdraabe"),
     "blodprik": lambda: dot("#ef476f", 9, "blodprik"),
@@ -619,9 +607,6 @@ MARKS = {
     "maalebaeger": {"base": (40, 90), "grip": (40, 90)},  # held, it stands on the hand
     "bil": {"feet": (160, 170)},
     "sidebord": {"feet": (80, 136), "top": (4, 4, 152, 2)},
-    "skaerm_stativ": {"feet": (100, 344)},
-    "tegning": {"grip": (90, 144)},
-    "maske": {"grip": (150, 150)},
 }
 
 

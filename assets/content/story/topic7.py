@@ -12,6 +12,7 @@ from .points import Points
 G = "pello"  # the guide
 PELLO = 0.7  # Pello's size in a scene: smaller than the children
 FLUID = ("#e7f5ff", "#74c0fc", 60, 8)  # the drip's thin tube and what runs in it
+ROLL = 0.01  # a bed comes in on its wheels: "in" with a height to cover glides, it takes no steps
 
 
 def guide(x: float = 205, depth: float = 130, **kw) -> A:
@@ -172,7 +173,7 @@ BOARDS = [
              who="mor"),
     ], start=8, tail=28, pause=0.25),
     Scene("ny_nyre2", "film_indlagt_scene2_1", 625, "Indlagt", "sengestue_nat", N2, [
-        B(G, "Nu er det aften på hospitalet.", [("in", "kiro", -320, 0.01)], sfx="hjul"),
+        B(G, "Nu er det aften på hospitalet.", [("in", "kiro", -320, ROLL)], sfx="hjul"),
         B(G, "Snart skal Kiro opereres.", about=("kiro",)),
         B(G, "Lægerne tager blodprøver og gør alt klar."),
         B("kiro", "Jeg må ikke spise før operationen."),
@@ -206,7 +207,7 @@ BOARDS = [
         Spot("unicorn", None, "Enhjørningen", "Jeg venter på dig her, Kiro."),
     ], start=8, tail=28, pause=0.25),
     Scene("ny_nyre4", "film_scene3_ope_1", 902, "Operationen", "operationsstue", N4, [
-        B(G, "Her er operationsstuen.", [("in", "kiro", -330, 0.01)], sfx="hjul"),
+        B(G, "Her er operationsstuen.", [("in", "kiro", -330, ROLL)], sfx="hjul"),
         B(G, "Alle har grønne dragter på.", about=("laege", "sygep")),
         B(G, "En skærm viser Kiros hjerte.", [("pulse", "maskine")], sfx="bip_lang",
           about=("maskine",)),
