@@ -412,6 +412,17 @@ def wall_monitor() -> object:
     return art("wall_monitor", 260, 150, "".join(s), is_="skaerm")
 
 
+def ceiling_monitor() -> object:
+    """The heart monitor of the operating room, hanging on its arm from the ceiling."""
+    s = [rect(120, 0, 20, 120, 4, fill="#adb5bd", width=4),
+         rect(40, 116, 180, 120, 16, fill="#ced4da"),
+         rect(56, 130, 148, 92, 8, fill="#073b4c"),
+         path("M64,180 l30,0 l10,-26 l14,50 l12,-24 l60,0", stroke="#06d6a0", width=5),
+         path("M170,146 c6,-10 20,-2 12,8 l-12,12 l-12,-12 c-8,-10 6,-18 12,-8 z",
+              fill="#ef476f", width=0)]
+    return art("ceiling_monitor", 260, 240, "".join(s), is_="skaerm")
+
+
 def board_body() -> object:
     """The doctor's board: a child's outline with its bladder low in the belly."""
     s = [rect(10, 10, 320, 300, 16, fill="#ffffff"), rect(150, 310, 40, 60, fill="#adb5bd"),
@@ -489,18 +500,6 @@ def side_table() -> object:
     return art("side_table", 160, 140, "".join(s))
 
 
-def monitor_stand() -> object:
-    """The heart monitor on its rolling pole, beside a bed."""
-    s = [rect(96, 130, 10, 200, fill="#adb5bd", width=4),
-         line(40, 336, 160, 336, width=7), circle(44, 344, 8, fill="#6c757d", width=3),
-         circle(156, 344, 8, fill="#6c757d", width=3),
-         rect(10, 10, 180, 120, 16, fill="#ced4da"), rect(26, 24, 148, 92, 8, fill="#073b4c"),
-         path("M34,74 l30,0 l10,-26 l14,50 l12,-24 l60,0", stroke="#06d6a0", width=5),
-         path("M140,40 c6,-10 20,-2 12,8 l-12,12 l-12,-12 c-8,-10 6,-18 12,-8 z",
-              fill="#ef476f", width=0)]
-    return art("monitor_stand", 200, 356, "".join(s))
-
-
 def wall_tv() -> object:
     """A television on its arm on the wall."""
     s = [rect(96, 0, 28, 40, 6, fill="#adb5bd", width=4),
@@ -576,7 +575,7 @@ PROPS = {
     "aare_roed": lambda: vessel("aare_roed", "#e63946", "M5,22 C20,10 40,6 52,8", 60, 30),
     "aare_blaa": lambda: vessel("aare_blaa", "#4361ee", "M5,8 C24,14 44,10 72,4", 80, 24),
     "urinleder": lambda: vessel("urinleder", "#ffd166", "M4,4 C18,20 34,24 56,22", 62, 30),
-    "sidebord": side_table, "skaerm_stativ": monitor_stand,
+    "sidebord": side_table,
     "tv_vaeg": wall_tv, "familiebillede": family_photo, "tegning": kidney_drawing,
     "zzz": zzz, "tisdraabe": lambda: dot("#ffe066", 9, "tisdraabe"),
     "blodprik": lambda: dot("#ef476f", 9, "blodprik"),
@@ -595,7 +594,7 @@ MARKS = {
     "kamera_stativ": {"feet": (280, 238), "bed": (40, 20, 490, 2)},
     "bord": {"feet": (200, 168), "top": (10, 10, 380, 2)},
     "morgenmad": {"base": (110, 58)},
-    "pilleaeske": {"base": (96, 70)},
+    "pilleaeske": {"base": (96, 70), "grip": (96, 70)},  # held, it lies on the hand
     "kande": {"base": (55, 120), "grip": (55, 120)},  # held, it is carried on the hand
     "telefon": {"base": (70, 100)},
     "bamse": {"feet": (60, 166), "base": (60, 166)},
@@ -605,12 +604,9 @@ MARKS = {
     "seng": {"feet": (180, 250), "bed": (10, 150, 340, 2)},
     "drop": {"feet": (60, 302), "outlet": (62, 140)},
     "tavle": {"feet": (170, 370)},
-    "maalebaeger": {"base": (40, 90), "grip": (40, 50)},
+    "maalebaeger": {"base": (40, 90), "grip": (40, 90)},  # held, it stands on the hand
     "bil": {"feet": (160, 170)},
     "sidebord": {"feet": (80, 136), "top": (4, 4, 152, 2)},
-    "skaerm_stativ": {"feet": (100, 344)},
-    "tegning": {"grip": (90, 144)},
-    "maske": {"grip": (150, 150)},
 }
 
 
