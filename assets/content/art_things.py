@@ -8,7 +8,7 @@ import math
 from .art_people import (BED_SIZE, CAST, FEET, MOODS, bed_transform, face_of, layout,
                          lying_person, person, unicorn, who_of)
 from .svg import (INK, art, circle, ellipse, line, marked, path, poly, radial, rect, star,
-                  text, with_marks)
+                  with_marks)
 
 
 def kidneys():

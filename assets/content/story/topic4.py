@@ -5,22 +5,14 @@ from __future__ import annotations
 
 from .. import art_choices, art_ui, speech as cast
 from ..colouring import STACKING, SWATCHES, outline, region
-from ..art_things import thing
 from ..common import finish_root, hit_button, scene_movie, wiggle_keys
 from ..reel import Clip, Movie, flat_color, key
 from ..speech import Speech
 from ..hotspot_scenes import build
 from ..storyboard import Actor as A, Beat as B, Scene, Spot
-from ..talker import talker
 from .points import Points
 
 G = "pello"  # the guide: Pello explains and invites, in the scene with the others
-
-
-def guide(x: float = 826, depth: float = 186) -> A:
-    """Pello, standing in front by the right edge (away from the shell's own little mascot in the
-    other corner); the others stand behind, so its bubbles rise over the floor between them."""
-    return A(G, "pello", x=x, depth=depth, s=0.7)
 
 
 # renografi1: in the little room before the camera: the cream, the tube, the tracer.
@@ -31,7 +23,6 @@ R1 = [
     A("kiro", "kiro", x=510, depth=20, shown=False),
     A("roer", "roer_arm", on="kiro.arm", shown=False),
     A("sygep", "sygep", x=786, depth=24, shown=False),
-    guide(),
 ]
 R1_AT = Points("proeverum", R1)
 R1 += [A("prik1", "sporprik", at=R1_AT.at("kugle"), shown=False),
@@ -50,7 +41,6 @@ R2 = [
     A("roer", "roer_arm", on="kiro.arm", shown=False),
     A("sygep", "sygep", x=236, depth=36, shown=False),
     A("mor", "mor", x=784, depth=30, shown=False),
-    guide(),
 ]
 R2_AT = Points("scannerrum", R2)
 # The camera comes up under the bed, close to Kiro's back, but never touches the bed.
@@ -63,7 +53,6 @@ R3 = [
     A("plaster", "plaster", on="kiro.arm", shown=False),
     A("far", "far", x=242, depth=110, shown=False),
     A("kasse", "legekasse", x=660, depth=140, shown=False),
-    guide(),
 ]
 # The screen shows the two kidneys and, below them, the bladder (where its picture draws them).
 _SX, _SY = Points("kontor", R3).at("skaerm")
@@ -157,7 +146,6 @@ DRAWING_AT = (118, 116)
 SWATCH = 88  # side of a swatch: the smallest tap target
 SWATCH_PITCH = 90
 SWATCH_X0, SWATCH_Y0 = 700, 172  # centre of the first swatch; four columns, six rows
-COLOURING_PELLO = (760, 766)  # where Pello stands (x, feet), between the brush and restart
 COLOURING_SAYS = ("Nu er Kiro færdig med renografien. Godt klaret! Mal billedet: vælg en farve, "
                   "og tryk så på tegningen.")
 
@@ -178,24 +166,6 @@ def speaking_clip(m: Movie, speech: Speech, name: str, text: str, voice=cast.NAR
     return clip
 
 
-PELLO_SCALE = 0.45  # as small as the shell's own mascot: the page is full
-
-
-def pello_saying(m: Movie, speech: Speech, text: str, first: int = 3) -> Clip:
-    """Pello, who says `text` (the page's explaining voice) from frame `first`, its beak moving
-    with it; then it stands and blinks."""
-    snd = speech.say(text, cast.NARRATOR)
-    pic = thing("pello")
-    return talker(m, "pello_forklarer", pic, first + snd.frames + 240, [(first, snd.levels)],
-                  seed=11)
-
-
-def place_pello(root, m: Movie, speech: Speech, text: str, x: float, feet_y: float,
-                scale: float = PELLO_SCALE) -> None:
-    """Pello on the root timeline, its feet at `feet_y`: for a page whose sounds no tap stops."""
-    feet = thing("pello").mark("feet")
-    root.place(pello_saying(m, speech, text), x=x, y=feet_y - feet[1] * scale, s=scale,
-               taps=False)
 
 
 def colouring(speech: Speech) -> Movie:
@@ -250,7 +220,6 @@ def colouring(speech: Speech) -> Movie:
 
     def voice(root):
         root.place(speaking_clip(m, speech, "forklaring", COLOURING_SAYS), taps=False)
-        place_pello(root, m, speech, COLOURING_SAYS, *COLOURING_PELLO)
 
     finish_root(m, "Mal billedet", page, main_name=None, before_main=door_and_voice,
                 after_main=voice)

@@ -8,11 +8,6 @@ from ..storyboard import Actor as A, Beat as B, Scene, Spot
 G = "pello"  # the guide: Pello explains and invites, in the scene with the others
 
 
-def guide(x: float = 826, depth: float = 186) -> A:
-    """Pello, in front by the right edge, away from the shell's own little mascot."""
-    return A(G, "pello", x=x, depth=depth, s=0.7)
-
-
 BOARDS = [
     Scene("hjemme1", "film_hjemme_1", 534, "Medicin", "koekken", [
         A("far", "far", x=245, depth=16, shown=False),
@@ -22,7 +17,6 @@ BOARDS = [
         A("morgenmad", "morgenmad", on="bord", x=345),
         A("pilleaeske", "pilleaeske", on="bord", x=480, s=0.75, shown=False),
         A("glas", "glas", on="bord", x=552),
-        guide(x=866),
     ], [
         B(G, "Det er morgen.", sfx="fugle"),
         B(G, "Far kommer ind i køkkenet.", [("in", "far", -300)], about=("far",),
@@ -46,7 +40,6 @@ BOARDS = [
         A("fimme", "fimme_glad", x=500, depth=30, shown=False),
         A("sommerfugl", "sommerfugl", on="air", x=380, y=180, shown=False),
         A("fisk", "fisk", at=(430, 660)),
-        guide(depth=226),  # the garden's floor line lies higher than a room's
     ], [
         B(G, "Efter skole leger Kiro i haven med Fimme.",
           [("in", "kiro", -400), ("at", 10, ("in", "fimme", 400))]),
@@ -83,7 +76,6 @@ BOARDS = [
         A("agurk", "agurk", on="bord", x=490, shown=False),
         A("is", "is", on="bord", x=440, shown=False),
         A("glas", "glas", on="bord", x=640),
-        guide(x=540),
     ], [
         B(None, None, [], sfx="bank"),
         B(G, "I dag kommer diætisten på besøg hos Kiro.", [("in", "dietist", -250)]),

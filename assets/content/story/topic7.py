@@ -10,14 +10,8 @@ from ..storyboard import Actor as A, Beat as B, Scene, Spot
 from .points import Points
 
 G = "pello"  # the guide
-PELLO = 0.7  # Pello's size in a scene: smaller than the children
 FLUID = ("#e7f5ff", "#74c0fc", 60, 8)  # the drip's thin tube and what runs in it
 ROLL = 0.01  # a bed comes in on its wheels: "in" with a height to cover glides, it takes no steps
-
-
-def guide(x: float = 205, depth: float = 130, **kw) -> A:
-    """Pello, in front (clear of the shell's own mascot in the corner)."""
-    return A(G, "pello", x=x, depth=depth, s=PELLO, **kw)
 
 
 # ny_nyre1: the living room in the evening; the telephone on its little table rings.
@@ -30,7 +24,6 @@ N1 = [
     A("kiro", "kiro", x=545, depth=45),
     A("kuffert", "kuffert", x=600, depth=140, shown=False),
     A("bamse", "bamse", x=440, depth=135, shown=False),
-    guide(x=850, depth=140),
 ]
 N1_AT = Points("stue_aften", N1)
 N1.insert(4, A("ringer", "ringer", at=N1_AT.mark("telefon", "base", 0, -70), shown=False))
@@ -43,7 +36,6 @@ N2 = [
     A("sygep", "sygep", x=720, depth=5, shown=False),
     A("bog", "bog", held="sygep", s=0.6, shown=False),
     A("unicorn", "enhjoerning", x=345, depth=110, shown=False),
-    guide(x=800, depth=165),
 ]
 
 # ny_nyre3: the doctor explains by Kiro's bed, with a drawing of a child's body on a board.
@@ -53,7 +45,6 @@ N3 = [
     A("kiro", "kiro_seng_bekymret", x=320, depth=10),
     A("laege", "laege", x=790, depth=20),
     A("unicorn", "enhjoerning", x=597, depth=130, s=0.8),
-    guide(x=200, depth=170),
 ]
 N3_AT = Points("forberedelse", N3)
 _TX, _TY = N3_AT.at("tavle")
@@ -68,7 +59,6 @@ N4 = [
     A("sover", "kiro_sover", x=515, depth=60, shown=False),
     A("laege", "laege_kirurg", x=250, depth=15),
     A("sygep", "sygep_kirurg", x=780, depth=20),
-    guide(x=645, depth=178),
 ]
 N4_AT = Points("operationsstue", N4)
 N4_HAND = N4_AT.mark("laege", "hand", -20, -40)
@@ -103,7 +93,6 @@ N5 = [
     A("slange", ends=(("drop", "outlet"), ("sover", "arm"), 30), tube=FLUID, shown=False),
     A("far", "far", x=760, depth=30, shown=False),
     A("unicorn", "enhjoerning", x=590, depth=150, shown=False),
-    guide(x=215, depth=170),
 ]
 N5_AT = Points("opvaagning", N5)
 N5.insert(3, A("zzz", "zzz", at=N5_AT.mark("sover", "face", 60, -40)))
@@ -115,7 +104,6 @@ N6 = [
     A("kiro_glad", "kiro_seng_glad", x=520, depth=10, shown=False),
     A("balloner", "balloner", on="air", x=745, y=430, shown=False),
     A("mor", "mor_blomster", x=270, depth=20, shown=False),
-    guide(x=800, depth=170),
 ]
 
 # ny_nyre7: days later; the new kidney works, the nurse measures, Kiro shows a drawing.
@@ -126,7 +114,6 @@ N7 = [
     A("sygep", "sygep", x=560, depth=20, shown=False),
     A("baeger", "maalebaeger", held="sygep", shown=False),
     A("mave", "mave", at=(690, 400), s=0.8, shown=False),
-    guide(x=790, depth=175),
 ]
 N7 += [A("nyre", "ny_nyre", at=(645, 436), s=0.8, shown=False),
        A("tis1", "tisdraabe", at=(652, 452), shown=False),
@@ -138,7 +125,6 @@ N8 = [
     A("kiro", "kiro", x=420, depth=60, shown=False),
     A("pilleaeske", "pilleaeske", held="kiro", s=0.6, shown=False),
     A("unicorn", "enhjoerning", x=700, depth=40, shown=False),
-    guide(x=215, depth=160),
 ]
 
 # ny_nyre9: outside the hospital; far comes in the car and gets out beside it.
@@ -148,7 +134,6 @@ N9 = [
     A("kiro", "kiro", x=290, depth=30, shown=False),
     A("kuffert", "kuffert", x=250, depth=70, s=0.7, shown=False),
     A("sygep", "sygep", x=500, depth=10, shown=False),
-    guide(x=830, depth=165),
 ]
 N9_CAR = 850
 
