@@ -234,7 +234,7 @@ QUESTIONS = [
     ("sp1", "sp_knap1_mc_9", 160, 149, "Gør det ondt?",
      "Kun et lille stik i armen. Kameraet gør slet ikke ondt."),
     ("sp2", "sp_knap2_mc_7", 160, 155, "Hvor længe varer det?",
-     "Du ligger under kameraet i cirka en halv time."),
+     "Du ligger stille på sengen i cirka en halv time."),
     ("sp3", "sp_knap3_mc_5", 100, 97, "Må mor være med?", "Ja, mor og far må blive."),
     ("sp4", "sp_knap4_mc_2", 120, 114, "Skal jeg ligge stille?",
      "Ja. Så bliver billederne gode."),
