@@ -7,12 +7,11 @@ generator makes:
 
 - the sounds, one per line in its speaker's voice (`<scene>_fortaelling<n>_lyd`) and one per
   effect (`<scene>_effekt_<name>_lyd`);
-- the timing: the first line starts on arrival and the last ends a little before the end frame
-  (the set-up frame, or a film's hand-over); the quiet between beats is spread evenly, each
-  pause at least its beat's `pause`, none over MAX_GAP. A story that does not fit stops the
-  build saying how much to cut or add;
-- the pictures: every actor on the whole introduction (hidden ones unseen), moving as its beats
-  say; a figure talks (its mouth moves with its own lines) and blinks;
+- the timing (timing.py): the first line starts on arrival and the last ends a little before
+  the end frame (the set-up frame, or a film's hand-over), the quiet shared by the pauses;
+- the pictures: every actor on the introduction (hidden ones unseen, or brought on when they
+  first show), moving as its beats say; a figure talks (its mouth moves with its own lines)
+  and blinks;
 - the words: a line in a bubble by its speaker's head, clear of the shell's controls, of the
   other texts, of every face and of what the line is about (layout.py). The bubble tells the
   content check who says it and what it is about (`data-says`, `data-about`, `data-moving`),
@@ -31,15 +30,12 @@ from typing import Callable
 
 from . import art_places, art_ui, layout, motions, staging
 from .art_people import who_of
-from .reel import FRAME_RATE, Clip, Movie
+from .reel import Clip, Movie
 from .speech import NARRATOR as NARRATOR_VOICE, VOICES, Speech
-from .svg import Art, with_marks, without_marks
+from .svg import Art, short_hash, with_marks, without_marks
+from .timing import PAUSE, START, TAIL, schedule
 from .talker import add_face, has_face
 
-START = 1  # first frame of the first beat: on arrival
-TAIL = 12  # frames from the end of the last sound to the end frame
-PAUSE = 0.5  # least seconds between two beats
-MAX_GAP = round(2.2 * FRAME_RATE)  # longest quiet between two beats (the check's limit is 3 s)
 HOLD = 8  # frames a text stays after its line, where the next beat leaves room
 
 def character_of(kind: str) -> str | None:
@@ -128,7 +124,9 @@ class Scene:
     place: str
     actors: list
     beats: list
-    guide: str | None = None  # the actor who says the things' lines and the invitations
+    # Who says the things' lines and the invitations: an actor, or (no actor of that name) the
+    # shell's corner mascot, Pello, whose bubbles point at it in its corner.
+    guide: str | None = None
     start: int = START  # the first beat's frame: on arrival, or a breath after
     tail: int = TAIL  # frames of quiet after the last beat, before the end frame
     pause: float = PAUSE  # least seconds between two beats
@@ -142,6 +140,7 @@ class Scene:
     film_frames: int | None = None  # a film: its main clip's frames
     extras: Callable | None = None  # fn(m, speech, film, frames, scene) for the set-up frame
     extra_rects: list = field(default_factory=list)  # what the extras draw, for the layout
+    extra_faces: list = field(default_factory=list)  # the faces they draw, which bubbles leave
     children: dict = field(default_factory=dict)  # frame -> objects the main clip holds then
     defer: bool = False  # actors hidden at first come onto the main clip when they first show
     strict: bool = True  # False: layout and staging faults are printed, not refused
@@ -163,52 +162,6 @@ class Told:
     lay: layout.Layout
     floor: tuple
     placements: list  # the actors' placements on the main clip, back to front
-
-
-# -- timing ---------------------------------------------------------------------------------
-
-def schedule(scene: str, lengths: list, pauses: list, end: int, strict: bool,
-             start: int = START, tail: int = TAIL) -> list:
-    """The first frame of every beat: the first on `start`, the last ending `tail` before
-    `end`, the quiet left over shared by the pauses as evenly as their least lengths allow (a
-    pause asked to be longer keeps its length; the others grow alike)."""
-    room = end - tail - start
-    least = [round(p * FRAME_RATE) for p in pauses[:-1]]
-    spoken = sum(lengths)
-    quiet = room - spoken  # frames of pauses in all
-    s = FRAME_RATE
-    if strict and quiet < sum(least):
-        raise ValueError(
-            f"{scene}: the beats last {spoken / s:.1f} s and need {sum(least) / s:.1f} s of "
-            f"pauses between them, {(spoken + sum(least)) / s:.1f} s in all, but frames {start} "
-            f"to {end - tail} leave {room / s:.1f} s before frame {end}; cut about "
-            f"{(sum(least) - quiet) / s:.1f} s of lines")
-    gaps = _even(least, max(quiet, sum(least)))
-    if strict and (max(gaps, default=0) > MAX_GAP or (not gaps and quiet > MAX_GAP)):
-        fits = sum(max(p, MAX_GAP) for p in least) if gaps else MAX_GAP
-        raise ValueError(
-            f"{scene}: the beats last {spoken / s:.1f} s in {room / s:.1f} s before frame "
-            f"{end}, which leaves pauses of {max(gaps, default=quiet) / s:.1f} s, longer than a "
-            f"child waits ({MAX_GAP / s:.1f} s); add about {(quiet - fits) / s:.1f} s of lines")
-    starts, f = [], float(start)
-    for i, length in enumerate(lengths):
-        starts.append(min(end - 2, round(f)))  # a first pass guesses the lengths
-        f += length + (gaps[i] if i < len(gaps) else 0)
-    return starts
-
-
-def _even(least: list, total: float) -> list:
-    """Pauses of at least `least` each, `total` in all: the shorter ones raised to one length
-    (a pause asked to be longer than that keeps its own)."""
-    if not least:
-        return []
-    order = sorted(least)
-    n = len(order)
-    for k in range(n, 0, -1):  # the k shortest raised to `level`, the others as they are
-        level = (total - sum(order[k:])) / k
-        if level >= order[k - 1] and (k == n or level <= order[k]):
-            return [max(p, level) for p in least]
-    return list(least)
 
 
 class MotionContext:
@@ -313,7 +266,8 @@ def tell(m: Movie, speech: Speech, scene: Scene, film: Clip, sounds: Clip, last:
          stay_to: int) -> Told:
     """Draws the introduction of `scene` on `film` (frames 1..last; actors that stay, to
     `stay_to`) and puts its sounds on `sounds`; the lines end before `scene.end`."""
-    lay = layout.Layout(m.name, strict=scene.strict)
+    # The first pass guesses the lines' lengths: its layout refuses nothing.
+    lay = layout.Layout(m.name, strict=scene.strict and not speech.dry)
     place = art_places.place(scene.place)
     floor = staging.floor_of(place)
     backdrop = film.place(place, frames=(1, stay_to))
@@ -322,7 +276,7 @@ def tell(m: Movie, speech: Speech, scene: Scene, film: Clip, sounds: Clip, last:
     # Sounds and their frames.
     lines, effects = [], []
     for i, beat in enumerate(scene.beats, start=1):
-        if beat.who is not None and beat.who not in actors:
+        if beat.who is not None and beat.who not in actors and beat.who != scene.guide:
             raise ValueError(f"{scene.scene}: beat {i}: {beat.who} speaks, but is not in the "
                              f"scene")
         snd = speech.say(beat.line, voice_of(scene, beat.who)) if beat.line else None
@@ -363,7 +317,7 @@ def tell(m: Movie, speech: Speech, scene: Scene, film: Clip, sounds: Clip, last:
     # The actors, back to front.
     talk: dict = {a.name: [] for a in scene.actors}
     for f, beat, snd in zip(starts, scene.beats, lines):
-        if beat.who and snd:
+        if beat.who in talk and snd:
             talk[beat.who].append((f, snd.levels))
     spots = {sp.name for sp in scene.spots}
     ends = {a.name: stay_to if a.stay and a.name not in spots else last for a in scene.actors}
@@ -548,6 +502,18 @@ def face_rect(told: Told, name: str, frame: int) -> tuple | None:
     return staging.mark(pic, "face", st["x"], st["y"], st["s"])
 
 
+def body_rect(told: Told, name: str, frame: int) -> tuple | None:
+    """Where `name` draws on `frame` from the top of its face down (all of it without a face)."""
+    r = stage_rect(told, name, frame)
+    face = face_rect(told, name, frame)
+    if r is None:
+        return None
+    if face is not None:
+        top = max(r[1], face[1])
+        r = (r[0], top, r[2], r[1] + r[3] - top)
+    return layout.grow(r, -6)
+
+
 def faces_during(told: Told, first: int, last: int, but: str | None = None) -> list:
     out = []
     for name in told.tracks:
@@ -574,15 +540,19 @@ def _words(m: Movie, scene: Scene, film: Clip, told: Told, last: int) -> None:
         moving = _identities(told, _actors_named(scene, told, beat.moving))
         data = {"says": _identities(told, [beat.who]) if beat.who else "", "about": what,
                 "moving": moving}
-        avoid = faces_during(told, *shown, but=beat.who)
-        for name in about:
-            for fr in (shown[0], (shown[0] + shown[1]) // 2, shown[1]):
+        faces = faces_during(told, *shown)  # the speaker's own face too
+        avoid = list(faces)
+        for name in about:  # wherever it goes while the line is said
+            for fr in list(range(shown[0], shown[1], 8)) + [shown[1]]:
                 r = stage_rect(told, name, fr)
                 if r:
                     avoid.append(layout.grow(r, -6))
+        if beat.who in told.pictures:  # and the speaker's body, from its face down
+            avoid += [r for r in (body_rect(told, beat.who, fr)
+                                  for fr in (shown[0], (shown[0] + shown[1]) // 2, shown[1])) if r]
         if beat.who is None:
             cap = art_ui.caption(snd.text, width=760, size=30)
-            cap = with_marks(cap, key=f"{cap.key}_{_digest(data)}", **data)
+            cap = with_marks(cap, key=f"{cap.key}_{short_hash(data)}", **data)
             y = layout.CAPTION_TOP + cap.bounds[3] / 2
             r = layout.placed(cap.bounds, 512, y)
             lay.add(f"caption {i}", r, *shown, text=True)
@@ -590,15 +560,18 @@ def _words(m: Movie, scene: Scene, film: Clip, told: Told, last: int) -> None:
             film.place(cap, frames=shown, x=512, y=y, taps=False)
             continue
         settled = min(shown[1], shown[0] + 16)  # after it has popped up or come in
-        head = head_rect(told, beat.who, settled)
+        if beat.who not in told.tracks:  # the corner mascot: the guide of every scene
+            head = layout.GUIDE_HEAD
+        else:
+            head = head_rect(told, beat.who, settled)
         for fr in (shown[0], settled, shown[1]):
-            body = stage_rect(told, beat.who, fr)
+            body = stage_rect(told, beat.who, fr) if beat.who in told.tracks else None
             if body:
                 avoid.append(layout.grow(body, -4))
         if head is None:
             raise ValueError(f"{scene.scene}: beat {i}: {beat.who} speaks while not on the "
                              f"picture")
-        bub, x, y, r = layout.bubble_at(lay, snd.text, head, shown, avoid, data)
+        bub, x, y, r = layout.bubble_at(lay, snd.text, head, shown, avoid, data, faces=faces)
         lay.add(f"bubble {i}", r, *shown, text=True)
         film.place(bub, frames=shown, x=x, y=y, taps=False)
 
@@ -617,11 +590,8 @@ def _actors_named(scene: Scene, told: Told, names: tuple) -> list:
     """The actors `names` stand for: an actor's own name, or what some actors are (`is_`)."""
     out = []
     for n in names:
-        if n in told.pictures:
-            out.append(n)
-        else:
-            out += [a.name for a in scene.actors if a.name in told.pictures
-                    and (a.is_ == n or told.pictures[a.name].is_ == n)]
+        out += [a.name for a in scene.actors if a.name in told.pictures and a.name not in out
+                and (a.name == n or a.is_ == n or told.pictures[a.name].is_ == n)]
     return out
 
 
@@ -629,12 +599,7 @@ def _identities(told: Told, names: list) -> str:
     out = []
     for n in names:
         pic = told.pictures.get(n)
-        ident = (pic.is_ if pic is not None else None) or n
+        ident = (pic.is_ if pic is not None else None) or n  # the corner mascot: its own name
         if ident not in out:
             out.append(ident)
     return ",".join(out)
-
-
-def _digest(data: dict) -> str:
-    import hashlib
-    return hashlib.sha1(repr(sorted(data.items())).encode()).hexdigest()[:6]

@@ -8,7 +8,7 @@ from ..common import finish_root, scene_movie
 from ..reel import Movie, key
 from ..speech import Speech
 from ..storyboard import Actor as A, Beat as B, Scene, finish, tell
-from ..svg import INK, art, circle, path, rect
+from ..svg import art, circle, path, rect
 from ..talker import talker
 
 G = "pello"  # the guide
@@ -39,7 +39,6 @@ INTENSIVE_STORY = Scene("intensivafd1", "film_besog_intensiv_1", INTENSIVE_SETUP
     A("mor", "mor", x=240, depth=10, shown=False, stay=False),
     A("kiro", "kiro", x=345, depth=45, shown=False, stay=False),
     A("sygep", "sygep", x=785, depth=15, stay=False),
-    A(G, "pello", **GUIDE_AT, stay=False),
 ], [
     B(G, "Kiro og mor er på besøg på intensiv afdeling.",
       [("pop", "mor"), ("pop", "kiro")], about=("kiro", "mor")),
@@ -145,19 +144,8 @@ def intensive(speech: Speech) -> Movie:
         clip.place(bub, frames=(ROOM_FIRST + 2, length), x=bx, y=face[1] - 4, taps=False)
         page.place(clip, name=room, frames=chooser, x=cx, y=cy)
 
-    # Pello stays where the introduction left it and says what to do, its beak moving, its
-    # words in a bubble while it says them.
-    st = told.tracks[G].state
-    said = 3 + reminder.frames
-    calls = m.clip("pello_vaelg", said + 20 * 24)
-    calls.place(talker(m, "pello_vaelg", told.pictures[G], calls.frames, [(3, reminder.levels)],
-                       seed=3), keys=[key(1, st["x"], st["y"], s=st["s"])])
-    g_face = staging.mark(told.pictures[G], "face", st["x"], st["y"], st["s"])
-    calls.place(art_ui.bubble(INTENSIVE_REMINDER, 260, 26, tail="down"), frames=(3, said + 8),
-                x=g_face[0] - 30, y=g_face[1] - 4)
-    calls.stop(calls.frames)
-    page.place(calls, frames=chooser, taps=False)
-
+    # Pello, in its corner, says what to do (the room buttons fill the corner above it: its
+    # words were in a bubble a moment before, with the introduction's last line).
     arrow = m.clip("play_pil", 1)
     arrow.place(art_ui.pointer_arrow_at(ARROW_TIP), taps=False)
     page.place(arrow, name="play_pil", frames=chooser, x=BUTTON_X + 70, y=BUTTON_Y0,
