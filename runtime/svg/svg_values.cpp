@@ -77,16 +77,6 @@ void skipSeparators(std::string_view text, size_t& at) {
 
 }  // namespace
 
-std::optional<double> readNumber(std::string_view text) {
-    text = trimmed(text);
-    size_t at = 0;
-    double value = 0;
-    if (!numberAt(text, at, value) || at != text.size()) {
-        return std::nullopt;
-    }
-    return value;
-}
-
 std::optional<std::vector<double>> readNumbers(std::string_view text) {
     std::vector<double> out;
     size_t at = 0;
