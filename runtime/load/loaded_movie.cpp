@@ -68,18 +68,6 @@ std::string soundBudgetFault(const SoundJob& job) {
            ", the limit";
 }
 
-// Waits for the decoding threads however prepare() is left: they refer to its jobs.
-struct Joined {
-    std::vector<std::future<void>>& running;
-    ~Joined() {
-        for (auto& r : running) {
-            if (r.valid()) {
-                r.wait();
-            }
-        }
-    }
-};
-
 // What the assets will cost, judged from their containers and text before any is decoded or
 // parsed: the sounds' decoded bytes, each asset once, and the pictures, each read into the
 // picture profile and its drawing counted (movie_pictures.h). Each sound's pages and packets
@@ -191,7 +179,7 @@ PrepareResult prepare(MoviePtr def, const std::string& address, SoundCheck sound
     WorkerPool& pool = WorkerPool::decodes();
     size_t workers = std::min(pool.threadCount(), decoding.size());
     std::vector<std::future<void>> running;
-    Joined joined{running};
+    WaitForJobs joined{running};  // however this is left: the jobs refer to `jobs`
     for (size_t w = 0; w < workers; ++w) {
         running.push_back(pool.submit([&jobs, &decoding, w, workers, whole] {
             for (size_t i = w; i < decoding.size(); i += workers) {
