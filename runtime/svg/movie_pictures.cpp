@@ -150,8 +150,7 @@ struct Held {
 
 }  // namespace
 
-std::string checkMoviePictures(const Movie& movie, std::map<std::string, PicturePtr>& pictures,
-                               MoviePictureCost* total) {
+std::string checkMoviePictures(const Movie& movie, std::map<std::string, PicturePtr>& pictures) {
     const double output = std::min(limits::kOutputWidth / movie.stageWidth,
                                    limits::kOutputHeight / movie.stageHeight);
     const std::vector<double> scales = largestScales(movie);
@@ -162,7 +161,6 @@ std::string checkMoviePictures(const Movie& movie, std::map<std::string, Picture
     std::set<std::string> counted;
     Held held;
     double time = 0;
-    uint64_t drawBytes = 0;
     for (size_t i = 0; i < movie.symbols.size(); ++i) {
         const Symbol& symbol = movie.symbols[i];
         if (symbol.kind != SymbolKind::Picture) {
@@ -200,30 +198,23 @@ std::string checkMoviePictures(const Movie& movie, std::map<std::string, Picture
             measured.push_back({&symbol, cost});
             time += cost.totalSeconds();
         }
-        drawBytes = std::max(drawBytes, cost.drawBytes);
         if (counted.insert(symbol.asset).second) {
             if (std::string fault = held.add(symbol, *picture, cost); !fault.empty()) {
                 return fault;
             }
         }
     }
-    const auto dearest = std::max_element(measured.begin(), measured.end(),
-                                          [](const Measured& a, const Measured& b) {
-                                              return a.cost.totalSeconds() < b.cost.totalSeconds();
-                                          });
     if (time > limits::kMovieSeconds) {
+        const auto dearest = std::max_element(
+            measured.begin(), measured.end(), [](const Measured& a, const Measured& b) {
+                return a.cost.totalSeconds() < b.cost.totalSeconds();
+            });
         return "drawing every picture of the movie once, as large as it shows them in a window "
                "of " +
                windowSize() + ", takes about " + seconds(time) +
                " of one core, past the limit of " + seconds(limits::kMovieSeconds) +
                " (the dearest: " + place(*dearest->symbol) + ", " +
                seconds(dearest->cost.totalSeconds()) + ")";
-    }
-    if (total) {
-        *total = {time,          drawBytes,
-                  held.bytes,    dearest == measured.end() ? 0 : dearest->cost.totalSeconds(),
-                  held.elements, held.characters,
-                  held.pixels};
     }
     return {};
 }
