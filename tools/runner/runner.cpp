@@ -56,6 +56,23 @@ std::vector<std::string> splitWords(const std::string& text) {
     return words;
 }
 
+// A script line's command and its argument (the rest of the line, without white space at its
+// ends), up to a '#'; false for a line with no command.
+bool commandOf(std::string line, std::string& command, std::string& arg) {
+    if (auto hash = line.find('#'); hash != std::string::npos) {
+        line.erase(hash);
+    }
+    std::istringstream words(line);
+    if (!(words >> command)) {
+        return false;
+    }
+    std::getline(words >> std::ws, arg);
+    while (!arg.empty() && std::isspace(static_cast<unsigned char>(arg.back()))) {
+        arg.pop_back();
+    }
+    return true;
+}
+
 // Where the commands come from: the script file, read whole before the app starts (so that
 // a `wav` further on is known in time), or standard input, read as the run goes.
 class ScriptSource {
@@ -206,18 +223,9 @@ int runHeadless(const RunnerOptions& options, const ClassSetup& setup) {
     };
     while (script->next(line)) {
         ++lineNumber;
-        if (auto hash = line.find('#'); hash != std::string::npos) {
-            line.erase(hash);
-        }
-        std::istringstream words(line);
-        std::string command;
-        if (!(words >> command)) {
+        std::string command, arg;
+        if (!commandOf(line, command, arg)) {
             continue;
-        }
-        std::string arg;
-        std::getline(words >> std::ws, arg);
-        while (!arg.empty() && std::isspace(static_cast<unsigned char>(arg.back()))) {
-            arg.pop_back();
         }
         const RunnerCommand* c = findRunnerCommand(command);
         if (!c) {
