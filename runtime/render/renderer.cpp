@@ -243,11 +243,7 @@ std::vector<PixelBox> Renderer::draw(const Container& stage, int stageWidth, int
     }
     for (const DrawItem& item : overlays) {
         if (item.raster && !item.raster->inked.empty()) {
-            Placement p{item.raster, item.r, item.alpha, false, false, item.source};
-            constexpr double eps = 1e-6;
-            p.scaledOnly = std::abs(p.r.b) < eps && std::abs(p.r.c) < eps && p.r.a > 0 && p.r.d > 0;
-            p.copied = p.scaledOnly && std::abs(p.r.a - 1) < eps && std::abs(p.r.d - 1) < eps;
-            placed.push_back(std::move(p));
+            placed.push_back(overlayPlacement(item));
         }
     }
     const PixelBox stageBox{m.left, m.top, m.width, m.height};
@@ -264,40 +260,53 @@ std::vector<PixelBox> Renderer::draw(const Container& stage, int stageWidth, int
     }
 
     if (!m_drawn.empty()) {
-        cairo_t* cr = cairo_create(out.surface());
-        for (const PixelBox& r : m_drawn) {
-            cairo_rectangle(cr, r.left, r.top, r.width, r.height);
-        }
-        cairo_clip(cr);
-        // The bars now; the stage's background under the first thing drawn (see fillStage), so
-        // that each pixel is written once before the pictures.
-        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-        setColor(cr, kBarColor);
-        cairo_rectangle(cr, 0, 0, out.width(), m.top);
-        cairo_rectangle(cr, 0, m.top + m.height, out.width(), out.height() - m.top - m.height);
-        cairo_rectangle(cr, 0, m.top, m.left, m.height);
-        cairo_rectangle(cr, m.left + m.width, m.top, out.width() - m.left - m.width, m.height);
-        cairo_fill(cr);
-        // What lies off the stage is not shown.
-        cairo_rectangle(cr, m.left, m.top, m.width, m.height);
-        cairo_clip(cr);
-        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-        m_stageFilled = false;
-        m_cr = cr;
-        m_target = &out;
-        for (const Placement& p : placed) {
-            drawPlaced(p);
-        }
-        fillStage();
-        m_cr = nullptr;
-        m_target = nullptr;
-        cairo_destroy(cr);
+        paint(out, placed);
     }
     endScale();
     std::erase_if(m_recentTurns,
                   [this](const auto& turn) { return turn.second + kRecentFrames < m_frame; });
     ++m_frame;
     return std::exchange(m_drawn, {});
+}
+
+Renderer::Placement Renderer::overlayPlacement(const DrawItem& item) {
+    Placement p{item.raster, item.r, item.alpha, false, false, item.source};
+    constexpr double eps = 1e-6;
+    p.scaledOnly = std::abs(p.r.b) < eps && std::abs(p.r.c) < eps && p.r.a > 0 && p.r.d > 0;
+    p.copied = p.scaledOnly && std::abs(p.r.a - 1) < eps && std::abs(p.r.d - 1) < eps;
+    return p;
+}
+
+void Renderer::paint(FrameBuffer& out, const std::vector<Placement>& placed) {
+    const StageMapping& m = m_mapping;
+    cairo_t* cr = cairo_create(out.surface());
+    for (const PixelBox& r : m_drawn) {
+        cairo_rectangle(cr, r.left, r.top, r.width, r.height);
+    }
+    cairo_clip(cr);
+    // The bars now; the stage's background under the first thing drawn (see fillStage), so
+    // that each pixel is written once before the pictures.
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    setColor(cr, kBarColor);
+    cairo_rectangle(cr, 0, 0, out.width(), m.top);
+    cairo_rectangle(cr, 0, m.top + m.height, out.width(), out.height() - m.top - m.height);
+    cairo_rectangle(cr, 0, m.top, m.left, m.height);
+    cairo_rectangle(cr, m.left + m.width, m.top, out.width() - m.left - m.width, m.height);
+    cairo_fill(cr);
+    // What lies off the stage is not shown.
+    cairo_rectangle(cr, m.left, m.top, m.width, m.height);
+    cairo_clip(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    m_stageFilled = false;
+    m_cr = cr;
+    m_target = &out;
+    for (const Placement& p : placed) {
+        drawPlaced(p);
+    }
+    fillStage();
+    m_cr = nullptr;
+    m_target = nullptr;
+    cairo_destroy(cr);
 }
 
 bool Renderer::unchanged(Player& player, const FrameBuffer& out) {

@@ -151,6 +151,11 @@ class Renderer {
                                FrameDamage* damage);
     // `shown` as it will be drawn; none when it is culled, left out or blank (counted so).
     std::optional<Placement> placeShown(const ShownPicture& shown);
+    // An overlay drawn over the stage, as it will be drawn.
+    static Placement overlayPlacement(const DrawItem& item);
+    // The bars beside the stage, the stage's background and `placed`, drawn into `out` inside
+    // m_drawn.
+    void paint(FrameBuffer& out, const std::vector<Placement>& placed);
     // Drawn inside m_drawn (where the frame is drawn).
     void drawPlaced(const Placement& placed);
     void fillStage();
