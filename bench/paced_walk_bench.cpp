@@ -511,6 +511,9 @@ BENCHMARK(BM_PacedWalk)
 // thread, after the shell's: the median and the slowest of the first visits, of the
 // visits after them, and of visits made while the scene before is still held, as when a topic steps
 // from scene to scene (pictures the two share are not parsed or rasterised again).
+// SCENE_LOADS_EACH=1 prints each first visit: reading the file, preparing it, and of that the
+// rasterising of its first frame's pictures (pictures made meanwhile on any thread, the picture
+// worker's for the frames after too).
 void BM_SceneLoads(benchmark::State& state) {
     if (!bench::havePackage(state)) {
         return;
@@ -520,7 +523,20 @@ void BM_SceneLoads(benchmark::State& state) {
     const double scale = static_cast<double>(state.range(0)) / 1024;
     reel::PictureCache pictures;
     pictures.setOutputScale(scale);
-    const reel::PictureHooksPtr hooks = reel::loadHooks(pictures);
+    // The load's own rasterising of its first frame, timed apart (SCENE_LOADS_EACH).
+    double firstFrameMs = 0;
+    const reel::PictureHooksPtr hooks = [&] {
+        auto timed = std::make_shared<reel::PictureHooks>(*reel::loadHooks(pictures));
+        timed->firstFrames = [&firstFrameMs, inner = timed->firstFrames](
+                                 const std::shared_ptr<reel::LoadedMovie>& movie) {
+            const auto t0 = Clock::now();
+            std::shared_future<void> ahead = inner(movie);
+            firstFrameMs = msBetween(t0, Clock::now());
+            return ahead;
+        };
+        return timed;
+    }();
+    const bool each = std::getenv("SCENE_LOADS_EACH") != nullptr;
     reel::ReadResult shellRead = reel::readMovieFile(bench::packageDir() / "shell.reel");
     reel::PrepareResult shell = shellRead.ok() ? reel::prepareMovie(shellRead.movie, "shell.reel",
                                                                     reel::SoundCheck::Stream, hooks)
@@ -550,10 +566,21 @@ void BM_SceneLoads(benchmark::State& state) {
         reel::LoadedMoviePtr before;
         for (const kidney::SceneInfo& scene : kidney::sceneCatalogue()) {
             const std::string address = kidney::sceneAddress(scene.name);
+            firstFrameMs = 0;
+            const uint64_t rasterisedBefore = pictures.stats().rasterised;
             bench::LoadTiming t = bench::timeLoad(bench::packageDir() / address, address, hooks);
             if (!t.error.empty()) {
                 state.SkipWithError(t.error.c_str());
                 return;
+            }
+            if (each && visit == First) {
+                std::fprintf(
+                    stderr,
+                    "load %-16s %6.2f ms: read %5.2f, prepare %5.2f, of which the "
+                    "first frame's %3llu pictures %5.2f\n",
+                    std::string(scene.name).c_str(), t.ms, t.readMs, t.ms - t.readMs,
+                    static_cast<unsigned long long>(pictures.stats().rasterised - rasterisedBefore),
+                    firstFrameMs);
             }
             times[visit].push_back(t.ms);
             if (t.movie->picturesAhead.valid()) {
