@@ -14,6 +14,7 @@
 #include "app/heap_trim.h"
 #include "app/kidney_app.h"
 #include "platform/program_args.h"
+#include "runtime/load/worker_pool.h"
 
 namespace {
 
@@ -135,6 +136,13 @@ int main(int argc, char** argv) {
                      app.backend().window().rendererName(), app.backend().audio().driver().c_str(),
                      app.backend().audio().bufferFrames(), s.tickTotal / n, s.drawTotal / n,
                      s.presentTotal / n, s.slowestFrame);
+    }
+    // A quit ends the process now, whatever a worker is still doing (drawing a picture ahead,
+    // reading a movie no one will see): waiting for it could keep a core busy for seconds.
+    if (reel::WorkerPool::anyBusy()) {
+        std::cerr.flush();
+        std::fflush(nullptr);
+        std::_Exit(0);
     }
     return 0;
 }

@@ -48,7 +48,7 @@ package_seeds() {
     case "$target" in
         movie_reader_fuzz) pattern='*.reel' ;;
         movie_manifest_fuzz) pattern='movie.json' ;;
-        svg_picture_fuzz) pattern='*.svg' ;;
+        svg_picture_fuzz | svg_profile_fuzz) pattern='*.svg' ;;
         opus_decode_fuzz) pattern='*.opus' limit=24 ;;  # the smallest: each decodes in full
         *) return 0 ;;
     esac

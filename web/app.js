@@ -10,7 +10,8 @@
 //
 // Page address options: ?arch=TEXT reports another processor architecture; ?runner=1 loads the
 // module and starts no app (scripted sessions); ?events=1 prints the runner's event lines too;
-// ?clock=manual runs ticks only through kidney.tick(n); ?nosw=1 makes no offline copy.
+// ?clock=manual runs ticks only through kidney.tick(n); ?nosw=1 makes no offline copy;
+// ?compose=webgl|2d|pixels asks for a way of drawing frames on the canvas.
 'use strict';
 
 (() => {
@@ -51,7 +52,9 @@
     let started = false;
     let ended = false;
 
-    // ---- The picture: the module's RGBA frame put on the canvas as it is.
+    // ---- The picture: the module composites each frame on the canvas itself (WebGL, else
+    // canvas 2D; ?compose=webgl|2d|pixels asks for one); where it cannot, it leaves an RGBA
+    // frame that is put on the canvas here as it is.
 
     let context2d = null;
 
@@ -68,7 +71,10 @@
         }
     }
 
-    function present() {
+    const FRAME_PIXELS = 1;  // kidney_frame's answers: a frame waits in kidney_frame_pixels
+    const FRAME_SHOWN = 2;   // the frame is on the canvas
+
+    function putPixels() {
         const width = Module._kidney_frame_width();
         const height = Module._kidney_frame_height();
         const pixels = Module._kidney_frame_pixels();
@@ -77,8 +83,17 @@
             canvas.height = height;
         }
         context2d = context2d || canvas.getContext('2d', { alpha: false });
+        if (!context2d) {
+            return;  // the canvas took another context that failed: nothing can be drawn
+        }
         const bytes = new Uint8ClampedArray(Module.HEAPU8.buffer, pixels, width * height * 4);
         context2d.putImageData(new ImageData(bytes, width, height), 0, 0);
+    }
+
+    function present(drew) {
+        if (drew === FRAME_PIXELS) {
+            putPixels();
+        }
         kidney.framesDrawn++;
         if (!kidney.titleDrawn && Module._kidney_title_reached()) {
             kidney.titleDrawn = true;
@@ -91,8 +106,8 @@
 
     function afterTicks(drew) {
         kidney.ticks = Module._kidney_ticks();
-        if (drew && !ended) {
-            present();
+        if ((drew === FRAME_PIXELS || drew === FRAME_SHOWN) && !ended) {
+            present(drew);
         }
     }
 
@@ -119,6 +134,9 @@
         return { x: rect.left + left * scaleX, y: rect.top + top * scaleY,
                  width: width * scaleX, height: height * scaleY };
     };
+    // How frames reach the canvas: 'webgl', '2d', 'pixels', or 'none' before the start.
+    kidney.compositor = () =>
+        ['none', 'webgl', '2d', 'pixels'][Module ? Module._kidney_compositor() : 0];
     kidney.loadsPending = () => (Module && started ? Module._kidney_loads_pending() : 0);
     kidney.mainFrame = () => (Module && started ? Module._kidney_main_frame() : 0);
     kidney.running = () => started && !ended;
@@ -460,6 +478,8 @@
         }
         Module = await boot.createModule({
             page,
+            canvas,
+            compose: params.get('compose'),
             print: (line) => {
                 console.log(line);
                 // The last lines kept for drivers that cannot read the console (WebDriver).

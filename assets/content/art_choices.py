@@ -204,7 +204,7 @@ def room_card(key: str, title: str, colour: str, picture: tuple, w: float = 280,
 
 def room_pictures() -> dict:
     """A picture of each room, by its room clip's name."""
-    from . import art_people, art_things
+    from . import art_people, art_places, art_things
 
     return {
         # the day room: a sofa to rest on and a television
@@ -213,8 +213,8 @@ def room_pictures() -> dict:
         # the staff: a nurse and a doctor, day and night
         "personale": _scene((art_people.person("sygep"), 30, 42, 0.22),
                             (art_people.person("laege"), 74, 42, 0.22)),
-        # the ward room: a child in bed, and the monitor
-        "stue": _scene((art_things.thing("kiro_seng"), 44, 44, 0.26),
+        # the ward room: a bed made up for a child, and the monitor
+        "stue": _scene((art_places.made_bed(), 44, 44, 0.26),
                        (art_things.thing("skaerm"), 84, 16, 0.16)),
         # the cupboard of games and toys
         "spil": _scene((art_things.thing("spilleskab"), 50, 36, 0.27)),

@@ -106,12 +106,16 @@ def _backdrop_body(name: str) -> str:
               rect(740, 180, 150, 380, 16, fill="#f8f9fa", width=6),  # fridge
               line(740, 300, 890, 300, width=5), rect(760, 220, 10, 50, 4, fill=INK, width=0),
               rect(760, 330, 10, 60, 4, fill=INK, width=0)]
-    elif name == "intensiv":  # the intensive care unit: machines by a bed, a nurse's desk
+    elif name == "intensiv":  # the intensive care unit: a window, the panel behind the bed
         s = _room("#e6f6f2", "#c3e0d8", "#6cc5b0")
-        s += [rect(140, 120, 740, 14, 6, fill="#adb5bd", width=4)]  # curtain rail
-        for x in range(150, 330, 36):
-            s.append(path(f"M{x},134 q18,200 0,400", stroke="#b8e0d2", width=12))
-        s += [_window(600, 160, 180, 140)]
+        s += [_window(100, 150, 190, 150),
+              rect(420, 330, 330, 60, 12, fill="#f8f9fa", width=5)]  # the panel behind a bed
+        for x, c in ((460, "#74c0fc"), (500, "#69db7c"), (540, "#ffd43b")):
+            s.append(circle(x, 360, 11, fill=c, width=4))  # its outlets
+        s += [rect(600, 345, 120, 30, 8, fill="#e9ecef", width=4),
+              rect(380, 118, 600, 12, 6, fill="#adb5bd", width=4)]  # the curtain's rail
+        for x in range(870, 950, 26):  # the curtain, pulled aside
+            s.append(path(f"M{x},130 q16,190 -4,400", stroke="#b8e0d2", width=12))
     elif name == "stue_aften":  # at home, evening: the living room and the telephone
         s = _room("#ffe8d6", "#ddbea9", "#cb997e")
         s += [_moon_sky(620, 130, 200, 150),
@@ -363,6 +367,36 @@ def drop() -> object:
 def heart_line() -> object:
     s = [path("M0,30 l40,0 l10,-24 l14,48 l12,-24 l44,0", stroke="#06d6a0", width=5)]
     return art("heart_line", 124, 64, "".join(s))
+
+
+def made_bed() -> object:
+    """A hospital bed made up and empty, a teddy waiting on the pillow."""
+    s = [rect(10, 60, 24, 100, 8, fill="#dee2e6"),  # the head end
+         rect(10, 150, 340, 40, 10, fill="#dee2e6"), line(40, 190, 40, 236, width=6),
+         line(320, 190, 320, 236, width=6), circle(40, 240, 10, fill="#6c757d", width=4),
+         circle(320, 240, 10, fill="#6c757d", width=4),
+         rect(30, 118, 310, 36, 14, fill="#ffffff"),  # mattress
+         ellipse(86, 110, 50, 20, fill="#e9f5ff"),  # pillow
+         rect(150, 104, 186, 46, 18, fill="#a0c4ff"),  # the blanket, folded back
+         path("M170,122 Q250,112 326,124", stroke="#7fa8e8", width=5),
+         circle(70, 74, 11, fill="#c08552", width=4), circle(98, 74, 11, fill="#c08552", width=4),
+         circle(84, 90, 20, fill="#c08552", width=4),  # the teddy's head and ears
+         ellipse(84, 96, 8, 6, fill="#e6ccb2", width=3),
+         circle(77, 86, 2.5, fill=INK, width=0), circle(91, 86, 2.5, fill=INK, width=0)]
+    return art("made_bed", 360, 256, "".join(s), marks={"feet": (180, 250),
+                                                         "bed": (30, 118, 310, 2)}, is_="seng")
+
+
+def wall_monitor() -> object:
+    """The heart monitor on its arm from the wall, above the head of a bed."""
+    s = [rect(0, 96, 70, 18, 6, fill="#adb5bd", width=4), rect(60, 70, 18, 70, 6,
+                                                                 fill="#adb5bd", width=4),
+         rect(70, 10, 180, 120, 16, fill="#ced4da"),
+         rect(86, 24, 148, 92, 8, fill="#073b4c"),
+         path("M94,74 l30,0 l10,-26 l14,50 l12,-24 l60,0", stroke="#06d6a0", width=5),
+         path("M200,40 c6,-10 20,-2 12,8 l-12,12 l-12,-12 c-8,-10 6,-18 12,-8 z",
+              fill="#ef476f", width=0)]
+    return art("wall_monitor", 260, 150, "".join(s), is_="skaerm")
 
 
 def board_body() -> object:

@@ -10,7 +10,7 @@ from __future__ import annotations
 
 from . import art_ui
 from .reel import STAGE_H, STAGE_W
-from .svg import with_marks
+from .svg import short_hash, with_marks
 from .shell_movie import CLOSE, LEFT_ARROW, MASCOT, MASCOT_BOB, RIGHT_ARROW
 
 MIN_TAP = 88  # smallest side of a tap target
@@ -197,10 +197,5 @@ def bubble_at(lay: Layout, content: str, head: tuple, frames: tuple, avoid: list
     x = sx + lean  # the tail tip
     y = sy + h / 2 if tail == "down" else sy - h / 2
     if data:
-        bub = with_marks(bub, key=f"{bub.key}_{_short(data)}", **data)
+        bub = with_marks(bub, key=f"{bub.key}_{short_hash(data)}", **data)
     return bub, x, y, placed(bub.bounds, x, y)
-
-
-def _short(data: dict) -> str:
-    import hashlib
-    return hashlib.sha1(repr(sorted(data.items())).encode()).hexdigest()[:6]

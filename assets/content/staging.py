@@ -188,11 +188,18 @@ class Track:
         end = self.keys[nxt][0]
         return {k: st[k] + (end[k] - st[k]) * t for k in st}
 
-    def reel_keys(self, last: int) -> list:
+    def reel_keys(self, last: int, first: int = 1) -> list:
+        """The keys from frame `first` (where the actor comes onto its clip) to `last`."""
         out = []
+        if first > 1 and first not in self.keys:
+            st = self.at(first)
+            out.append(key(first, st["x"], st["y"], s=st["s"], r=st["r"], a=st["a"],
+                           tween=True))
         for f in sorted(self.keys):
             if f > last:
                 break
+            if f < first:
+                continue
             st, tw = self.keys[f]
             out.append(key(f, st["x"], st["y"], s=st["s"], r=st["r"], a=st["a"],
                            tween=tw and f < last))

@@ -7,12 +7,11 @@ generator makes:
 
 - the sounds, one per line in its speaker's voice (`<scene>_fortaelling<n>_lyd`) and one per
   effect (`<scene>_effekt_<name>_lyd`);
-- the timing: the first line starts on arrival and the last ends a little before the end frame
-  (the set-up frame, or a film's hand-over); the quiet between beats is spread evenly, each
-  pause at least its beat's `pause`, none over MAX_GAP. A story that does not fit stops the
-  build saying how much to cut or add;
-- the pictures: every actor on the whole introduction (hidden ones unseen), moving as its beats
-  say; a figure talks (its mouth moves with its own lines) and blinks;
+- the timing (timing.py): the first line starts on arrival and the last ends a little before
+  the end frame (the set-up frame, or a film's hand-over), the quiet shared by the pauses;
+- the pictures: every actor on the introduction (hidden ones unseen, or brought on when they
+  first show), moving as its beats say; a figure talks (its mouth moves with its own lines)
+  and blinks;
 - the words: a line in a bubble by its speaker's head, clear of the shell's controls, of the
   other texts, of every face and of what the line is about (layout.py). The bubble tells the
   content check who says it and what it is about (`data-says`, `data-about`, `data-moving`),
@@ -31,15 +30,12 @@ from typing import Callable
 
 from . import art_places, art_ui, layout, motions, staging
 from .art_people import who_of
-from .reel import FRAME_RATE, Clip, Movie
+from .reel import Clip, Movie
 from .speech import NARRATOR as NARRATOR_VOICE, VOICES, Speech
-from .svg import Art, with_marks, without_marks
+from .svg import Art, short_hash, with_marks, without_marks
+from .timing import PAUSE, START, TAIL, schedule
 from .talker import add_face, has_face
 
-START = 1  # first frame of the first beat: on arrival
-TAIL = 12  # frames from the end of the last sound to the end frame
-PAUSE = 0.5  # least seconds between two beats
-MAX_GAP = round(2.2 * FRAME_RATE)  # longest quiet between two beats (the check's limit is 3 s)
 HOLD = 8  # frames a text stays after its line, where the next beat leaves room
 
 def character_of(kind: str) -> str | None:
@@ -143,6 +139,7 @@ class Scene:
     extras: Callable | None = None  # fn(m, speech, film, frames, scene) for the set-up frame
     extra_rects: list = field(default_factory=list)  # what the extras draw, for the layout
     children: dict = field(default_factory=dict)  # frame -> objects the main clip holds then
+    defer: bool = False  # actors hidden at first come onto the main clip when they first show
     strict: bool = True  # False: layout and staging faults are printed, not refused
 
     @property
@@ -164,57 +161,14 @@ class Told:
     placements: list  # the actors' placements on the main clip, back to front
 
 
-# -- timing ---------------------------------------------------------------------------------
-
-def schedule(scene: str, lengths: list, pauses: list, end: int, strict: bool,
-             start: int = START, tail: int = TAIL) -> list:
-    """The first frame of every beat: the first on `start`, the last ending `tail` before
-    `end`, the quiet left over shared by the pauses as evenly as their least lengths allow (a
-    pause asked to be longer keeps its length; the others grow alike)."""
-    room = end - tail - start
-    least = [round(p * FRAME_RATE) for p in pauses[:-1]]
-    spoken = sum(lengths)
-    quiet = room - spoken  # frames of pauses in all
-    s = FRAME_RATE
-    if strict and quiet < sum(least):
-        raise ValueError(
-            f"{scene}: the beats last {spoken / s:.1f} s and need {sum(least) / s:.1f} s of "
-            f"pauses between them, {(spoken + sum(least)) / s:.1f} s in all, but frames {start} "
-            f"to {end - tail} leave {room / s:.1f} s before frame {end}; cut about "
-            f"{(sum(least) - quiet) / s:.1f} s of lines")
-    gaps = _even(least, max(quiet, sum(least)))
-    if strict and (max(gaps, default=0) > MAX_GAP or (not gaps and quiet > MAX_GAP)):
-        fits = sum(max(p, MAX_GAP) for p in least) if gaps else MAX_GAP
-        raise ValueError(
-            f"{scene}: the beats last {spoken / s:.1f} s in {room / s:.1f} s before frame "
-            f"{end}, which leaves pauses of {max(gaps, default=quiet) / s:.1f} s, longer than a "
-            f"child waits ({MAX_GAP / s:.1f} s); add about {(quiet - fits) / s:.1f} s of lines")
-    starts, f = [], float(start)
-    for i, length in enumerate(lengths):
-        starts.append(min(end - 2, round(f)))  # a first pass guesses the lengths
-        f += length + (gaps[i] if i < len(gaps) else 0)
-    return starts
-
-
-def _even(least: list, total: float) -> list:
-    """Pauses of at least `least` each, `total` in all: the shorter ones raised to one length
-    (a pause asked to be longer than that keeps its own)."""
-    if not least:
-        return []
-    order = sorted(least)
-    n = len(order)
-    for k in range(n, 0, -1):  # the k shortest raised to `level`, the others as they are
-        level = (total - sum(order[k:])) / k
-        if level >= order[k - 1] and (k == n or level <= order[k]):
-            return [max(p, level) for p in least]
-    return list(least)
-
-
 class MotionContext:
-    """What a motion knows of the story: its frames, and where beat n's line starts and ends."""
+    """What a motion knows of the story: its frames, and where beat n's line starts and ends
+    (in its own clip, which starts on the main clip's frame `first`)."""
 
-    def __init__(self, length: int, starts: list, sounds: list, is_: str | None = None):
-        self.length, self._starts, self._sounds, self.is_ = length, starts, sounds, is_
+    def __init__(self, length: int, starts: list, sounds: list, is_: str | None = None,
+                 first: int = 1):
+        self.length, self._sounds, self.is_ = length, sounds, is_
+        self._starts = [f - first + 1 for f in starts]
 
     def start(self, n: int) -> int:
         return max(1, min(self.length, self._starts[n]))
@@ -371,21 +325,24 @@ def tell(m: Movie, speech: Speech, scene: Scene, film: Clip, sounds: Clip, last:
     actor_placements: list = [backdrop]  # what may be gathered into one clip, back to front
     for a in scene.actors:
         end = ends[a.name]
+        first = _first_shown(tracks[a.name], end) if scene.defer else 1
+        length = end - first + 1
         if a.motion or a.ends:
             make = a.motion or _tube_motion(scene, a, pictures, placed, actors)
-            sym, bounds = make(m, MotionContext(end, starts, lines, a.is_ or a.name))
+            sym, bounds = make(m, MotionContext(length, starts, lines, a.is_ or a.name, first))
             pictures.setdefault(a.name, Art(f"motion_{a.name}", "", bounds, is_=a.is_))
         else:
-            sym = actor_clip(m, a, pictures[a.name], end, talk[a.name])
+            said = [(f - first + 1, lv) for f, lv in talk[a.name] if f >= first]
+            sym = actor_clip(m, a, pictures[a.name], length, said)
         symbols[a.name] = sym
-        keys = tracks[a.name].reel_keys(end)
+        keys = tracks[a.name].reel_keys(end, first)
         target = film
         if a.layer:
             if a.layer not in layers:
                 layers[a.layer] = m.clip(f"lag_{a.layer}", layer_end[a.layer])
                 film.place(layers[a.layer], frames=(1, layer_end[a.layer]), taps=False)
             target = layers[a.layer]
-        placed_on = target.place(sym, frames=(1, end), keys=keys, taps=False)
+        placed_on = target.place(sym, frames=(first, end), keys=keys, taps=False)
         if target is film:
             actor_placements.append(placed_on)
     for clip in layers.values():
@@ -458,6 +415,14 @@ def _gather(m: Movie, film: Clip, told: Told, frame: int, want: int) -> None:
         film.placements.insert(at, {"symbol": group.id, "frames": [1, last],
                                     "keys": [{"frame": 1, "x": 0, "y": 0}], "taps": False})
         return
+
+
+def _first_shown(track: staging.Track, end: int) -> int:
+    """The frame before an actor first begins to show (1 if it is seen from the start)."""
+    for f in range(1, end + 1):
+        if track.at(f)["a"] > 0:
+            return max(1, f - 1)
+    return 1
 
 
 def _follow_holders(scene: Scene, tracks: dict, pictures: dict, placed: dict) -> None:
@@ -567,7 +532,7 @@ def _words(m: Movie, scene: Scene, film: Clip, told: Told, last: int) -> None:
                     avoid.append(layout.grow(r, -6))
         if beat.who is None:
             cap = art_ui.caption(snd.text, width=760, size=30)
-            cap = with_marks(cap, key=f"{cap.key}_{_digest(data)}", **data)
+            cap = with_marks(cap, key=f"{cap.key}_{short_hash(data)}", **data)
             y = layout.CAPTION_TOP + cap.bounds[3] / 2
             r = layout.placed(cap.bounds, 512, y)
             lay.add(f"caption {i}", r, *shown, text=True)
@@ -618,8 +583,3 @@ def _identities(told: Told, names: list) -> str:
         if ident not in out:
             out.append(ident)
     return ",".join(out)
-
-
-def _digest(data: dict) -> str:
-    import hashlib
-    return hashlib.sha1(repr(sorted(data.items())).encode()).hexdigest()[:6]

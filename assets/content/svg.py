@@ -61,6 +61,11 @@ def _maker() -> str:
     return f"{path}:{frame.f_lineno}"
 
 
+def short_hash(data) -> str:
+    """Six hex digits naming `data` (a dict of what a picture tells), for a picture's key."""
+    return hashlib.sha1(repr(sorted(data.items())).encode()).hexdigest()[:6]
+
+
 def fmt(v: float) -> str:
     """Short decimal text for coordinates."""
     if abs(v - round(v)) < 1e-6:

@@ -40,7 +40,14 @@ void toRgba(const FrameBuffer& frame, std::vector<uint32_t>& out) {
 }  // namespace
 
 WebBackend::WebBackend(Player& player, WebAppRuntime& runtime, PictureCache& pictures)
-    : m_player(player), m_core(player, runtime), m_renderer(pictures) {}
+    : m_player(player), m_core(player, runtime), m_renderer(pictures) {
+    // Frames follow one another: what the timelines will show is rasterised ahead in the page's
+    // idle time (see WorkerPool::lendIdleTime), and the shell's pictures stay cached apart from
+    // the scenes'. The shell's screens are not all made ahead: each would cost the page's thread
+    // what a worker thread costs a window, and their memory twice (cache and canvas).
+    m_renderer.setWorkAhead(true);
+    pictures.setResidentAhead(false);
+}
 
 void WebBackend::resize(int width, int height) {
     width = std::clamp(width, 1, kMaxImageSide);
@@ -52,17 +59,37 @@ void WebBackend::resize(int width, int height) {
     }
 }
 
-bool WebBackend::animationFrame(double nowMs) {
+WebComposite WebBackend::startCompositor() {
+    m_redraw = true;
+    return m_compositor.start(WebComposite::WebGl);
+}
+
+double WebBackend::outputScale() const {
+    return StageMapping::fit(m_player.stageWidth(), m_player.stageHeight(), m_width, m_height)
+        .scale;
+}
+
+double WebBackend::idleUntil() const {
+    // The tick's own frame needs a moment before it is due.
+    constexpr double kMarginMs = 3;
+    const double next = m_core.nextTickMs();
+    if (!m_core.active() || m_core.quitting() || next <= 0) {
+        return 0;
+    }
+    return next - kMarginMs;
+}
+
+WebFrame WebBackend::animationFrame(double nowMs) {
     if (!m_core.active() || m_core.quitting()) {
-        return false;
+        return WebFrame::Unchanged;
     }
     return runTicks(m_core.ticksDue(nowMs));
 }
 
-bool WebBackend::runTicks(int ticks) {
+WebFrame WebBackend::runTicks(int ticks) {
     m_times = {};
     if (m_core.quitting()) {
-        return false;
+        return WebFrame::Unchanged;
     }
     auto start = Clock::now();
     for (int i = 0; i < ticks && !m_core.quitting(); ++i) {
@@ -71,25 +98,42 @@ bool WebBackend::runTicks(int ticks) {
     }
     m_times.tickMs = millisecondsSince(start);
     if (m_times.ticks == 0 && !m_redraw) {
-        return false;
+        return WebFrame::Unchanged;
     }
     return draw();
 }
 
-bool WebBackend::draw() {
+WebFrame WebBackend::draw() {
     auto start = Clock::now();
     // A frame in which nothing moved is not drawn again: the canvas keeps it.
     if (m_width <= 0 || (!m_redraw && m_renderer.unchanged(m_player, m_width, m_height))) {
-        return false;
+        return WebFrame::Unchanged;
     }
-    if (!m_frame.resize(m_width, m_height)) {
-        return false;
+    const PictureCacheStats before = m_renderer.cache().stats();
+    WebFrame result = WebFrame::Unchanged;
+    if (m_compositor.composites() &&
+        m_compositor.draw(m_renderer.plan(m_player, m_width, m_height), m_width, m_height)) {
+        result = WebFrame::Shown;
+    } else if (m_frame.resize(m_width, m_height)) {
+        // Drawn in software: put on the canvas by the compositor, else by the page.
+        m_renderer.render(m_player, m_frame);
+        if (m_compositor.kind() != WebComposite::None) {
+            if (m_compositor.put(m_frame.words(), m_frame.stride(), m_width, m_height, 0,
+                                 m_height)) {
+                result = WebFrame::Shown;
+            }
+        } else {
+            toRgba(m_frame, m_rgba);
+            result = WebFrame::Pixels;
+        }
     }
-    m_redraw = false;
-    m_renderer.render(m_player, m_frame);
-    toRgba(m_frame, m_rgba);
+    // Not shown (a context lost): drawn again at the next frame, changed or not.
+    m_redraw = result == WebFrame::Unchanged;
+    const PictureCacheStats after = m_renderer.cache().stats();
+    m_times.rasterised =
+        static_cast<int>(after.rasterised - before.rasterised + after.tinted - before.tinted);
     m_times.drawMs = millisecondsSince(start);
-    return true;
+    return result;
 }
 
 void WebBackend::setActive(bool active) {

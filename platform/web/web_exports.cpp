@@ -15,9 +15,11 @@
 #include "platform/web/web_app.h"
 #include "platform/web/web_app_runtime.h"
 #include "platform/web/web_backend.h"
+#include "platform/web/web_first_frame.h"
 #include "runtime/core/player.h"
 #include "runtime/display/container.h"
 #include "runtime/load/package_load.h"
+#include "runtime/load/worker_pool.h"
 #include "runtime/render/picture_cache.h"
 #include "runtime/render/picture_hooks.h"
 #include "runtime/render/stage_mapping.h"
@@ -42,6 +44,16 @@ void setWebAppSetup(WebAppSetup s) {
 EM_JS(void, kidney_page_started, (int ok), {
     if (Module['page'])
         Module['page']['started'](!!ok);
+});
+
+// The page's idle slices (runtime/web/library_reel.js) end where the next tick is due.
+EM_JS(void, kidney_page_share_idle_time, (), {
+    Module['reelIdleUntil'] = function() {
+        return Module['_kidney_idle_until']();
+    };
+    Module['reelTicks'] = function() {
+        return Module['_kidney_ticks']();
+    };
 });
 
 // What the app told the outside ("frame 3", "load completed scenes/x.reel?nf=1", "sound
@@ -79,10 +91,25 @@ class WebApp : private reel::PlayerObserver {
               o.realClock = (flags & kManualClock) == 0;
               o.trace = printLine;
               reel::usePictureCache(o, m_pictures);
+              // A load's first frame is made in the page once its pictures are decoded (see
+              // firstFrameSteps below), not while it is prepared, before they are.
+              auto hooks = std::make_shared<reel::PictureHooks>(*o.pictureHooks);
+              hooks->firstFrames = nullptr;
+              o.pictureHooks = std::move(hooks);
               return o;
           }()),
           m_backend(m_player, m_runtime, m_pictures) {
         m_player.setObserver(this);
+        // Work ahead (sound heads, rasters) waits for the page's idle time; loads keep the page's
+        // thread free, and bring their first frame ready.
+        reel::WorkerPool::lendIdleTime();
+        reel::WebLoadOptions loads;
+        loads.spread = true;
+        loads.steps = [this](const reel::LoadedMoviePtr& movie) {
+            return reel::firstFrameSteps(movie, m_backend.pictures(), m_backend.compositor(),
+                                         m_backend.outputScale());
+        };
+        reel::setWebLoadOptions(std::move(loads));
     }
 
     // Fetches the main movie and starts it: `done` with an empty line once it plays, else with
@@ -168,7 +195,8 @@ EMSCRIPTEN_KEEPALIVE char* kidney_text(int length) {
     return g_text.data();
 }
 
-// Starts the app on a canvas of `width` x `height` pixels, reporting the architecture text the
+// Starts the app on a canvas of `width` x `height` pixels (the page's Module.canvas, where it
+// gave one, is drawn on by the module itself), reporting the architecture text the
 // page wrote through kidney_text (the build's own when empty). 0 when the start is under way:
 // the page's `started(ok)` follows once the main movie plays or could not start (its line is
 // printed). 1 when the app runs already.
@@ -179,6 +207,8 @@ EMSCRIPTEN_KEEPALIVE int kidney_start(int width, int height, int flags) {
     std::string architecture = g_text.empty() ? reel::AppRuntime::buildArchitecture() : g_text;
     g_app = std::make_unique<WebApp>(std::move(architecture), flags);
     g_app->backend().resize(width, height);
+    g_app->backend().startCompositor();
+    kidney_page_share_idle_time();
     g_app->start([](const std::string& error) {
         if (!error.empty()) {
             std::fprintf(stderr, "kidney-web: cannot start the main movie: %s\n", error.c_str());
@@ -188,12 +218,16 @@ EMSCRIPTEN_KEEPALIVE int kidney_start(int width, int height, int flags) {
     return 0;
 }
 
+// An animation frame at `nowMs` (the page's clock): 0 when the canvas keeps what it shows, 1
+// when a frame waits in kidney_frame_pixels for the page to put on its canvas, 2 when the frame
+// is on the canvas (see WebFrame).
 EMSCRIPTEN_KEEPALIVE int kidney_frame(double nowMs) {
-    return g_app && g_app->backend().animationFrame(nowMs) ? 1 : 0;
+    return g_app ? static_cast<int>(g_app->backend().animationFrame(nowMs)) : 0;
 }
 
+// `ticks` ticks at once (the manual clock); returns as kidney_frame does.
 EMSCRIPTEN_KEEPALIVE int kidney_tick(int ticks) {
-    return g_app && g_app->backend().runTicks(ticks) ? 1 : 0;
+    return g_app ? static_cast<int>(g_app->backend().runTicks(ticks)) : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE const uint8_t* kidney_frame_pixels() {
@@ -290,13 +324,45 @@ EMSCRIPTEN_KEEPALIVE int kidney_loads_ready() {
 EMSCRIPTEN_KEEPALIVE double kidney_ticks() {
     return g_app ? static_cast<double>(g_app->player().tickCount()) : 0;
 }
-// The last animation frame's work: 0 ticks run, 1 their milliseconds, 2 the drawing's.
+// Until when (performance.now()'s clock) the page is free before the next tick; 0 when no
+// tick is due.
+EMSCRIPTEN_KEEPALIVE double kidney_idle_until() {
+    return g_app ? g_app->backend().idleUntil() : 0;
+}
+
+// What drawing holds, in bytes: 0 the picture cache's rasters (in the module's memory), 1 the
+// page's textures of them.
+EMSCRIPTEN_KEEPALIVE double kidney_drawing_bytes(int which) {
+    if (!g_app) {
+        return 0;
+    }
+    reel::WebBackend& b = g_app->backend();
+    return static_cast<double>(which == 0 ? b.pictures().bytes() : b.compositor().textureBytes());
+}
+
+// How frames reach the canvas: 0 not at all yet, 1 WebGL, 2 canvas 2D, 3 frames drawn in
+// software (see WebComposite).
+EMSCRIPTEN_KEEPALIVE int kidney_compositor() {
+    return g_app ? static_cast<int>(g_app->backend().compositor().kind()) : 0;
+}
+
+// The last animation frame's work: 0 ticks run, 1 their milliseconds, 2 the drawing's, 3 the
+// pictures the drawing rasterised itself.
 EMSCRIPTEN_KEEPALIVE double kidney_frame_time(int which) {
     if (!g_app) {
         return 0;
     }
     const reel::WebFrameTimes& t = g_app->backend().lastFrame();
-    return which == 0 ? t.ticks : which == 1 ? t.tickMs : t.drawMs;
+    switch (which) {
+        case 0:
+            return t.ticks;
+        case 1:
+            return t.tickMs;
+        case 2:
+            return t.drawMs;
+        default:
+            return t.rasterised;
+    }
 }
 
 }  // extern "C"

@@ -417,7 +417,8 @@ void Player::startLoad(LoadSlot& slot, const std::string& address) {
         startLoadJob(m_options.packageDir, address, m_options.loadThreads, m_options.pictureHooks);
     uint64_t wait = m_options.loadTicks < 1 ? 1 : static_cast<uint64_t>(m_options.loadTicks);
     m_loads.push_back({std::static_pointer_cast<LoadSlot>(slot.shared_from_this()),
-                       slot.m_generation, address, m_tickCount + wait, std::move(result)});
+                       slot.m_generation, address, m_tickCount + wait,
+                       std::chrono::steady_clock::now(), std::move(result)});
 }
 
 size_t Player::readyLoads() const {
@@ -439,9 +440,30 @@ void Player::failLoad(LoadSlot& slot, const std::string& fault) {
     }
 }
 
+bool Player::pastDeadline(const PendingLoad& load) const {
+    return m_options.loadDeadline.count() > 0 && m_options.loadTicks < 0 &&
+           std::chrono::steady_clock::now() - load.started > m_options.loadDeadline &&
+           load.result.wait_for(std::chrono::seconds(0)) == std::future_status::timeout;
+}
+
 void Player::deliverLoads() {
     for (size_t i = 0; i < m_loads.size();) {
         PendingLoad& load = m_loads[i];
+        if (pastDeadline(load)) {
+            // Nothing waits for its worker any more: what it makes is let go when it is done.
+            PendingLoad late = std::move(load);
+            m_loads.erase(m_loads.begin() + static_cast<std::ptrdiff_t>(i));
+            LoadSlotPtr slot = late.slot.lock();
+            if (slot && slot->m_generation == late.generation) {
+                slot->m_loading = false;
+                const int64_t ms = m_options.loadDeadline.count();
+                failLoad(*slot, addressLabel(late.address) + ": not loaded after " +
+                                    (ms % 1000 == 0 ? std::to_string(ms / 1000) + " s"
+                                                    : std::to_string(ms) + " ms") +
+                                    " (its pictures take too long to draw here)");
+            }
+            continue;
+        }
         bool due =
             m_options.loadTicks >= 0
                 ? load.dueTick <= m_tickCount

@@ -44,7 +44,17 @@ struct PlayerOptions {
     // its bounds.
     PictureHooksPtr pictureHooks;
     std::function<bool(const Picture&, double x, double y)> pictureOpaqueAt;
+    // Where a person waits for loads (a window, a page): a load not ready this long after it
+    // started fails as a broken file does, one trace line and no completion, however long its
+    // worker would still take. Zero: no deadline, as in repeatable runs, whose guard against a
+    // movie too costly to prepare is what its pictures are counted to cost.
+    std::chrono::milliseconds loadDeadline{0};
 };
+
+// Generous: a scene of the package loads in well under a second here, and a movie the checks
+// accept draws all its pictures within seconds on one core; a slow device several times slower
+// still has room.
+inline constexpr std::chrono::seconds kLoadDeadline{30};
 
 // Options that make a run repeatable, as headless runs and tests want them: milliseconds from
 // the tick count, loads on the player's thread when due, each tick mixing its 1/24 s.
@@ -69,6 +79,7 @@ inline PlayerOptions interactiveOptions(std::filesystem::path packageDir = ".") 
     o.loadTicks = -1;
     o.loadThreads = true;
     o.mixPerTick = false;
+    o.loadDeadline = kLoadDeadline;
     return o;
 }
 
@@ -177,6 +188,7 @@ class Player {
         uint64_t generation;
         std::string address;
         uint64_t dueTick;
+        std::chrono::steady_clock::time_point started;
         // A unique future: taking the result moves the movie out, so no worker's leftover
         // reference to the shared state keeps it alive.
         std::future<PrepareResult> result;
@@ -190,6 +202,8 @@ class Player {
     void flushScripts();
     void advanceAll();
     void deliverLoads();
+    // Whether a load has waited past the deadline of PlayerOptions and is not ready yet.
+    bool pastDeadline(const PendingLoad& load) const;
     // A failed load: its one trace line, then the slot's failure handler.
     void failLoad(LoadSlot& slot, const std::string& fault);
     void startLoad(LoadSlot& slot, const std::string& address);

@@ -128,6 +128,22 @@ void firstFrameSounds(const Movie& def, int symbol, int frames, std::set<int>& s
     }
 }
 
+// The heads of `later` from `from` on, on the background worker (in the browser, where its jobs
+// run in the page's idle slices, the rest in a new job once a slice is spent).
+void decodeHeadsLater(std::shared_ptr<std::vector<std::weak_ptr<OpusSound>>> later, size_t from) {
+    WorkerPool::soundHeads().submit([later, from] {
+        for (size_t i = from; i < later->size(); ++i) {
+            if (i > from && WorkerPool::timeUp()) {
+                decodeHeadsLater(later, i);
+                return;
+            }
+            if (const OpusSoundPtr sound = (*later)[i].lock()) {
+                sound->decodeHead();
+            }
+        }
+    });
+}
+
 PrepareResult prepare(MoviePtr def, const std::string& address, SoundCheck soundCheck,
                       const PictureHooksPtr& hooks) {
     auto movie = std::make_shared<LoadedMovie>();
@@ -245,13 +261,8 @@ PrepareResult prepare(MoviePtr def, const std::string& address, SoundCheck sound
             }
         }
         if (!later.empty()) {
-            WorkerPool::soundHeads().submit([later = std::move(later)] {
-                for (const std::weak_ptr<OpusSound>& weak : later) {
-                    if (const OpusSoundPtr sound = weak.lock()) {
-                        sound->decodeHead();
-                    }
-                }
-            });
+            decodeHeadsLater(
+                std::make_shared<std::vector<std::weak_ptr<OpusSound>>>(std::move(later)), 0);
         }
     }
     // Where a window draws, the pictures of the first frame are rasterised here, at its scale,

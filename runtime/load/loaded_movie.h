@@ -26,11 +26,10 @@ inline constexpr int kFirstFrames = 12;
 // in by whoever builds the player (see usePictureCache), so that loading reaches nothing above
 // it. Either may be empty, as where nothing draws.
 struct PictureHooks {
-    // On the loading thread, once the movie's assets are checked and before the faults its
-    // pictures show only when drawn: where a window draws, rasterises the pictures of the movie's
-    // first frame at the window's scale, and hands those of the next frames to a worker. Returns
-    // the wait for those (invalid when there are none). The worker holds the movie weakly: one
-    // refused or let go meanwhile is let go at once.
+    // On the loading thread, once the movie's assets are checked: where a window draws, rasterises
+    // the pictures of the movie's first frame at the window's scale, and hands those of the next
+    // frames to a worker. Returns the wait for those (invalid when there are none). The worker
+    // holds the movie weakly: one refused or let go meanwhile is let go at once.
     std::function<std::shared_future<void>(const std::shared_ptr<LoadedMovie>&)> firstFrames;
     // When a loaded movie goes: what drawing kept of its pictures is let go at once, not at some
     // later frame (headless, none may come). Any thread.

@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <functional>
 #include <future>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "runtime/load/loaded_movie.h"
 
@@ -45,5 +47,23 @@ std::future<PrepareResult> startLoadJob(const std::filesystem::path& packageDir,
 // damaged file gives a result with its fault line.
 void prepareWebMovie(const std::filesystem::path& packageDir, const std::string& address,
                      std::function<void(PrepareResult)> done, PictureHooksPtr pictures = {});
+
+// In the browser's build only: a piece of the work a front end does for a prepared movie before it
+// is handed over (a first-frame raster), run once `document` (when set) is decoded.
+struct WebLoadStep {
+    std::shared_ptr<const SvgDocument> document;
+    std::function<void()> run;
+    double estimateMs = 1;  // what it may cost, to fit it into the page's idle time
+};
+
+struct WebLoadOptions {
+    // Loads are spread over the page's idle slices, a step a task (reading, preparing, each
+    // of `steps`), even where the file is at hand; else prepared at once, as the runner wants.
+    bool spread = false;
+    // The front end's steps for a prepared movie.
+    std::function<std::vector<WebLoadStep>(const LoadedMoviePtr&)> steps;
+};
+// Set by the front end before loads start.
+void setWebLoadOptions(WebLoadOptions options);
 
 }  // namespace reel

@@ -1,6 +1,7 @@
 #include "runtime/load/worker_pool.h"
 
 #include <algorithm>
+#include <atomic>
 
 #if defined(__linux__)
 #include <sched.h>
@@ -9,15 +10,82 @@
 #include <unistd.h>
 #endif
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten/emscripten.h>
+
+extern "C" {
+// The page's side (runtime/web/library_reel.js): a slice of its idle time for the next job, and
+// whether the slice running now is spent.
+void reel_web_idle(double estimateMs);
+int reel_web_time_up();
+}
+#endif
+
 namespace reel {
 
 namespace {
 thread_local bool t_background = false;
+std::atomic<size_t> g_busy{0};  // jobs queued or running, in every pool
+
+#if defined(__EMSCRIPTEN__)
+bool g_idleTimeLent = false;
+
+std::deque<std::function<void()>>& idleJobs() {
+    static std::deque<std::function<void()>> jobs;
+    return jobs;
+}
+
+// What a slice is asked to have left before it takes a job: a job goes through its list while
+// the slice lasts, so only its first piece has to fit.
+constexpr double kIdleJobMs = 8;
+#endif
+}  // namespace
+
+bool WorkerPool::anyBusy() {
+    return g_busy.load() > 0;
 }
 
 bool WorkerPool::inBackground() {
     return t_background;
 }
+
+#if defined(__EMSCRIPTEN__)
+void WorkerPool::lendIdleTime() {
+    g_idleTimeLent = true;
+}
+
+bool WorkerPool::idleTimeLent() {
+    return g_idleTimeLent;
+}
+
+bool WorkerPool::laterInIdleTime(const std::function<void()>& job) {
+    if (!g_idleTimeLent) {
+        return false;
+    }
+    idleJobs().push_back(job);
+    ++g_busy;
+    reel_web_idle(kIdleJobMs);
+    return true;
+}
+
+bool WorkerPool::timeUp() {
+    return g_idleTimeLent && reel_web_time_up() != 0;
+}
+#else
+void WorkerPool::lendIdleTime() {}
+
+bool WorkerPool::idleTimeLent() {
+    return false;
+}
+
+bool WorkerPool::laterInIdleTime(const std::function<void()>&) {
+    return false;
+}
+
+bool WorkerPool::timeUp() {
+    return false;
+}
+#endif
 
 WorkerPool::WorkerPool(size_t threads, bool background) : m_background(background) {
     threads = std::max<size_t>(1, threads);
@@ -31,12 +99,15 @@ WorkerPool::WorkerPool(size_t threads, bool background) : m_background(backgroun
 
 void WorkerPool::enqueue(std::function<void()> job) {
     if (m_threads.empty()) {
-        job();
+        if (!(m_background && laterInIdleTime(job))) {
+            job();
+        }
         return;
     }
     {
         std::lock_guard lock(m_mutex);
         m_queue.push_back(std::move(job));
+        ++g_busy;
     }
     m_wake.notify_one();
 }
@@ -75,6 +146,7 @@ void WorkerPool::run() {
 #endif
         }
         work();
+        --g_busy;
     }
 }
 
@@ -110,3 +182,17 @@ WorkerPool& WorkerPool::pictures() {
 }
 
 }  // namespace reel
+
+#if defined(__EMSCRIPTEN__)
+// A slice of the page's idle time for the oldest job waiting for one.
+extern "C" EMSCRIPTEN_KEEPALIVE void reel_web_idle_job() {
+    auto& jobs = reel::idleJobs();
+    if (jobs.empty()) {
+        return;
+    }
+    std::function<void()> job = std::move(jobs.front());
+    jobs.pop_front();
+    job();
+    --reel::g_busy;
+}
+#endif

@@ -3,7 +3,8 @@
 // Long-lived worker threads for loads. Reusing a few threads, rather than starting one per load,
 // keeps the C allocator from growing a fresh arena for every load. In the browser there are no
 // threads (any web server must do, without the headers shared memory needs): a job runs on the
-// calling thread as it is submitted, and the pool counts as one worker.
+// calling thread as it is submitted, and the pool counts as one worker; but where the page lends
+// its idle time (lendIdleTime), a background pool's job waits for a slice of it instead.
 
 #include <algorithm>
 #include <atomic>
@@ -53,8 +54,22 @@ class WorkerPool {
         return m_stopping;
     }
 
+    // Whether any pool's worker has a job under way or waiting: a process that is quitting ends
+    // at once rather than after it (a picture being drawn, a movie being read, that no one will
+    // see).
+    static bool anyBusy();
+
     // Whether the calling thread is a worker of a background pool.
     static bool inBackground();
+
+    // In the browser: from now on, the jobs of background pools run in the page's idle slices
+    // (between its frames, before the next tick is due), one job a slice, in the order given.
+    // Elsewhere nothing changes.
+    static void lendIdleTime();
+    static bool idleTimeLent();
+    // Whether a job that goes through a list of work should hand the rest to a new job now: in
+    // the browser, once the idle slice it runs in is spent; never elsewhere.
+    static bool timeUp();
 
     // The cores this process may run on (its CPU affinity where the system tells it), at least 1.
     static size_t usableCores();
@@ -70,9 +85,12 @@ class WorkerPool {
     static WorkerPool& soundHeads();
 
   private:
-    // Queues `job` for the threads; a pool without threads (the browser's) runs it now.
+    // Queues `job` for the threads; a pool without threads (the browser's) runs it now, or a
+    // background one in the page's idle time where it lends it.
     void enqueue(std::function<void()> job);
     void run();
+    // Queues `job` for the page's idle time; false where it lends none.
+    static bool laterInIdleTime(const std::function<void()>& job);
 
     std::mutex m_mutex;
     std::condition_variable m_wake;

@@ -46,12 +46,16 @@ constexpr size_t kPackedShare = 4;
 constexpr uint64_t kUnusedFrames = 48;
 constexpr uint64_t kSweepFrames = 24;
 
+// Whether a picture worker's job runs apart from the frame that submits it: on threads, or in
+// the browser in the page's idle slices where it lends them (see WorkerPool::lendIdleTime), not
+// at once on the thread that submits it, where work ahead would all be one frame's.
+bool workersApart() {
 #if defined(__EMSCRIPTEN__)
-// A worker's job runs at once on the thread that submits it: work ahead would all be one frame's.
-constexpr bool kWorkersApart = false;
+    return WorkerPool::idleTimeLent();
 #else
-constexpr bool kWorkersApart = true;
+    return true;
 #endif
+}
 
 bool allOpaque(const FrameBuffer& image) {
     const uint32_t* row = image.words();
@@ -186,7 +190,7 @@ void PictureCache::residentAhead() {
         });
     }
     const double scale = m_outputScale;
-    if (!kWorkersApart || !m_residentAheadOn || !movie || !(scale > 0)) {
+    if (!workersApart() || !m_residentAheadOn || !movie || !(scale > 0)) {
         return;
     }
     submitResident(movie, 0, start, scale, m_residentFrame.load());
@@ -209,7 +213,7 @@ void PictureCache::submitResident(std::weak_ptr<const LoadedMovie> weak, size_t 
             }
             // The shell's screens are wanted later than what the frames on view will show
             // next: other work asked of the worker goes first, and this goes on after it.
-            if (i > from && pool.othersWaiting()) {
+            if (i > from && (pool.othersWaiting() || WorkerPool::timeUp())) {
                 submitResident(weak, i, start, scale, onView);
                 return;
             }
@@ -385,8 +389,8 @@ RasterPtr PictureCache::raster(const std::shared_ptr<const LoadedMovie>& movie,
     }
     std::unique_lock lock(m_mutex);
     SvgDocumentPtr doc = documentLocked(movie, symbol.asset);
-    if (!doc) {
-        return nullptr;
+    if (!doc || !doc->decoded()) {
+        return nullptr;  // in the browser, made once the picture is decoded, never blank before
     }
     RasterKey key = fitKey(doc->id(), bounds, scaleX, scaleY, m_limits.maxRasterPixels);
     const bool resident = movie == m_resident.lock();

@@ -446,33 +446,41 @@ void RasterAhead::startWorker() {
         }
         queue->working = true;
     }
-    PictureCache* cache = &m_cache;
-    m_jobs.push_back(WorkerPool::pictures().submit([cache, queue] {
-        while (true) {
-            std::vector<PictureAhead> one;
-            std::pair<RasterPtr, TurnKey> turn;
-            double scale = 0;
-            {
-                std::lock_guard lock(queue->mutex);
-                if (!queue->turns.empty()) {
-                    turn = std::move(queue->turns.back());
-                    queue->turns.pop_back();
-                } else if (!queue->pictures.empty()) {
-                    one.push_back(std::move(queue->pictures.back()));
-                    queue->pictures.pop_back();
-                    scale = queue->scale;
-                } else {
-                    queue->working = false;
-                    return;
-                }
+    m_jobs.push_back(WorkerPool::pictures().submit(
+        [cache = &m_cache, queue] { workThrough(cache, std::move(queue)); }));
+}
+
+void RasterAhead::workThrough(PictureCache* cache, std::shared_ptr<Queue> queue) {
+    for (bool first = true;; first = false) {
+        std::vector<PictureAhead> one;
+        std::pair<RasterPtr, TurnKey> turn;
+        double scale = 0;
+        {
+            std::lock_guard lock(queue->mutex);
+            if (queue->turns.empty() && queue->pictures.empty()) {
+                queue->working = false;
+                return;
             }
-            if (turn.first) {
-                cache->turned(turn.first, turn.second, true);
+            if (!first && WorkerPool::timeUp()) {
+                // In the browser the idle slice is spent: the rest in a later one.
+                WorkerPool::pictures().submit([cache, queue] { workThrough(cache, queue); });
+                return;
+            }
+            if (!queue->turns.empty()) {
+                turn = std::move(queue->turns.back());
+                queue->turns.pop_back();
             } else {
-                rasterisePictures(one, *cache, scale);
+                one.push_back(std::move(queue->pictures.back()));
+                queue->pictures.pop_back();
+                scale = queue->scale;
             }
         }
-    }));
+        if (turn.first) {
+            cache->turned(turn.first, turn.second, true);
+        } else {
+            rasterisePictures(one, *cache, scale);
+        }
+    }
 }
 
 void RasterAhead::wait() {

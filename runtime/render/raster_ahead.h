@@ -97,6 +97,9 @@ class RasterAhead {
                  bool hidden, std::vector<PictureAhead>& out);
     void hand(std::vector<PictureAhead> fresh, double outputScale);
     void startWorker();
+    // The worker's job: the queue's pictures and turns, until it is empty (in the browser, until
+    // the idle slice is spent, the rest in a new job).
+    static void workThrough(PictureCache* cache, std::shared_ptr<Queue> queue);
 
     double m_smallArea = 0;  // stage units²: hidden pictures up to this size are made ahead
 

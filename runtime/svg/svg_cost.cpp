@@ -19,6 +19,9 @@ namespace {
 // compares these with drawing), and rounded up. Per pixel: of the canvas, of an element's box
 // or of a filter's region, as each says.
 namespace ns {
+// On top of every count: the measurements were taken on a machine busy with other work, and a
+// drawing's own time varies by a fifth from run to run there.
+constexpr double kMargin = 1.25;
 constexpr double kParseElement = 4000;  // each element of the text, when it is read
 constexpr double kParseByte = 3;        // each byte of the text
 constexpr double kRuleMatch = 200;      // each style rule, for each element it may apply to
@@ -27,13 +30,13 @@ constexpr double kPiece = 500;          // each piece of a path (a line or a cur
 constexpr double kStrokePiece = 2500;   // each piece stroked
 constexpr double kDash = 200;           // each dash of a dashed stroke
 constexpr double kEdgeRow = 15;         // each edge of an outline, for each pixel row it spans
-constexpr double kEdgeRowSquared = 7;   // each pair of edges that share a pixel row
+constexpr double kEdgeRowSquared = 9;   // each pair of edges that share a pixel row
 constexpr double kEdgeStart = 1.5;      // each edge, for each edge already in the row it starts in
 constexpr double kFillPixel = 0.4;      // filled or stroked with a colour or a linear gradient
 constexpr double kRadialPixel = 9;      // with a radial gradient
 constexpr double kPatternPixel = 1.2;   // with a pattern (its tile is drawn besides, each time)
 constexpr double kCharacter = 20000;    // each character of a text, laid out and drawn
-constexpr double kChunkSquared = 6;     // the square of a text's characters (one layout)
+constexpr double kChunkSquared = 16;    // the square of a text's characters (one layout)
 constexpr double kGlyphPixel = 0.6;
 constexpr double kImageDecodePixel = 14;  // each pixel of an embedded image, once
 constexpr double kImageDrawPixel = 22;    // each pixel an image covers
@@ -222,7 +225,8 @@ class Walker {
     // What is drawn inside a pattern's tile, a clip path or a mask counts as the pattern's,
     // the clip's or the mask's.
     void spend(CostPart part, double nanoseconds) {
-        m_cost.seconds[static_cast<size_t>(m_into.value_or(part))] += nanoseconds * 1e-9;
+        m_cost.seconds[static_cast<size_t>(m_into.value_or(part))] +=
+            nanoseconds * ns::kMargin * 1e-9;
     }
 
     // Counts what runs in `part` until it is destroyed.
@@ -1077,9 +1081,11 @@ class Walker {
         const double tileWidth = userSpace ? std::fabs(w) * scale : std::fabs(w) * area.width();
         const double tileHeight = userSpace ? std::fabs(h) * scale : std::fabs(h) * area.height();
         if (tileWidth > 0 && tileHeight > 0 && std::isfinite(tileWidth * tileHeight)) {
+            // What the tile holds is drawn as onto the canvas: a layer, mask or filter in it
+            // costs a canvas (measured: a blurred circle in a tile costs a whole canvas's blur).
             Context tile;
-            tile.surfaceWidth = std::ceil(tileWidth);
-            tile.surfaceHeight = std::ceil(tileHeight);
+            tile.surfaceWidth = std::max(std::ceil(tileWidth), context.surfaceWidth);
+            tile.surfaceHeight = std::max(std::ceil(tileHeight), context.surfaceHeight);
             tile.viewportWidth = w;
             tile.viewportHeight = h;
             tile.ctm = Matrix{scale, 0, 0, scale, 0, 0} * viewBoxTransform(withSize, w, h);
@@ -1087,7 +1093,9 @@ class Walker {
             m_stack += tileBytes;
             m_cost.drawBytes = std::max(m_cost.drawBytes, m_stack);
             Into into(*this, CostPart::Patterns);
+            ++m_inPattern;
             children(withContent, tile);
+            --m_inPattern;
             m_stack -= tileBytes;
         } else if (!std::isfinite(tileWidth * tileHeight)) {
             fail("a pattern's tile is too large to draw");
@@ -1144,9 +1152,14 @@ class Walker {
         const double surface = context.surfaceWidth * context.surfaceHeight;
         spend(CostPart::Filters, ns::kFilterCanvas * surface);
         const double scale = stretch(context.ctm);
+        // Measured: a filter inside a pattern's tile works over the whole canvas, whatever it
+        // filters.
+        const Box canvas{0, 0, context.surfaceWidth, context.surfaceHeight};
         if (use.filter == 0) {
-            const Box region =
-                drawn.grown(3 * use.radius * scale + 0.1 * std::max(drawn.width(), drawn.height()));
+            const Box region = m_inPattern
+                                   ? canvas
+                                   : drawn.grown(3 * use.radius * scale +
+                                                 0.1 * std::max(drawn.width(), drawn.height()));
             const double area = region.within(context.surfaceWidth, context.surfaceHeight).area();
             const double perPixel =
                 use.function == "blur" ? primitiveCost(Kind::FeGaussianBlur)
@@ -1183,6 +1196,9 @@ class Walker {
             region = {drawn.x0 + x * drawn.width(), drawn.y0 + y * drawn.height(),
                       drawn.x0 + (x + std::fabs(w)) * drawn.width(),
                       drawn.y0 + (y + std::fabs(h)) * drawn.height()};
+        }
+        if (m_inPattern) {
+            region = canvas;
         }
         const double area = region.within(context.surfaceWidth, context.surfaceHeight).area();
         double perPixel = 0;
@@ -1284,6 +1300,7 @@ class Walker {
     size_t m_pieces = 0;
     std::optional<CostPart> m_into;
     bool m_outlinesOnly = false;  // inside a clip path
+    int m_inPattern = 0;          // inside a pattern's tile: a filter there covers the canvas
 };
 
 }  // namespace

@@ -87,6 +87,10 @@ bool SvgDocument::decodeFailed() const {
     return false;
 }
 
+int SvgDocument::pageHandle() const {
+    return 0;
+}
+
 SvgParseResult SvgDocument::parseShared(const svg::PicturePtr& picture) {
     if (!picture) {
         return {nullptr, "the SVG file is empty"};

@@ -66,6 +66,9 @@ class SvgDocument {
     // true and false.
     bool decoded() const;
     bool decodeFailed() const;
+    // In the browser, the page's number for the picture (runtime/web/library_reel.js), to
+    // wait for its decoding; 0 elsewhere.
+    int pageHandle() const;
 
   private:
     // What draws the picture, as each build has it: librsvg's handle (svg_document.cpp), or the

@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string_view>
@@ -21,8 +23,9 @@ extern "C" {
 // The page's side (runtime/web/library_reel.js).
 int reel_svg_create(const char* bytes, size_t length);
 int reel_svg_state(int handle);  // 0 decoding, 1 decoded, 2 cannot be decoded
+// Writes straight R, G, B, A bytes, rows `outStride` bytes apart.
 int reel_svg_draw(int handle, double width, double height, const double* matrix, int outWidth,
-                  int outHeight, unsigned char* out);
+                  int outHeight, unsigned char* out, int outStride);
 void reel_svg_release(int handle);
 }
 
@@ -34,6 +37,44 @@ std::atomic<uint64_t> g_nextId{1};
 
 constexpr int kDecoded = 1;
 constexpr int kUndecodable = 2;
+
+// Straight R, G, B, A bytes (as a canvas gives them) to premultiplied ARGB words (cairo's), in
+// place: `rows` rows of `count` pixels, `stride` bytes apart.
+void premultiply(unsigned char* pixels, size_t count, size_t rows, size_t stride) {
+    for (size_t y = 0; y < rows; ++y) {
+        auto* words = reinterpret_cast<uint32_t*>(pixels + y * stride);
+        for (size_t i = 0; i < count; ++i) {
+            const uint32_t p = words[i];  // 0xAABBGGRR
+            const uint32_t a = p >> 24;
+            if (a == 0) {
+                words[i] = 0;
+                continue;
+            }
+            uint32_t r = p & 0xFF, g = (p >> 8) & 0xFF, b = (p >> 16) & 0xFF;
+            if (a != 255) {
+                r = (r * a + 127) / 255;
+                g = (g * a + 127) / 255;
+                b = (b * a + 127) / 255;
+            }
+            words[i] = (a << 24) | (r << 16) | (g << 8) | b;
+        }
+    }
+}
+
+// Whether rows of `count` words, `stride` bytes apart, are all transparent (nothing drawn yet).
+bool blank(const unsigned char* pixels, size_t count, size_t rows, size_t stride) {
+    for (size_t y = 0; y < rows; ++y) {
+        const auto* words = reinterpret_cast<const uint32_t*>(pixels + y * stride);
+        uint32_t any = 0;
+        for (size_t i = 0; i < count; ++i) {
+            any |= words[i];
+        }
+        if (any != 0) {
+            return false;
+        }
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -57,6 +98,10 @@ bool SvgDocument::decoded() const {
 
 bool SvgDocument::decodeFailed() const {
     return reel_svg_state(m_drawing->handle) == kUndecodable;
+}
+
+int SvgDocument::pageHandle() const {
+    return m_drawing->handle;
 }
 
 SvgParseResult SvgDocument::parse(const std::string& bytes) {
@@ -130,16 +175,40 @@ std::string SvgDocument::render(cairo_t* cr, double width, double height) const 
         cairo_get_matrix(cr, &m);
         const double matrix[6] = {m.xx, m.yx, m.xy, m.yy, m.x0 - left, m.y0 - top};
         const int w = right - left, h = bottom - top;
-        std::vector<unsigned char> pixels(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
-        if (!reel_svg_draw(m_drawing->handle, drawWidth, drawHeight, matrix, w, h, pixels.data())) {
-            error = "the browser cannot draw the picture";
+        cairo_surface_flush(target);
+        unsigned char* data = cairo_image_surface_get_data(target);
+        const int stride = cairo_image_surface_get_stride(target);
+        unsigned char* region = data + static_cast<size_t>(top) * static_cast<size_t>(stride) +
+                                static_cast<size_t>(left) * 4;
+        if (cairo_get_operator(cr) == CAIRO_OPERATOR_OVER && data &&
+            blank(region, static_cast<size_t>(w), static_cast<size_t>(h),
+                  static_cast<size_t>(stride))) {
+            // Drawn over nothing (a fresh raster): the page writes the pixels in place.
+            if (!reel_svg_draw(m_drawing->handle, drawWidth, drawHeight, matrix, w, h, region,
+                               stride)) {
+                error = "the browser cannot draw the picture";
+            } else {
+                premultiply(region, static_cast<size_t>(w), static_cast<size_t>(h),
+                            static_cast<size_t>(stride));
+                cairo_surface_mark_dirty_rectangle(target, left, top, w, h);
+            }
         } else {
-            cairo_surface_t* image = cairo_image_surface_create_for_data(
-                pixels.data(), CAIRO_FORMAT_ARGB32, w, h, w * 4);
-            cairo_identity_matrix(cr);
-            cairo_set_source_surface(cr, image, left, top);
-            cairo_paint(cr);
-            cairo_surface_destroy(image);
+            // Every byte is written by the page.
+            std::unique_ptr<unsigned char[]> pixels(
+                new unsigned char[static_cast<size_t>(w) * static_cast<size_t>(h) * 4]);
+            if (!reel_svg_draw(m_drawing->handle, drawWidth, drawHeight, matrix, w, h, pixels.get(),
+                               w * 4)) {
+                error = "the browser cannot draw the picture";
+            } else {
+                premultiply(pixels.get(), static_cast<size_t>(w), static_cast<size_t>(h),
+                            static_cast<size_t>(w) * 4);
+                cairo_surface_t* image = cairo_image_surface_create_for_data(
+                    pixels.get(), CAIRO_FORMAT_ARGB32, w, h, w * 4);
+                cairo_identity_matrix(cr);
+                cairo_set_source_surface(cr, image, left, top);
+                cairo_paint(cr);
+                cairo_surface_destroy(image);
+            }
         }
     }
     cairo_restore(cr);

@@ -879,9 +879,19 @@ void writeNode(const Picture& picture, uint32_t index, std::string& out) {
     out += '>';
 }
 
+// A fault may quote the file (a name, a value): it stays one line of printable text.
+std::string oneLine(std::string text) {
+    for (char& c : text) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+            c = ' ';
+        }
+    }
+    return text;
+}
+
 ProfileResult refused(std::string_view text, const Refusal& refusal) {
     ProfileResult result;
-    result.fault = refusal.fault();
+    result.fault = oneLine(refusal.fault());
     const TextPosition at = textPosition(text, refusal.offset());
     result.line = at.line;
     result.column = at.column;

@@ -1,10 +1,12 @@
 // The page's side of the runtime's browser seams, linked into the module with --js-library:
-// pictures drawn by the browser's own SVG rendering (svg_document_web.cpp) and movie files
-// fetched over HTTP into the module's file system (package_load_web.cpp).
+// pictures drawn by the browser's own SVG rendering (svg_document_web.cpp), movie files
+// fetched over HTTP into the module's file system, and the page's idle slices in which a load
+// is prepared step by step (package_load_web.cpp).
 //
 // Pictures: a picture is decoded once for all the documents that hold the same text; a
 // document drawn before its picture is decoded draws nothing, so a load is delivered only
-// once every picture it made is decoded (reel_svg_when_decoded).
+// once every picture it made is decoded (reel_svg_when_decoded). A picture the browser cannot
+// read fails its decoding, and so its load.
 
 mergeInto(LibraryManager.library, {
   $ReelPictures: {
@@ -14,14 +16,22 @@ mergeInto(LibraryManager.library, {
     canvas: null,
     context: null,
 
-    // An entry: {text, refs, state (0 decoding, 1 decoded, 2 cannot be decoded), image, done}.
+    // Pictures wait to start decoding here: while the app plays, a few decode at a time, the
+    // next starting as one is done, so that the browser reads a movie's SVG documents one task
+    // at a time between frames rather than all in one go.
+    waiting: [],
+    decoding: 0,
+    together: 4,
+
+    // An entry: {text, refs, state (0 decoding, 1 decoded, 2 cannot be decoded), image, done (a
+    // promise: decoded or not)}.
     entryFor: function(text) {
       var entry = ReelPictures.byText.get(text);
       if (entry) {
         entry.refs++;
         return entry;
       }
-      entry = {text: text, refs: 1, state: 0, image: null, url: null, done: null};
+      entry = {text: text, refs: 1, state: 0, image: null, done: null, settle: null};
       ReelPictures.byText.set(text, entry);
       if (typeof Image === 'undefined' || typeof Blob === 'undefined') {
         // No browser (a check of the runner under node): movies load, pictures draw nothing.
@@ -29,12 +39,33 @@ mergeInto(LibraryManager.library, {
         entry.done = Promise.resolve();
         return entry;
       }
-      entry.url = URL.createObjectURL(new Blob([text], {type: 'image/svg+xml'}));
-      entry.image = new Image();
-      entry.image.src = entry.url;
-      entry.done = entry.image.decode().then(
-          function() { entry.state = 1; }, function() { entry.state = 2; });
+      entry.done = new Promise(function(resolve) { entry.settle = resolve; });
+      ReelPictures.waiting.push(entry);
+      ReelPictures.pump();
       return entry;
+    },
+
+    // Starts decoding what waits, as many as may decode together (all at once where the app
+    // does not play: the runner in the page).
+    pump: function() {
+      var together = Module['reelIdleUntil'] ? ReelPictures.together : Infinity;
+      while (ReelPictures.waiting.length && ReelPictures.decoding < together) {
+        ReelPictures.start(ReelPictures.waiting.shift());
+      }
+    },
+
+    // A data: address rather than a Blob's: no round trip to the browser's blob store, a few
+    // times cheaper on the page's thread, and the picture decodes sooner.
+    start: function(entry) {
+      ReelPictures.decoding++;
+      entry.image = new Image();
+      entry.image.src = 'data:image/svg+xml;charset=utf-8,' + encodeURIComponent(entry.text);
+      entry.image.decode().then(function() { entry.state = 1; }, function() { entry.state = 2; })
+          .then(function() {
+            ReelPictures.decoding--;
+            entry.settle();
+            ReelPictures.pump();
+          });
     },
 
     drawingContext: function(width, height) {
@@ -71,10 +102,6 @@ mergeInto(LibraryManager.library, {
   reel_svg_create__deps: ['$ReelPictures'],
   reel_svg_create: function(bytes, length) {
     var text = new TextDecoder().decode(HEAPU8.subarray(bytes, bytes + length));
-    if (typeof DOMParser !== 'undefined') {
-      var xml = new DOMParser().parseFromString(text, 'image/svg+xml');
-      if (xml.getElementsByTagName('parsererror').length) return 0;
-    }
     var handle = ReelPictures.next++;
     ReelPictures.byHandle.set(handle, ReelPictures.entryFor(text));
     return handle;
@@ -87,9 +114,10 @@ mergeInto(LibraryManager.library, {
   },
 
   // Draws the picture at width x height through matrix (a, b, c, d, e, f as a canvas takes
-  // it) into out: outWidth x outHeight pixels, premultiplied, in cairo's ARGB32 byte order.
+  // it) into out: outWidth x outHeight pixels of straight R, G, B, A bytes, rows outStride bytes
+  // apart, as the canvas has them (svg_document_web.cpp converts them).
   reel_svg_draw__deps: ['$ReelPictures'],
-  reel_svg_draw: function(handle, width, height, matrix, outWidth, outHeight, out) {
+  reel_svg_draw: function(handle, width, height, matrix, outWidth, outHeight, out, outStride) {
     var entry = ReelPictures.byHandle.get(handle);
     if (!entry || entry.state !== 1 || !entry.image) return 0;
     var m = HEAPF64.subarray(matrix >> 3, (matrix >> 3) + 6);
@@ -100,25 +128,16 @@ mergeInto(LibraryManager.library, {
       ctx.setTransform(m[0], m[1], m[2], m[3], m[4], m[5]);
       ctx.drawImage(entry.image, 0, 0, width, height);
       var rgba = ctx.getImageData(0, 0, outWidth, outHeight).data;
+      var row = outWidth * 4;
+      if (outStride === row) {
+        HEAPU8.set(rgba, out);
+      } else {
+        for (var y = 0; y < outHeight; ++y) {
+          HEAPU8.set(rgba.subarray(y * row, (y + 1) * row), out + y * outStride);
+        }
+      }
     } catch (e) {
       return 0;
-    }
-    var dst = HEAPU8;
-    for (var i = 0, n = rgba.length; i < n; i += 4) {
-      var a = rgba[i + 3];
-      if (a === 255) {
-        dst[out + i] = rgba[i + 2];
-        dst[out + i + 1] = rgba[i + 1];
-        dst[out + i + 2] = rgba[i];
-        dst[out + i + 3] = 255;
-      } else if (a === 0) {
-        dst[out + i] = dst[out + i + 1] = dst[out + i + 2] = dst[out + i + 3] = 0;
-      } else {
-        dst[out + i] = (rgba[i + 2] * a + 127) / 255 | 0;
-        dst[out + i + 1] = (rgba[i + 1] * a + 127) / 255 | 0;
-        dst[out + i + 2] = (rgba[i] * a + 127) / 255 | 0;
-        dst[out + i + 3] = a;
-      }
     }
     return 1;
   },
@@ -130,7 +149,12 @@ mergeInto(LibraryManager.library, {
     ReelPictures.byHandle.delete(handle);
     if (--entry.refs === 0) {
       ReelPictures.byText.delete(entry.text);
-      if (entry.url) URL.revokeObjectURL(entry.url);
+      var at = ReelPictures.waiting.indexOf(entry);
+      if (at >= 0) {
+        ReelPictures.waiting.splice(at, 1);
+        entry.state = 2;  // never decoded now: whoever waits for it goes on
+        entry.settle();
+      }
     }
   },
 
@@ -140,6 +164,125 @@ mergeInto(LibraryManager.library, {
     ReelPictures.allDecoded().then(function() {
       Module['_reel_web_pictures_decoded'](id);
     });
+  },
+
+  // Calls _reel_web_slice(id) once picture `handle` is decoded, or cannot be (never
+  // synchronously): in the decoding's own callback where its work (`estimate`, ms) fits before
+  // the next tick, else in an idle slice.
+  reel_svg_when_one_decoded__deps: ['$ReelPictures', '$ReelSlices'],
+  reel_svg_when_one_decoded: function(handle, id, estimate) {
+    var entry = ReelPictures.byHandle.get(handle);
+    var done = entry ? entry.done : Promise.resolve();
+    done.then(function() {
+      var until = ReelSlices.until();
+      if (until <= 0 || performance.now() + estimate <= until) {
+        Module['_reel_web_slice'](id);
+      } else {
+        ReelSlices.add(function() { Module['_reel_web_slice'](id); }, estimate, 0);
+      }
+    });
+  },
+
+  // The page's idle time, shared out in slices between its animation frames: work queued
+  // here runs in tasks of its own, each piece while it fits before the next tick is due
+  // (Module.reelIdleUntil() says when, on performance.now()'s clock, or 0 when no tick is
+  // due), and one that fits nowhere in the first slice after a tick (Module.reelTicks()
+  // counts them), which has the most idle time there is. Where no tick is due (no app yet, a
+  // manual clock, a hidden page), every slice runs at least one piece and goes on for a few
+  // milliseconds.
+  $ReelSlices: {
+    queue: [],  // {run, estimate (ms), priority (0 first)}, by priority
+    posted: false,
+    waiting: false,
+    channel: null,
+    ticks: -1,  // the tick count at the last slice
+    ends: Infinity,  // when the slice running now is spent (Infinity between slices)
+
+    add: function(run, estimate, priority) {
+      var queue = ReelSlices.queue;
+      var at = queue.length;
+      while (at > 0 && queue[at - 1].priority > priority) --at;
+      queue.splice(at, 0, {run: run, estimate: estimate, priority: priority});
+      ReelSlices.post();
+    },
+
+    // When the slice that starts now ends; 0 when no tick is due.
+    until: function() {
+      return Module['reelIdleUntil'] ? Module['reelIdleUntil']() : 0;
+    },
+
+    post: function() {
+      if (ReelSlices.posted || !ReelSlices.queue.length) return;
+      ReelSlices.posted = true;
+      if (!ReelSlices.channel) {
+        ReelSlices.channel = new MessageChannel();
+        ReelSlices.channel.port1.onmessage = ReelSlices.run;
+      }
+      ReelSlices.channel.port2.postMessage(0);
+    },
+
+    // After the next animation frame (whose work is then done), a slice.
+    afterFrame: function() {
+      if (ReelSlices.waiting) return;
+      ReelSlices.waiting = true;
+      var frame = typeof requestAnimationFrame === 'function' ? requestAnimationFrame :
+                                                                 function(f) { setTimeout(f, 16); };
+      frame(function() {
+        ReelSlices.waiting = false;
+        ReelSlices.post();
+      });
+    },
+
+    run: function() {
+      ReelSlices.posted = false;
+      var until = ReelSlices.until();
+      var ticks = Module['reelTicks'] ? Module['reelTicks']() : 0;
+      var free = until <= 0;
+      var fresh = free || (ticks !== ReelSlices.ticks && performance.now() < until);
+      if (free) until = performance.now() + 12;
+      ReelSlices.ticks = ticks;
+      ReelSlices.ends = until;
+      var ran = 0;
+      while (ReelSlices.queue.length) {
+        var next = ReelSlices.queue[0];
+        if (performance.now() + next.estimate > until && !(fresh && ran === 0)) break;
+        ReelSlices.queue.shift();
+        ++ran;
+        var log = Module['reelSliceLog'];
+        var started = log ? performance.now() : 0;
+        next.run();
+        if (log) log.push([started, performance.now() - started, next.run.what || '', next.estimate]);
+      }
+      ReelSlices.ends = Infinity;
+      if (!ReelSlices.queue.length) return;
+      if (free) {
+        ReelSlices.post();  // no frame to wait for (nor any while the page is hidden)
+      } else {
+        ReelSlices.afterFrame();
+      }
+    },
+  },
+
+  // A slice of the page's idle time for the next of the worker pools' jobs (worker_pool.cpp),
+  // after any load's steps; and whether the slice running now is spent.
+  reel_web_idle__deps: ['$ReelSlices'],
+  reel_web_idle: function(estimate) {
+    var run = function() { Module['_reel_web_idle_job'](); };
+    run.what = 'ahead';
+    ReelSlices.add(run, estimate, 1);
+  },
+  reel_web_time_up__deps: ['$ReelSlices'],
+  reel_web_time_up: function() {
+    return performance.now() >= ReelSlices.ends ? 1 : 0;
+  },
+
+  // Runs _reel_web_slice(id) in one of the page's idle slices; `estimate`: its milliseconds,
+  // as far as they can be told.
+  reel_web_later__deps: ['$ReelSlices'],
+  reel_web_later: function(id, estimate, what) {
+    var run = function() { Module['_reel_web_slice'](id); };
+    run.what = UTF8ToString(what);
+    ReelSlices.add(run, estimate, 0);
   },
 
   // Fetches url (relative to Module.reelPackageUrl, by default "package/") into the file

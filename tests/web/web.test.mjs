@@ -98,10 +98,11 @@ describe('the live page', () => {
         await app.waitForLine(/^# frame 3$/);
         await sleep(300);
         await app.tapAt(...at.topic(1));
-        await app.tapAt(...at.topic(1));
-        await app.waitForLine(/^RIGHT SHOW!$/);
+        // A mark shows for under half a second: looked for at once, not after the scene's load.
         const mark = await app.page.evaluate(() => document.querySelectorAll('.touch-mark').length);
         assert.ok(mark >= 1, 'a touch mark where the tap landed');
+        await app.tapAt(...at.topic(1));
+        await app.waitForLine(/^RIGHT SHOW!$/);
         await app.page.keyboard.press('ArrowRight');
         await app.waitForLine(/^# load completed scenes\/nyrerne2\.reel/);
         await app.page.keyboard.press('Escape');
@@ -185,34 +186,44 @@ describe('the page draws as the native runner does', () => {
     // Measured: a mean of 0.12-0.23 and a far share of at most 0.0005 % (title, menu, scene).
     const tolerance = {mean: 1, farShare: 0.001};
 
-    it('gives the same trace and pictures within the tolerance', async (t) => {
-        const shotDir = path.join(paths.out, 'native');
-        await fs.mkdir(shotDir, {recursive: true});
-        const native = await kidneyRun(['--events'], runnerScript(steps, shotDir));
-        const app = await openApp(browser, server, {query: 'clock=manual&events=1'});
-        t.after(() => app.close());
-        await app.waitForEvent('started');
-        const browserDir = path.join(paths.out, 'browser');
-        await fs.mkdir(browserDir, {recursive: true});
-        const differences = {};
-        await walkPage(app, steps, async (name, png) => {
-            await fs.writeFile(path.join(browserDir, `${name}.png`), png);
-            const ours = readPng(png);
-            const theirs = readPng(await fs.readFile(path.join(shotDir, `${name}.png`)));
-            differences[name] = comparePictures(ours, theirs);
+    let native = null;  // the runner's trace; its pictures are in shotDir
+    const shotDir = path.join(paths.out, 'native');
+
+    // Every way the page puts frames on its canvas: WebGL (asked for by name, so even in
+    // software), canvas 2D, and frames drawn in software.
+    for (const compose of ['webgl', '2d', 'pixels']) {
+        it(`gives the same trace and pictures within the tolerance (${compose})`, async (t) => {
+            if (!native) {
+                await fs.mkdir(shotDir, {recursive: true});
+                native = await kidneyRun(['--events'], runnerScript(steps, shotDir));
+            }
+            const app = await openApp(browser, server,
+                                      {query: `clock=manual&events=1&compose=${compose}`});
+            t.after(() => app.close());
+            await app.waitForEvent('started');
+            assert.equal(await app.page.evaluate(() => window.kidney.compositor()), compose);
+            const browserDir = path.join(paths.out, 'browser', compose);
+            await fs.mkdir(browserDir, {recursive: true});
+            const differences = {};
+            await walkPage(app, steps, async (name, png) => {
+                await fs.writeFile(path.join(browserDir, `${name}.png`), png);
+                const ours = readPng(png);
+                const theirs = readPng(await fs.readFile(path.join(shotDir, `${name}.png`)));
+                differences[name] = comparePictures(ours, theirs);
+            });
+            await fs.writeFile(path.join(paths.out, `differences-${compose}.json`),
+                               JSON.stringify({tolerance, differences}, null, 2));
+            t.diagnostic(JSON.stringify(differences));
+            // The page's mixer runs on the audio device's clock, not on the ticks, so when a
+            // sound plays out (its "# sound stopped") is not the runner's; every other line is.
+            const same = (lines) => lines.filter((l) => !l.startsWith('# sound '));
+            assert.deepEqual(same(app.lines), same(native));
+            for (const [name, d] of Object.entries(differences)) {
+                assert.ok(d.mean <= tolerance.mean && d.farShare <= tolerance.farShare,
+                          `${name}: ${JSON.stringify(d)} beyond ${JSON.stringify(tolerance)}`);
+            }
         });
-        await fs.writeFile(path.join(paths.out, 'differences.json'),
-                           JSON.stringify({tolerance, differences}, null, 2));
-        t.diagnostic(JSON.stringify(differences));
-        // The page's mixer runs on the audio device's clock, not on the ticks, so when a sound
-        // plays out (its "# sound stopped") is not the runner's; every other line is.
-        const same = (lines) => lines.filter((l) => !l.startsWith('# sound '));
-        assert.deepEqual(same(app.lines), same(native));
-        for (const [name, d] of Object.entries(differences)) {
-            assert.ok(d.mean <= tolerance.mean && d.farShare <= tolerance.farShare,
-                      `${name}: ${JSON.stringify(d)} beyond ${JSON.stringify(tolerance)}`);
-        }
-    });
+    }
 });
 
 describe('loads over HTTP', () => {
@@ -294,8 +305,10 @@ describe('the web copy', () => {
         await app.waitForLine(/^# load completed scenes\/nyrerne2\.reel/);
         await app.tapAt(...at.right);
         await app.waitForLine(/^# load completed scenes\/nyrerne3\.reel/);
-        assert.equal(server.requests(cut).filter((e) => e.url.includes('?nf=')).length, 2,
-                     'the app asked the network again');
+        // The network is asked again: by the app's step, or first by the offline copy, which
+        // starts after the title and may fetch the file before the step does (the step is then
+        // answered from that good copy).
+        assert.ok(server.requests(cut).length >= 2, 'the network was asked again');
         await app.waitForEvent('offline-complete', 60000);
         assert.equal(await cachedHash(app, cut), await listed(cut));
         assert.equal(await cachedHash(app, portal), await listed(portal));

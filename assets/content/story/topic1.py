@@ -56,7 +56,7 @@ NYRERNE1 = Scene("nyrerne1", "film_hvordan_virker_1_1", 1264, "Nyrerne og blære
     B("kiro", "Blæren er som en lille ballon.", about=("blaere",)),
     B("kiro", "Når den er fuld, skal jeg tisse.", about=("blaere",)),
     B("pello", "Tryk på nyrerne eller blæren!", pause=0),
-], guide="pello", e=[
+], guide="pello", defer=True, e=[
     Spot("blaere", None, "Blæren",
          "Blæren er som en lille ballon. Den samler tisset, til du skal på toilettet."),
     Spot("nyrer", None, "Nyrerne",
@@ -93,7 +93,7 @@ NYRERNE2 = Scene("nyrerne2", "film_hvordan_virker2_1", 870, "Undersøgelser", "h
     B("laege", "Til sidst ser vi på din blære.", [("pop", "urinblaeren2")],
       about=("blaere",)),
     B("pello", "Tryk på tingene, så hører du mere!", pause=0),
-], guide="pello", a=[
+], guide="pello", defer=True, a=[
     Spot("blodtryk", None, "Blodtryk",
          "Blodtrykket måles med en manchet om armen. Den strammer lidt, men gør ikke ondt.",
          about=("manchet",)),
@@ -145,7 +145,7 @@ NYRERNE3 = Scene("nyrerne3", "film_hvordan_virker3_1", 1150, "To slags dialyse",
     B("fimme", "Jeg får posedialyse derhjemme.", [("pop", "p")], about=("posedialyse",)),
     B("fimme", "Det sker i min mave, mens jeg sover.", about=("posedialyse",)),
     B("pello", "Nu ved du meget om nyrerne. Tryk på Kiro eller Fimme!", pause=0),
-], guide="pello", b=[
+], guide="pello", defer=True, b=[
     # Their own code takes the veil off `kugle`'s halves on their frame 5 and puts it back on
     # their last frames, 100 and 111, where the engine hooks them.
     Spot("fimme", None, "Fimme", "Jeg får posedialyse om natten.", cls="fimmes_66", frames=100,

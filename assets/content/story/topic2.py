@@ -44,7 +44,7 @@ HDIALYSE1 = Scene("hdialyse1", "film_haemo1_1", 865, "Hvad er hæmodialyse?", "h
     B("pello", "Så løber det rene blod tilbage i kroppen.", about=("slanger", "kiro"),
       moving=("slanger",)),
     B("kiro", "Det gør ikke ondt. Jeg kan lege imens!", pause=0),
-], guide="pello", film_frames=900, lyd_cls="lyd_37", lyd_frames=880)
+], guide="pello", defer=True, film_frames=900, lyd_cls="lyd_37", lyd_frames=880)
 
 # hdialyse2: Kiro comes in, the nurse waits by the machine, the bed is ready.
 HDIALYSE2 = Scene("hdialyse2", "film_haemo2_1", 455, "Kiro kommer på dialyse", "hospital", [
@@ -67,7 +67,7 @@ HDIALYSE2 = Scene("hdialyse2", "film_haemo2_1", 455, "Kiro kommer på dialyse", 
        ("show", "slange_ind")], about=("sygep", "slanger", "maskine")),
     B("kiro", "Imens kan jeg hvile mig."),
     B("kiro", "Og jeg kan læse en god bog.", [("pop", "bog")], about=("bog",), pause=0),
-], guide="pello", film_frames=480, lyd_cls="lyd_79", lyd_frames=470)
+], guide="pello", defer=True, film_frames=480, lyd_cls="lyd_79", lyd_frames=470)
 
 UNICORN_LINE = "Jeg er Kiros enhjørning. Jeg holder Kiro selskab."
 
@@ -99,7 +99,7 @@ HDIALYSE3 = Scene("hdialyse3", "film_haemo3_2", 923, "På dialyse", "hospital", 
       moving=("slanger",)),
     B("pello", "Tryk på de ting, der lyser!",
       [("pop", "bakke"), ("pop", "tyggegummi"), ("pop", "unicorn")], pause=0),
-], guide="pello", a=[
+], guide="pello", defer=True, a=[
     Spot("h_dialyse", None, "Dialysemaskinen", "Maskinen renser blodet. Det tager et par timer."),
     Spot("cvk", None, "CVK", "Et CVK er et lille rør. Gennem det løber blodet til maskinen.",
          who="seng"),
@@ -125,7 +125,7 @@ HDIALYSE4 = Scene("hdialyse4", "film_haemo3_1", 476, "Kiro i sengen", "hospital"
     B("kiros", "Jeg ser tegnefilm, mens jeg venter!", about=("tv",)),
     B("unicorn", "Og jeg holder dig med selskab.", [("pop", "unicorn")], about=("kiro",)),
     B("pello", "Tryk på Kiro eller på enhjørningen.", pause=0),
-], guide="pello", e=[
+], guide="pello", defer=True, e=[
     Spot("kiros", None, "Kiro", "Jeg ser tegnefilm, mens maskinen renser mit blod."),
     # No inner lyd: this one goes on sounding whatever else is tapped.
     Spot("unicorn", None, "Enhjørningen", "Ihh! Jeg passer på dig, Kiro.", inner_lyd=False),
@@ -144,7 +144,7 @@ HDIALYSE5 = Scene("hdialyse5", "film_haemo3_1", 291, "Sygeplejersken", "hospital
     B("pello", "Færdig for i dag!", about=("kiro",), pause=1.0),
     B("sygep", "Godt klaret, Kiro! Du var så tålmodig i dag.", about=("kiro",)),
     B("pello", "Nu ved du, hvad hæmodialyse er. Tryk på os!", pause=0),
-], guide="pello", a=[
+], guide="pello", defer=True, a=[
     Spot("sygep", None, "Sygeplejersken", "Jeg sørger for, at alt går godt med maskinen."),
     Spot("kiro", None, "Kiro", "Nu er jeg færdig for i dag!"),
 ], e=[

@@ -68,7 +68,7 @@ PDIALYSE1 = Scene("p_dialyse1", "film_p_dialyse1_1", 526, "Hvad er posedialyse?"
     B("pello", "Så løber væsken ud igen.",
       [("hide", "ind"), ("show", "p1_tom"), ("show", "p1_brugt"), ("show", "ud")],
       about=("slange", "tom_pose"), moving=("slange",)),
-], guide="pello", film_frames=540, children={520: 10})
+], guide="pello", defer=True, film_frames=540, children={520: 10})
 
 # p_dialyse2: the same at home with mother, the whole way round.
 PDIALYSE2 = Scene("p_dialyse2", "film_p_dialyse_i_maven_1", 992, "Væske i maven", "stue", [
@@ -101,7 +101,7 @@ PDIALYSE2 = Scene("p_dialyse2", "film_p_dialyse_i_maven_1", 992, "Væske i maven
     B(None, None, sfx="vand"),
     B("fimme", "Så er jeg klar til at lege igen!"),
     B("pello", "Tryk på Fimme, så fortæller hun mere.", pause=0),
-], guide="pello", e=[
+], guide="pello", defer=True, e=[
     Spot("fimme", None, "Fimme",
          "Væsken løber ind i maven og ud igen. Det mærker jeg næsten ikke."),
 ], lyd_frames=992, children={48: 2})
@@ -188,7 +188,7 @@ PDIALYSE3 = Scene("p_dialyse3", "film_p_dialyse_natmaskine_2", 884, "Natmaskinen
     B("pello", "Om morgenen er blodet renset. Så kan Fimme lege.", [("pop", "bold")],
       about=("bold",)),
     B("pello", "Nu ved du, hvad posedialyse er. Tryk på det, der lyser!", pause=0),
-], guide="pello", e=[
+], guide="pello", defer=True, e=[
     Spot("bold", None, "Bolden", "Bolden kan Fimme lege med i morgen."),
     Spot("dialyse_mask", None, "Natmaskinen",
          "Natmaskinen skifter væsken i maven, mens Fimme sover."),
