@@ -597,9 +597,16 @@ namespace reel {
 namespace {
 
 // The pages of large images that go are kept, a bounded few, for the next ones, which come
-// out transparent as fresh ones do however they were drawn before.
+// out transparent as fresh ones do however they were drawn before. Small images' are not: many,
+// they would take the few places.
 TEST(FramePixels, PagesOfImagesThatWentAreKeptBoundedAndComeBackZeroed) {
     FrameBuffer::giveBackKeptPixels();
+    {
+        std::vector<FrameBuffer> small;
+        for (int i = 0; i < 40; ++i) {
+            small.emplace_back(100, 100);
+        }
+    }
     const size_t before = FrameBuffer::keptPixelBytes();
     EXPECT_EQ(before, 0u);
     {
