@@ -3,9 +3,11 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <fstream>
@@ -29,6 +31,30 @@ void note(std::map<std::string, FileWatch::Stamp>& stamps, const std::filesystem
     if (!e) {
         stamps[file.lexically_relative(base).string()] = {time, size};
     }
+}
+
+// Whether `program` names a file that can be run, looked up on PATH as posix_spawnp would. Asked
+// first, so that a missing program is one clear fault at start wherever spawning reports exec
+// failures late (under user-mode emulation the child just exits with 127).
+bool canRun(const std::string& program) {
+    if (program.find('/') != std::string::npos) {
+        return access(program.c_str(), X_OK) == 0;
+    }
+    const char* path = std::getenv("PATH");
+    std::string folders = path ? path : "/usr/local/bin:/usr/bin:/bin";
+    size_t from = 0;
+    while (from <= folders.size()) {
+        size_t to = folders.find(':', from);
+        if (to == std::string::npos) {
+            to = folders.size();
+        }
+        const std::string folder = to > from ? folders.substr(from, to - from) : ".";
+        if (access((folder + "/" + program).c_str(), X_OK) == 0) {
+            return true;
+        }
+        from = to + 1;
+    }
+    return false;
 }
 
 // "content: 30 movies, ..." is the content build's summary, not a fault.
@@ -131,6 +157,11 @@ bool BackgroundBuild::start() {
         return true;
     }
     m_fault.clear();
+    if (m_command.empty() || !canRun(m_command[0])) {
+        m_fault = "cannot run " + (m_command.empty() ? std::string() : m_command[0]) + ": " +
+                  std::strerror(ENOENT);
+        return false;
+    }
     std::error_code e;
     std::filesystem::create_directories(m_log.parent_path(), e);
     posix_spawn_file_actions_t actions;

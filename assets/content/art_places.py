@@ -15,6 +15,7 @@ from .svg import (INK, art, circle, ellipse, line, marked, path, poly, radial, r
 
 W, H = STAGE_W, STAGE_H
 FLOOR_Y = 560
+POND = (430, 668, 170, 48)  # the garden pond: centre and radii, in front of where they play
 
 
 def _room(wall: str, floor: str, accent: str) -> list:
@@ -70,11 +71,9 @@ def _backdrop_body(name: str) -> str:
         s = _room("#e4dcff", "#c9bdf0", "#a08ee0")
         s += [rect(140, 150, 170, 30, 12, fill="#b8a6e8", width=5),
               rect(740, 170, 150, 110, 12, fill="#3d348b", width=6)]
-    elif name == "kontor":  # renography: the doctor's room with the pictures on the screen
+    elif name == "kontor":  # renography: the doctor's room (the screen on its wall is a prop)
         s = _room("#fdf0d5", "#e8cfa9", "#d4a373")
-        s += [_window(150, 140, 180, 150), rect(560, 430, 360, 30, 8, fill="#c08552", width=6),
-              rect(590, 460, 24, 100, fill="#a47148", width=5),
-              rect(870, 460, 24, 100, fill="#a47148", width=5)]
+        s += [_window(150, 140, 180, 150)]
     elif name == "koekken":  # at home, morning: the kitchen
         s = _room("#fff1c7", "#e9c89b", "#f4a261")
         s += [_window(420, 120, 220, 170, "#cdefff", _sun(470, 170, 26)),
@@ -94,15 +93,15 @@ def _backdrop_body(name: str) -> str:
         for x in range(130, 920, 60):
             s.append(rect(x, 400, 22, 80, 6, fill="#fefae0", width=4))
         s.append(line(120, 430, 920, 430, width=5))
-        s.append(ellipse(520, 600, 190, 60, fill="#90e0ef", width=6))
-        for x, y, c in ((200, 560, "#ff595e"), (260, 600, "#ffca3a"), (800, 570, "#f15bb5"),
-                        (860, 610, "#ff595e")):
+        s.append(ellipse(POND[0], POND[1], POND[2], POND[3], fill="#90e0ef", width=6))
+        for x, y, c in ((170, 540, "#ff595e"), (220, 580, "#ffca3a"), (660, 560, "#f15bb5"),
+                        (700, 600, "#ff595e")):
             s.append(line(x, y, x, y + 40, stroke="#2d6a4f", width=5)
                      + circle(x, y, 14, fill=c, width=4) + circle(x, y, 5, fill="#ffd166",
                                                                   width=0))
     elif name == "spisestue":  # at home: the dining room where the dietitian visits
         s = _room("#e9f5db", "#cfe1b9", "#97a97c")
-        s += [_door(150, 260), _window(420, 130, 200, 150),
+        s += [_door(150, 260), _window(596, 130, 130, 150),  # the poster goes left of it
               rect(740, 180, 150, 380, 16, fill="#f8f9fa", width=6),  # fridge
               line(740, 300, 890, 300, width=5), rect(760, 220, 10, 50, 4, fill=INK, width=0),
               rect(760, 330, 10, 60, 4, fill=INK, width=0)]
@@ -229,19 +228,24 @@ def plaster() -> object:
 
 
 def camera_stand() -> object:
-    """The camera's pillar and arm, and the narrow bed under it."""
-    s = [rect(20, 0, 46, 420, 12, fill="#ced4da"), rect(60, 10, 220, 34, 10, fill="#dee2e6"),
-         rect(40, 300, 500, 34, 12, fill="#ffffff"), rect(80, 332, 20, 88, fill="#adb5bd",
-                                                          width=4),
-         rect(470, 332, 20, 88, fill="#adb5bd", width=4)]
-    return art("camera_stand", 560, 430, "".join(s), origin=(280, 300))
+    """The narrow bed of the camera room on its pillar; the camera moves up and down under the
+    bed, along the pillar, and takes its pictures from below."""
+    s = [rect(20, 212, 520, 26, 10, fill="#ced4da"),  # base plate
+         rect(40, 36, 50, 180, 12, fill="#dee2e6"),  # pillar at the head end
+         rect(500, 54, 22, 162, 6, fill="#adb5bd", width=4),  # the leg at the foot end
+         rect(30, 20, 510, 34, 14, fill="#ffffff"),  # the bed
+         rect(60, 24, 110, 12, 6, fill="#e9f5ff", width=3)]  # a small pillow
+    return art("camera_stand", 560, 240, "".join(s))
 
 
 def camera_head() -> object:
-    s = [rect(10, 10, 300, 90, 24, fill="#e9ecef"), rect(34, 90, 252, 24, 8, fill="#adb5bd"),
-         circle(60, 52, 18, fill="#90e0ef"), rect(110, 36, 170, 34, 10, fill="#ffffff", width=4),
-         circle(250, 53, 7, fill="#06d6a0", width=3), line(160, 10, 160, -60, width=0)]
-    return art("camera_head", 320, 124, "".join(s))
+    """The camera: a flat box whose top looks up through the bed; it slides on the pillar."""
+    s = [rect(0, 34, 56, 26, 6, fill="#adb5bd"),  # its hold on the pillar
+         rect(40, 18, 310, 74, 20, fill="#e9ecef"),
+         rect(58, 6, 274, 22, 8, fill="#90e0ef"),  # the window it looks up through
+         circle(320, 58, 8, fill="#06d6a0", width=3), rect(80, 48, 150, 26, 10, fill="#ffffff",
+                                                           width=4)]
+    return art("camera_head", 360, 100, "".join(s))
 
 
 def film_screen(frame: int) -> object:
@@ -256,7 +260,7 @@ def film_screen(frame: int) -> object:
 
 
 def kidney_screen() -> object:
-    """A screen showing the pictures of the kidneys."""
+    """A screen on the wall showing the pictures of the kidneys."""
     bean = "M0,-34 C-26,-34 -34,-6 -30,14 C-26,34 -2,40 6,24 C10,14 0,6 4,-4 C8,-16 16,-30 0,-34 Z"
     s = [rect(10, 10, 300, 200, 16, fill="#ced4da"), rect(26, 26, 268, 168, 8, fill="#0b2545"),
          f'<g transform="translate(120,96)">{path(bean, fill="#3a506b", stroke="#5bc0be", width=4)}'
@@ -264,8 +268,8 @@ def kidney_screen() -> object:
          f'<g transform="translate(200,96) scale(-1,1)">'
          f'{path(bean, fill="#3a506b", stroke="#5bc0be", width=4)}</g>',
          ellipse(160, 166, 22, 14, fill="#3a506b", stroke="#5bc0be", width=4),
-         rect(140, 210, 40, 30, fill="#adb5bd"), rect(100, 236, 120, 14, 6, fill="#adb5bd")]
-    return art("kidney_screen", 320, 256, "".join(s))
+         rect(150, 0, 20, 12, fill="#adb5bd", width=4)]  # its hold on the wall
+    return art("kidney_screen", 320, 220, "".join(s))
 
 
 def kidney_glow() -> object:
@@ -338,6 +342,12 @@ def food(kind: str) -> object:
         s = [poly([(10, 20), (40, 20), (25, 120)], fill="#ff924c"),
              path("M25,20 L14,0 M25,20 L25,0 M25,20 L36,0", stroke="#52b788", width=5)]
         return art("food_gulerod", 50, 126, "".join(s))
+    if kind == "agurk":  # a slice of cucumber
+        s = [circle(40, 40, 34, fill="#74c69d"), circle(40, 40, 24, fill="#d8f3dc", width=4),
+             circle(32, 34, 3, fill="#52b788", width=0), circle(48, 46, 3, fill="#52b788",
+                                                               width=0),
+             circle(46, 30, 3, fill="#52b788", width=0)]
+        return art("food_agurk", 80, 80, "".join(s))
     if kind == "is":
         s = [poly([(20, 50), (70, 50), (45, 130)], fill="#f4a261"),
              circle(45, 40, 28, fill="#ffafcc")]
@@ -353,9 +363,12 @@ def hospital_bed() -> object:
 
 
 def drip() -> object:
+    """The drip stand and its bag; the thin tube from the bag to the arm is drawn apart."""
     s = [line(60, 20, 60, 300, width=6), line(20, 300, 100, 300, width=6),
          line(30, 30, 90, 30, width=6), rect(40, 36, 44, 70, 14, fill="#e0fbfc"),
-         line(62, 106, 62, 140, width=4), path("M62,140 C60,220 10,240 -20,250", width=4)]
+         rect(44, 66, 36, 36, 10, fill="#bde0fe", width=0), line(62, 106, 62, 140, width=4),
+         circle(20, 304, 6, fill="#6c757d", width=3), circle(100, 304, 6, fill="#6c757d",
+                                                            width=3)]
     return art("drip", 120, 310, "".join(s), origin=(60, 300))
 
 
@@ -397,6 +410,17 @@ def wall_monitor() -> object:
          path("M200,40 c6,-10 20,-2 12,8 l-12,12 l-12,-12 c-8,-10 6,-18 12,-8 z",
               fill="#ef476f", width=0)]
     return art("wall_monitor", 260, 150, "".join(s), is_="skaerm")
+
+
+def ceiling_monitor() -> object:
+    """The heart monitor of the operating room, hanging on its arm from the ceiling."""
+    s = [rect(120, 0, 20, 120, 4, fill="#adb5bd", width=4),
+         rect(40, 116, 180, 120, 16, fill="#ced4da"),
+         rect(56, 130, 148, 92, 8, fill="#073b4c"),
+         path("M64,180 l30,0 l10,-26 l14,50 l12,-24 l60,0", stroke="#06d6a0", width=5),
+         path("M170,146 c6,-10 20,-2 12,8 l-12,12 l-12,-12 c-8,-10 6,-18 12,-8 z",
+              fill="#ef476f", width=0)]
+    return art("ceiling_monitor", 260, 240, "".join(s), is_="skaerm")
 
 
 def board_body() -> object:
@@ -469,6 +493,64 @@ def car() -> object:
     return art("car", 320, 176, "".join(s))
 
 
+def side_table() -> object:
+    """A small table by the sofa, for the telephone."""
+    s = [rect(4, 4, 152, 24, 8, fill="#b08968"), rect(20, 26, 16, 110, fill="#8c6a43", width=5),
+         rect(124, 26, 16, 110, fill="#8c6a43", width=5)]
+    return art("side_table", 160, 140, "".join(s))
+
+
+def wall_tv() -> object:
+    """A television on its arm on the wall."""
+    s = [rect(96, 0, 28, 40, 6, fill="#adb5bd", width=4),
+         rect(10, 30, 200, 130, 18, fill="#6d597a"),
+         rect(28, 46, 150, 98, 10, fill="#b8e0ff", width=4),
+         circle(103, 92, 24, fill="#ffd166", width=4),
+         circle(95, 86, 3, fill=INK, width=0), circle(111, 86, 3, fill=INK, width=0),
+         path("M91,100 Q103,110 115,100", width=3),
+         circle(194, 70, 7, fill="#ffd166", width=3), circle(194, 100, 7, fill="#06d6a0",
+                                                            width=3)]
+    return art("wall_tv", 220, 166, "".join(s))
+
+
+def _little_face(cx, cy, r, feathers, hair) -> str:
+    return (circle(cx, cy, r, fill=feathers, width=4)
+            + path(f"M{cx - r * 0.6},{cy - r * 0.7} Q{cx},{cy - r * 1.3} {cx + r * 0.6},"
+                   f"{cy - r * 0.7}", stroke=hair, width=6)
+            + circle(cx - r * 0.35, cy - r * 0.1, 3, fill=INK, width=0)
+            + circle(cx + r * 0.35, cy - r * 0.1, 3, fill=INK, width=0)
+            + poly([(cx - 6, cy + r * 0.25), (cx + 6, cy + r * 0.25), (cx, cy + r * 0.55)],
+                   fill="#f59f3a", width=3))
+
+
+def family_photo() -> object:
+    """A framed photo of the family: father, mother and Kiro, smiling."""
+    s = [rect(8, 8, 184, 144, 10, fill="#c08552"),
+         rect(22, 22, 156, 116, 4, fill="#d8f3ff", width=4),
+         rect(22, 112, 156, 26, fill="#95d5b2", width=0),
+         ellipse(60, 126, 26, 22, fill="#2a9d8f", width=4),
+         ellipse(140, 126, 26, 22, fill="#9b5de5", width=4),
+         ellipse(100, 132, 20, 14, fill="#4f9de8", width=4),
+         _little_face(60, 78, 22, "#c08a5b", "#4a3426"),
+         _little_face(140, 78, 21, "#f7b7c3", "#b5651d"),
+         _little_face(100, 100, 18, "#ffd166", "#f4845f")]
+    return art("family_photo", 200, 160, "".join(s))
+
+
+def kidney_drawing() -> object:
+    """Kiro's own drawing of the new kidney: a happy kidney bean with a heart and the sun."""
+    bean_d = ("M70,30 C40,28 28,58 34,84 C40,108 70,118 84,100 C90,92 80,82 84,72 C88,62 "
+              "100,54 96,42 C92,32 82,30 70,30 Z")
+    s = [rect(6, 6, 168, 138, 6, fill="#ffffff", width=4),
+         path(bean_d, fill="#ff8787", stroke="#e03131", width=5),
+         circle(58, 66, 4, fill=INK, width=0), circle(74, 62, 4, fill=INK, width=0),
+         path("M56,82 Q66,92 78,80", width=4),
+         _sun(140, 38, 14).replace('stroke="#ffd166"', 'stroke="#fab005"'),
+         path("M126,104 c0,-10 14,-12 16,-2 c2,-10 16,-8 16,2 c0,12 -16,20 -16,24 "
+              "c0,-4 -16,-12 -16,-24 z", fill="#ff70a6", width=3)]
+    return art("kidney_drawing", 180, 150, "".join(s))
+
+
 def zzz() -> object:
     s = "".join(path(f"M{10 + i * 30},{60 - i * 24} h{16 + i * 6} l-{16 + i * 6},{16 + i * 6} "
                      f"h{16 + i * 6}", stroke="#ffffff", width=5) for i in range(3))
@@ -476,14 +558,16 @@ def zzz() -> object:
 
 
 PROPS = {
-    "stol": chair, "bakke": tray, "roer_arm": tube_arm, "sporprik": lambda: dot(key="sporprik"),
+    "stol": chair, "bakke": tray, "roer_arm": tube_arm,
+    "sporprik": lambda: dot(r=9, key="sporprik"),
     "plaster": plaster, "kamera_stativ": camera_stand, "kamera_hoved": camera_head,
     "film0": lambda: film_screen(0), "film1": lambda: film_screen(1),
     "nyre_skaerm": kidney_screen, "nyre_lys": kidney_glow, "bord": table,
     "morgenmad": breakfast, "pilleaeske": pill_box, "kande": jug, "telefon": phone,
     "ringer": ring_lines, "bamse": teddy, "chips": lambda: food("chips"),
     "poelse": lambda: food("poelse"), "aeble": lambda: food("aeble"),
-    "gulerod": lambda: food("gulerod"), "is": lambda: food("is"), "seng": hospital_bed,
+    "gulerod": lambda: food("gulerod"), "agurk": lambda: food("agurk"),
+    "is": lambda: food("is"), "seng": hospital_bed,
     "drop": drip, "draabe": drop, "hjertelinje": heart_line, "tavle": board_body,
     "ny_nyre": lambda: bean("ny_nyre", "#e76f51", 0.9),
     "ny_nyre_lille": lambda: bean("ny_nyre_lille", "#e76f51", 0.6),
@@ -491,6 +575,8 @@ PROPS = {
     "aare_roed": lambda: vessel("aare_roed", "#e63946", "M5,22 C20,10 40,6 52,8", 60, 30),
     "aare_blaa": lambda: vessel("aare_blaa", "#4361ee", "M5,8 C24,14 44,10 72,4", 80, 24),
     "urinleder": lambda: vessel("urinleder", "#ffd166", "M4,4 C18,20 34,24 56,22", 62, 30),
+    "sidebord": side_table,
+    "tv_vaeg": wall_tv, "familiebillede": family_photo, "tegning": kidney_drawing,
     "zzz": zzz, "tisdraabe": lambda: dot("#ffe066", 9, "tisdraabe"),
     "blodprik": lambda: dot("#ef476f", 9, "blodprik"),
     "kiro_ligger": lambda: lying_flat("kiro"), "kiro_sover": lambda: sleeping_in_bed("kiro"),
@@ -505,21 +591,22 @@ MARKS = {
     "stol": {"feet": (110, 218), "seat": (20, 120, 180, 2)},
     "bakke": {"feet": (110, 214), "top": (10, 60, 200, 2)},
     "roer_arm": {"base": (4, 40)},
-    "kamera_stativ": {"feet": (43, 420), "bed": (40, 300, 500, 2)},
-    "nyre_skaerm": {"base": (160, 250)},
+    "kamera_stativ": {"feet": (280, 238), "bed": (40, 20, 490, 2)},
     "bord": {"feet": (200, 168), "top": (10, 10, 380, 2)},
     "morgenmad": {"base": (110, 58)},
-    "pilleaeske": {"base": (96, 70)},
-    "kande": {"base": (55, 120)},
+    "pilleaeske": {"base": (96, 70), "grip": (96, 70)},  # held, it lies on the hand
+    "kande": {"base": (55, 120), "grip": (55, 120)},  # held, it is carried on the hand
     "telefon": {"base": (70, 100)},
     "bamse": {"feet": (60, 166), "base": (60, 166)},
     "chips": {"base": (55, 120)}, "poelse": {"base": (81, 64)}, "aeble": {"base": (50, 100)},
-    "gulerod": {"base": (25, 120)}, "is": {"base": (45, 130), "grip": (45, 110)},
+    "gulerod": {"base": (25, 120)}, "agurk": {"base": (40, 76)},
+    "is": {"base": (45, 130), "grip": (45, 110)},
     "seng": {"feet": (180, 250), "bed": (10, 150, 340, 2)},
     "drop": {"feet": (60, 302), "outlet": (62, 140)},
     "tavle": {"feet": (170, 370)},
-    "maalebaeger": {"base": (40, 90), "grip": (40, 50)},
+    "maalebaeger": {"base": (40, 90), "grip": (40, 90)},  # held, it stands on the hand
     "bil": {"feet": (160, 170)},
+    "sidebord": {"feet": (80, 136), "top": (4, 4, 152, 2)},
 }
 
 

@@ -8,7 +8,7 @@ import math
 from .art_people import (BED_SIZE, CAST, FEET, MOODS, bed_transform, face_of, layout,
                          lying_person, person, unicorn, who_of)
 from .svg import (INK, art, circle, ellipse, line, marked, path, poly, radial, rect, star,
-                  text, with_marks)
+                  with_marks)
 
 
 def kidneys():
@@ -158,7 +158,7 @@ def tracer_ball():
 def toy_box():
     s = [circle(60, 50, 28, fill="#ff595e"),
          rect(104, 20, 50, 50, 8, fill="#8ac926"),
-         text(129, 56, "A", size=30),
+         poly(star(129, 45, 14, 6), fill="#ffffff", width=3),
          circle(150, 42, 14, fill="#c08552"), circle(172, 34, 10, fill="#c08552"),
          rect(20, 60, 180, 96, 14, fill="#ffca3a"),
          rect(20, 60, 180, 24, 10, fill="#f4a261"),
@@ -205,13 +205,24 @@ def kite():
 
 
 def poster():
+    """The dietitian's poster of food that is good for Kiro's kidneys: an apple, a pear, a slice
+    of cucumber, blueberries and a slice of bread (nothing rich in salt or potassium)."""
     s = [rect(10, 10, 180, 220, 14, fill="#fffbea"),
          circle(100, 20, 8, fill="#e63946", width=4),
-         circle(56, 74, 26, fill="#e63946"), line(56, 48, 62, 36, width=4),
-         poly([(120, 52), (170, 62), (128, 100)], fill="#f77f00"),
-         path("M40,130 C60,180 130,190 160,140", stroke="#ffd166", width=18),
-         path("M40,130 C60,180 130,190 160,140", width=4),
-         rect(40, 196, 120, 16, 6, fill="#a7c957", width=4)]
+         circle(56, 74, 26, fill="#e63946"), line(56, 48, 62, 36, width=4),  # apple
+         ellipse(70, 40, 10, 5, fill="#52b788", width=3),
+         path("M138,46 C126,46 128,64 120,76 C112,90 124,104 140,104 C156,104 168,90 160,76 "
+              "C152,64 154,46 138,46 Z", fill="#a9d66f"),  # pear
+         line(138, 46, 142, 34, width=4),
+         circle(56, 146, 24, fill="#74c69d"), circle(56, 146, 16, fill="#d8f3dc", width=3),
+         circle(50, 142, 2.5, fill="#52b788", width=0) + circle(62, 150, 2.5, fill="#52b788",
+                                                               width=0),  # cucumber
+         circle(126, 150, 11, fill="#4361ee", width=3), circle(148, 146, 11, fill="#4361ee",
+                                                               width=3),
+         circle(138, 130, 11, fill="#3a0ca3", width=3), circle(154, 164, 10, fill="#3a0ca3",
+                                                               width=3),  # blueberries
+         path("M62,186 C44,186 44,206 56,208 L56,222 L140,222 L140,208 C152,206 152,186 134,186"
+              " Z", fill="#f4d58d")]  # bread
     return art("poster", 200, 240, "".join(s))
 
 

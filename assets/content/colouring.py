@@ -1,5 +1,6 @@
 """The colouring page's drawing: an examination room with the child, the parents and a
-nurse, cut into 38 regions that can each be painted.
+nurse (the cast as the scenes draw them, in plain shapes), cut into 38 regions that can each
+be painted.
 
 Each region is a white shape with no outline, so a flat colour fills it evenly. Right above
 each region lies its outline, a picture of its own that takes no taps, so a painted region
@@ -11,6 +12,7 @@ from __future__ import annotations
 
 import math
 
+from .art_people import CAST, FOOT, layout
 from .svg import INK, art, circle, ellipse, path, poly, rect
 
 # The paintable objects in the page's list order.
@@ -97,61 +99,135 @@ def _curve(p0, p1, p2, steps=12) -> list:
 
 
 class Figure:
-    """A person of the standard 200 x 250 template, standing with its feet on `floor`."""
+    """One of the cast as the scenes draw it (art_people's layout: its height, head, neck, body,
+    legs and beak), in plain shapes, standing with its feet on `floor` at `cx`, `k` times the
+    scenes' size: grown-ups stand taller than the child, each with their own outline."""
 
-    def __init__(self, cx, floor, s):
-        self.cx, self.top, self.s = cx, floor - 250 * s, s
+    def __init__(self, who: str, cx: float, floor: float, k: float):
+        self.who, self.f, self.lay = who, CAST[who], layout(who)
+        self.cx, self.floor, self.k = cx, floor, k
 
     def x(self, v):
-        return round(self.cx + (v - 100) * self.s, 1)
+        return round(self.cx + (v - self.lay.cx) * self.k, 1)
 
     def y(self, v):
-        return round(self.top + v * self.s, 1)
+        return round(self.floor - (self.lay.height - v) * self.k, 1)
 
-    def circle(self, cx, cy, r):
-        return ("circle", self.x(cx), self.y(cy), round(r * self.s, 1))
+    def d(self, v):
+        return round(v * self.k, 1)
 
-    def ellipse(self, cx, cy, rx, ry):
-        return ("ellipse", self.x(cx), self.y(cy), round(rx * self.s, 1), round(ry * self.s, 1))
+    def _ellipse(self, cx, cy, rx, ry):
+        return ("ellipse", self.x(cx), self.y(cy), self.d(rx), self.d(ry))
 
-    def body(self):
-        return [self.ellipse(36, 168, 18, 34), self.ellipse(164, 168, 18, 34),
-                self.ellipse(100, 168, 64, 66), self.circle(100, 76, 56)]
+    def _rect(self, x, y, w, h, r=0):
+        return ("rect", self.x(x), self.y(y), self.d(w), self.d(h), self.d(r))
 
-    def band(self, y_top, y_bottom):
-        return _ellipse_band(self.x(100), self.y(168), 64 * self.s, 66 * self.s,
-                             self.y(y_top), self.y(y_bottom))
+    @property
+    def _foot_y(self):
+        return self.lay.height - 11
+
+    def _leg_xs(self):
+        rx = self.f.body[0]
+        return [self.lay.cx + side * min(30, rx * 0.45) for side in (-1, 1)]
+
+    def legs(self, width=None):
+        if self.f.legs <= 10:
+            return []
+        width = width or (20 if self.f.legs_colour != FOOT else 10)
+        top = self.lay.body_y + self.f.body[1] - 10
+        return [self._rect(x - width / 2, top, width, self._foot_y - 4 - top) for x in
+                self._leg_xs()]
+
+    def body(self, legs: bool = True):
+        """Head, neck, wings, body (and thin legs), all one region."""
+        lay, f = self.lay, self.f
+        rx, ry = f.body
+        wing = 30 if f.neck < 0 else 40
+        out = [self._ellipse(lay.cx - rx + 2, lay.body_y + 4, 17, wing),
+               self._ellipse(lay.cx + rx - 2, lay.body_y + 4, 17, wing)]
+        if legs:
+            out += self.legs()
+        if f.neck > 0:
+            out.append(self._rect(lay.cx - 16, lay.head_y, 32,
+                                  lay.body_y - ry - lay.head_y + 20, 10))
+        out.append(self._ellipse(lay.cx, lay.body_y, rx, ry))
+        out.append(("circle", self.x(lay.cx), self.y(lay.head_y), self.d(f.head)))
+        if f.hairdo == "tuft":  # the child's tuft goes with the head
+            top = lay.head_y - f.head
+            out += [("circle", self.x(lay.cx + dx), self.y(top + dy), self.d(11))
+                    for dx, dy in ((-14, -4), (2, -12), (18, -4))]
+        return out
+
+    def band(self, top: float, bottom: float):
+        """The body's part between two heights (as parts of ry from its middle): clothes."""
+        rx, ry = self.f.body
+        by = self.lay.body_y
+        return _ellipse_band(self.x(self.lay.cx), self.y(by), self.d(rx), self.d(ry),
+                             self.y(by + top * ry), self.y(by + bottom * ry))
+
+    def dress(self):
+        rx, ry = self.f.body
+        cx, by = self.lay.cx, self.lay.body_y
+        pts = [(cx - rx * 0.55, by - ry * 0.35), (cx + rx * 0.55, by - ry * 0.35),
+               (cx + rx * 1.35, by + ry + 4), (cx - rx * 1.35, by + ry + 4)]
+        return [("poly", [(self.x(px), self.y(py)) for px, py in pts])]
 
     def feet(self):
-        return [self.ellipse(72, 236, 24, 11), self.ellipse(128, 236, 24, 11)]
+        return [self._ellipse(x + side * 6, self._foot_y, 24, 11)
+                for side, x in zip((-1, 1), self._leg_xs())]
 
     def beak(self):
         # larger than on the other pictures, so that a finger can paint it
-        pts = [(80, 88), (100, 82), (120, 88), (110, 110), (100, 116), (90, 110)]
+        w, n = self.f.beak
+        w, n = w * 1.3, n * 1.3
+        cx, by = self.lay.cx, self.lay.beak_y - 2
+        pts = [(cx - w / 2, by), (cx + w / 2, by), (cx + w * 0.22, by + n * 0.9), (cx, by + n),
+               (cx - w * 0.22, by + n * 0.9)]
         return [("poly", [(self.x(px), self.y(py)) for px, py in pts])]
 
     def hair(self):
-        return [self.circle(84, 24, 13), self.circle(101, 16, 14), self.circle(118, 24, 13)]
+        f, lay = self.f, self.lay
+        cx, hy, r = lay.cx, lay.head_y, f.head
+        if f.hairdo == "bun":
+            return [("circle", self.x(cx), self.y(hy - r - 12), self.d(20)),
+                    _ellipse_band(self.x(cx), self.y(hy), self.d(r + 3), self.d(r + 3),
+                                  self.y(hy - r - 3), self.y(hy - r * 0.45))]
+        if f.hairdo == "bob":
+            return [_ellipse_band(self.x(cx), self.y(hy), self.d(r + 7), self.d(r + 8),
+                                  self.y(hy - r - 8), self.y(hy - r * 0.35)),
+                    self._rect(cx - r - 7, hy - r * 0.5, 14, r * 0.9, 6),
+                    self._rect(cx + r - 7, hy - r * 0.5, 14, r * 0.9, 6)]
+        # short hair
+        return [_ellipse_band(self.x(cx), self.y(hy), self.d(r + 4), self.d(r + 6),
+                              self.y(hy - r - 6), self.y(hy - r * 0.3))]
 
     def necklace(self):
-        return [self.circle(70 + i * 10, 137 - abs(i - 3) * 3, 5.5) for i in range(7)]
+        by, ry = self.lay.body_y, self.f.body[1]
+        return [("circle", self.x(self.lay.cx - 24 + i * 12),
+                 self.y(by - ry * 0.35 + 8 - abs(i - 2) * 4), self.d(7)) for i in range(5)]
+
+    def arm(self, side: int = -1) -> tuple:
+        """Where a tube meets the wing on `side` (-1 left)."""
+        return (self.x(self.lay.cx + side * (self.f.body[0] - 4)), self.y(self.lay.body_y - 4))
 
     def eyes(self, glasses=False):
         out = ""
-        for ex in (78, 122):
-            out += circle(self.x(ex), self.y(70), 14 * self.s, fill="#ffffff", width=3)
-            out += circle(self.x(ex + 2), self.y(72), 7 * self.s, fill=INK, width=0)
+        r = self.lay.eye_r
+        for ex, ey in self.lay.eyes:
+            out += circle(self.x(ex), self.y(ey), self.d(r), fill="#ffffff", width=3)
+            out += circle(self.x(ex + 1), self.y(ey + 2), self.d(r * 0.5), fill=INK, width=0)
             if glasses:
-                out += circle(self.x(ex), self.y(70), 21 * self.s, width=3)
+                out += circle(self.x(ex), self.y(ey), self.d(r + 6), width=3)
         return out
 
 
-KIRO = Figure(205, 640, 0.62)
-NURSE = Figure(345, 640, 0.8)
-FATHER = Figure(520, 640, 0.82)
-MOTHER = Figure(690, 640, 0.82)
+K = 0.62  # the people's size on the page against the scenes'
+KIRO = Figure("kiro", 205, 640, K)
+NURSE = Figure("sygep", 345, 640, K)
+FATHER = Figure("far", 520, 640, K)
+MOTHER = Figure("mor", 690, 640, K)
 
-TUBE = _curve((100, 332), (270, 300), (KIRO.x(30), KIRO.y(170)))
+TUBE = _curve((130, 430), (126, 560), KIRO.arm(-1))  # from the machine down to the arm
 
 
 def _chairs():
@@ -185,22 +261,22 @@ SHAPES = {
     "skaerm1": [("rect", 40, 348, 78, 62, 8)],
     "roer": [_band(TUBE, 14)],
     "roer_klips": [("rect", round(TUBE[6][0] - 14, 1), round(TUBE[6][1] - 14, 1), 28, 28, 6)],
-    "sygep_krop": NURSE.body(),
-    "sygep_kittel": [NURSE.band(118, 250)],
+    "sygep_krop": NURSE.body() + NURSE.feet(),
+    "sygep_kittel": [NURSE.band(-0.7, 1.0)],
     "sygep_haar": NURSE.hair(),
     "sygep_naeb": NURSE.beak(),
     "kiro_krop": KIRO.body(),
-    "kiro_toej": [KIRO.band(140, 250)],
+    "kiro_toej": [KIRO.band(-0.25, 1.0)],
     "kiro_foedder": KIRO.feet(),
     "kiro_naeb": KIRO.beak(),
-    "far_krop": FATHER.body(),
-    "far_jakke": [FATHER.band(125, 196)],
-    "far_bukser": [FATHER.band(196, 250)],
+    "far_krop": FATHER.body(legs=False),
+    "far_jakke": [FATHER.band(-0.8, 0.95)],
+    "far_bukser": FATHER.legs(),
     "far_foedder": FATHER.feet(),
     "far_haar": FATHER.hair(),
     "far_naeb": FATHER.beak(),
     "mor_krop": MOTHER.body(),
-    "mor_kjole": [MOTHER.band(120, 250)],
+    "mor_kjole": MOTHER.dress(),
     "mor_foedder": MOTHER.feet(),
     "mor_haar": MOTHER.hair(),
     "mor_naeb": MOTHER.beak(),
@@ -208,7 +284,8 @@ SHAPES = {
     "stole": _chairs(),
 }
 
-# Back to front. Feet go behind bodies, clothes over bodies, faces and hair on top.
+# Back to front. Feet go behind bodies, clothes over bodies, faces and hair on top; the
+# father's trousers over the lower edge of his jacket.
 STACKING = [
     "vaeg1", "vaeg2", "gulv", "doerkam", "doer", "spejl", "papir", "sprit", "vask", "vandhane",
     "lampe", "skaerm2", "skrald", "maskine", "skaerm1",

@@ -98,11 +98,16 @@ def set_up(m: Movie, speech: Speech, sc: Scene, film: Clip, told: Told) -> None:
     for p in spots:
         size = max(p.pic.bounds[2], p.pic.bounds[3]) * GLOW * p.s
         place_glow(film, m, p.spot.glow or f"{p.spot.name}_glow", on_setup, p.x, p.y, size)
+    # The extras lie under the spots (their buttons too are clear of the spots'), so that a
+    # spot's bubble may lie over them.
+    if sc.extras:
+        sc.extras(m, speech, film, on_setup, sc)
+    faces += sc.extra_faces
     for i, p in enumerate(spots):
-        # What lies above this spot's bubble: the spots after it, their labels, the extras and
-        # the hint. The bubble keeps clear of those, of every face and of its own item, as if
-        # one spot speaks at a time.
-        above = rects[i + 1:] + labels[i + 1:] + sc.extra_rects + [hint_rect]
+        # What lies above this spot's bubble: the spots after it, their labels and the hint.
+        # The bubble keeps clear of those, of every face and of its own item, as if one spot
+        # speaks at a time.
+        above = rects[i + 1:] + labels[i + 1:] + [hint_rect]
         speaker, body = _speaker_head(sc, told, spots, p)
         data = {"says": _is(told, spots, p.speaker), "about": _about(told, p)}
         bub, bx, by, r = layout.bubble_at(lay, p.spot.line, speaker, (s + 1 + i, s + 1 + i),
@@ -113,8 +118,6 @@ def set_up(m: Movie, speech: Speech, sc: Scene, film: Clip, told: Told) -> None:
         lay.add(f"bubble of {p.spot.name}", r, s + 1 + i, s + 1 + i, text=True)
         clip = hotspot_clip(m, speech, sc, told, spots, p, (bub, bx - p.x, by - p.y))
         film.place(clip, name=p.spot.name, frames=on_setup, x=p.x, y=p.y)
-    if sc.extras:
-        sc.extras(m, speech, film, on_setup, sc)
     for p in spots:
         b = p.pic.bounds
         film.place(hit_over(m, tuple(v * p.s for v in b)),
@@ -135,6 +138,8 @@ def _speaker_head(sc: Scene, told: Told, spots: list, p: Placed) -> tuple:
     for q in spots:
         if q.spot.name == p.speaker:
             return up(staging.mark(q.pic, "face", q.x, q.y, q.s), q.rect), q.rect
+    if p.speaker == sc.guide and p.speaker not in told.tracks:  # the corner mascot
+        return layout.GUIDE_HEAD, layout.GUIDE_BODY
     head = head_rect(told, p.speaker, sc.end) if p.speaker in told.tracks else None
     if head is None:
         raise ValueError(f"{sc.scene}: {p.speaker} says the line of {p.spot.name} but is not on "

@@ -10,7 +10,7 @@ from __future__ import annotations
 
 from . import art_ui
 from .reel import STAGE_H, STAGE_W
-from .svg import short_hash, with_marks
+from .svg import short_hash, text_width, with_marks
 from .shell_movie import CLOSE, LEFT_ARROW, MASCOT, MASCOT_BOB, RIGHT_ARROW
 
 MIN_TAP = 88  # smallest side of a tap target
@@ -39,6 +39,10 @@ CONTROLS = {
     "lukke": grow(centred(CLOSE), MARGIN + 8),
     "pello_figur": grow(_mascot(), MARGIN),
 }
+
+# The shell's corner mascot, Pello, is every scene's guide: its lines' bubbles point at it.
+GUIDE_BODY = CONTROLS["pello_figur"]
+GUIDE_HEAD = (MASCOT[0] - 30, MASCOT[1] - 27 - MASCOT_BOB, 60, 40 + MASCOT_BOB)
 
 TITLE_BAND = 72  # the scene's title banner lies above this
 CAPTION_TOP = 80  # narrator captions start here, under the title
@@ -165,7 +169,9 @@ def bubble_at(lay: Layout, content: str, head: tuple, frames: tuple, avoid: list
     `data` is what the bubble tells the content check (who says it, about what)."""
     cx = head[0] + head[2] / 2
     best = None
-    for width in BUBBLE_WIDTHS:
+    # A short line may take a narrower bubble.
+    snug = round(text_width(content, size) + 60)
+    for width in ([snug] if snug < BUBBLE_WIDTHS[0] else []) + list(BUBBLE_WIDTHS):
         for tail in ("down",):  # above the speaker (never over its body)
             bub = art_ui.bubble(content, width, size, tail=tail)
             w, h = bub.bounds[2], bub.bounds[3]

@@ -12,6 +12,7 @@ from .art_people import person
 from .catalogue import TOPICS
 from .reel import Movie, key, tint_color
 from .speech import Speech
+from .svg import with_marks
 
 INTRO_TEXT = ("Hej, og velkommen! Jeg hedder Pello. Her kan du lære om nyrerne, om dialyse og "
               "om at få en ny nyre. Tryk på start for at begynde.")
@@ -220,7 +221,11 @@ def _player(m: Movie) -> None:
     root.place(fader, name="fader", frames=f34, taps=False)
 
     mascot = m.clip("pello", 36)
-    mascot.place(person("pello", 0.5), keys=[key(1, 0, 0, tween=True),
+    # The mascot is the guide of every scene: it tells the content check who it is, and where
+    # its face is (the scenes' bubbles point at it and keep clear of it).
+    look = with_marks(person("pello", 0.5), key=person("pello", 0.5).key, is_="pello",
+                      marks={"face": (-30, -27, 60, 40)})
+    mascot.place(look, keys=[key(1, 0, 0, tween=True),
                                              key(18, 0, -MASCOT_BOB, tween=True),
                                              key(36, 0, 0)], taps=False)
     root.place(mascot, name="pello_figur", frames=f34, x=MASCOT[0], y=MASCOT[1], visible=False,

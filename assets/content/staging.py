@@ -20,11 +20,14 @@ from __future__ import annotations
 import math
 
 from . import art_places, art_things
+from .layout import CONTROLS
 from .reel import key
 from .svg import Art
 
-# Figures keep clear of the shell's arrows (and a margin around them) while they move.
-STAGE_LEFT, STAGE_RIGHT = 122, 902
+# Figures keep clear of the shell's arrows (and the margin the layout keeps around them) while
+# they move.
+STAGE_LEFT = CONTROLS["leftBtn"][0] + CONTROLS["leftBtn"][2]
+STAGE_RIGHT = CONTROLS["rightBtn"][0]
 # A figure whose feet come this close to a surface stands (or sits) on it.
 CONTACT = 14
 

@@ -124,7 +124,9 @@ class Scene:
     place: str
     actors: list
     beats: list
-    guide: str | None = None  # the actor who says the things' lines and the invitations
+    # Who says the things' lines and the invitations: an actor, or (no actor of that name) the
+    # shell's corner mascot, Pello, whose bubbles point at it in its corner.
+    guide: str | None = None
     start: int = START  # the first beat's frame: on arrival, or a breath after
     tail: int = TAIL  # frames of quiet after the last beat, before the end frame
     pause: float = PAUSE  # least seconds between two beats
@@ -138,6 +140,7 @@ class Scene:
     film_frames: int | None = None  # a film: its main clip's frames
     extras: Callable | None = None  # fn(m, speech, film, frames, scene) for the set-up frame
     extra_rects: list = field(default_factory=list)  # what the extras draw, for the layout
+    extra_faces: list = field(default_factory=list)  # the faces they draw, which bubbles leave
     children: dict = field(default_factory=dict)  # frame -> objects the main clip holds then
     defer: bool = False  # actors hidden at first come onto the main clip when they first show
     strict: bool = True  # False: layout and staging faults are printed, not refused
@@ -263,7 +266,8 @@ def tell(m: Movie, speech: Speech, scene: Scene, film: Clip, sounds: Clip, last:
          stay_to: int) -> Told:
     """Draws the introduction of `scene` on `film` (frames 1..last; actors that stay, to
     `stay_to`) and puts its sounds on `sounds`; the lines end before `scene.end`."""
-    lay = layout.Layout(m.name, strict=scene.strict)
+    # The first pass guesses the lines' lengths: its layout refuses nothing.
+    lay = layout.Layout(m.name, strict=scene.strict and not speech.dry)
     place = art_places.place(scene.place)
     floor = staging.floor_of(place)
     backdrop = film.place(place, frames=(1, stay_to))
@@ -272,7 +276,7 @@ def tell(m: Movie, speech: Speech, scene: Scene, film: Clip, sounds: Clip, last:
     # Sounds and their frames.
     lines, effects = [], []
     for i, beat in enumerate(scene.beats, start=1):
-        if beat.who is not None and beat.who not in actors:
+        if beat.who is not None and beat.who not in actors and beat.who != scene.guide:
             raise ValueError(f"{scene.scene}: beat {i}: {beat.who} speaks, but is not in the "
                              f"scene")
         snd = speech.say(beat.line, voice_of(scene, beat.who)) if beat.line else None
@@ -313,7 +317,7 @@ def tell(m: Movie, speech: Speech, scene: Scene, film: Clip, sounds: Clip, last:
     # The actors, back to front.
     talk: dict = {a.name: [] for a in scene.actors}
     for f, beat, snd in zip(starts, scene.beats, lines):
-        if beat.who and snd:
+        if beat.who in talk and snd:
             talk[beat.who].append((f, snd.levels))
     spots = {sp.name for sp in scene.spots}
     ends = {a.name: stay_to if a.stay and a.name not in spots else last for a in scene.actors}
@@ -498,6 +502,18 @@ def face_rect(told: Told, name: str, frame: int) -> tuple | None:
     return staging.mark(pic, "face", st["x"], st["y"], st["s"])
 
 
+def body_rect(told: Told, name: str, frame: int) -> tuple | None:
+    """Where `name` draws on `frame` from the top of its face down (all of it without a face)."""
+    r = stage_rect(told, name, frame)
+    face = face_rect(told, name, frame)
+    if r is None:
+        return None
+    if face is not None:
+        top = max(r[1], face[1])
+        r = (r[0], top, r[2], r[1] + r[3] - top)
+    return layout.grow(r, -6)
+
+
 def faces_during(told: Told, first: int, last: int, but: str | None = None) -> list:
     out = []
     for name in told.tracks:
@@ -524,12 +540,15 @@ def _words(m: Movie, scene: Scene, film: Clip, told: Told, last: int) -> None:
         moving = _identities(told, _actors_named(scene, told, beat.moving))
         data = {"says": _identities(told, [beat.who]) if beat.who else "", "about": what,
                 "moving": moving}
-        avoid = faces_during(told, *shown, but=beat.who)
-        for name in about:
-            for fr in (shown[0], (shown[0] + shown[1]) // 2, shown[1]):
+        avoid = faces_during(told, *shown)  # the speaker's own face too
+        for name in about:  # wherever it goes while the line is said
+            for fr in list(range(shown[0], shown[1], 8)) + [shown[1]]:
                 r = stage_rect(told, name, fr)
                 if r:
                     avoid.append(layout.grow(r, -6))
+        if beat.who in told.pictures:  # and the speaker's body, from its face down
+            avoid += [r for r in (body_rect(told, beat.who, fr)
+                                  for fr in (shown[0], (shown[0] + shown[1]) // 2, shown[1])) if r]
         if beat.who is None:
             cap = art_ui.caption(snd.text, width=760, size=30)
             cap = with_marks(cap, key=f"{cap.key}_{short_hash(data)}", **data)
@@ -540,9 +559,12 @@ def _words(m: Movie, scene: Scene, film: Clip, told: Told, last: int) -> None:
             film.place(cap, frames=shown, x=512, y=y, taps=False)
             continue
         settled = min(shown[1], shown[0] + 16)  # after it has popped up or come in
-        head = head_rect(told, beat.who, settled)
+        if beat.who not in told.tracks:  # the corner mascot: the guide of every scene
+            head = layout.GUIDE_HEAD
+        else:
+            head = head_rect(told, beat.who, settled)
         for fr in (shown[0], settled, shown[1]):
-            body = stage_rect(told, beat.who, fr)
+            body = stage_rect(told, beat.who, fr) if beat.who in told.tracks else None
             if body:
                 avoid.append(layout.grow(body, -4))
         if head is None:
@@ -567,11 +589,8 @@ def _actors_named(scene: Scene, told: Told, names: tuple) -> list:
     """The actors `names` stand for: an actor's own name, or what some actors are (`is_`)."""
     out = []
     for n in names:
-        if n in told.pictures:
-            out.append(n)
-        else:
-            out += [a.name for a in scene.actors if a.name in told.pictures
-                    and (a.is_ == n or told.pictures[a.name].is_ == n)]
+        out += [a.name for a in scene.actors if a.name in told.pictures and a.name not in out
+                and (a.name == n or a.is_ == n or told.pictures[a.name].is_ == n)]
     return out
 
 
@@ -579,7 +598,7 @@ def _identities(told: Told, names: list) -> str:
     out = []
     for n in names:
         pic = told.pictures.get(n)
-        ident = (pic.is_ if pic is not None else None) or n
+        ident = (pic.is_ if pic is not None else None) or n  # the corner mascot: its own name
         if ident not in out:
             out.append(ident)
     return ",".join(out)

@@ -279,11 +279,12 @@ TEST_F(DamagedPackage, LinesShowWhatTheyNameAndTheStagingHolds) {
     placeOnFilm(call, words, "overFace", 1, 830, 900, 570);
     writeMovie(call, scene("ny_nyre1"));
 
-    // hdialyse3: the machine's bubble moved down onto the machine.
+    // hdialyse3: the machine's bubble moved onto the machine.
     reel::Movie unit = readMovie(scene("hdialyse3"));
     for (reel::Placement& p : symbolNamed(unit, "hotspot_h_dialyse").placements) {
         if (unit.symbols.at(static_cast<size_t>(p.symbol)).id.starts_with("pic_bubble")) {
             for (reel::Keyframe& k : p.keys) {
+                k.x = 0;
                 k.y = 0;
             }
         }

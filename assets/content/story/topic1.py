@@ -6,15 +6,9 @@ from .. import layout
 from ..art_things import globe_back, half_disc, veil
 from ..storyboard import Actor as A, Beat as B, Scene, Spot
 
-# The guide: Pello, the app's mascot, stands in every scene and tells and invites; the children
-# tell what happens to them.
-PELLO = 0.7  # Pello's size in a scene: smaller than the children
-
-
-def guide(x: float, shown: bool = True, depth: float = 20, **kw) -> A:
-    """Pello in the scene; list it last to have it in front (`depth` nearer the viewer)."""
-    return A("pello", "pello", x=x, s=PELLO, shown=shown, depth=depth, **kw)
-
+# The guide: Pello, the app's mascot in the corner, tells and invites in every scene
+# (guide="pello" names no actor: its bubbles point at the mascot); the children tell what
+# happens to them.
 
 BLOOD = ("#ffc9c9", "#e03131", 48, 8)
 URINE = ("#fff3b0", "#ffd43b", 60, 8)
@@ -28,7 +22,6 @@ def vessel(name: str, start: tuple, end: tuple, what: tuple) -> A:
 # nyrerne1: the body in the middle (its outline is the place's), Kiro beside it, Pello on the
 # other side. The heart sends blood down to the kidneys, the ureters take the urine on down.
 NYRERNE1 = Scene("nyrerne1", "film_hvordan_virker_1_1", 1264, "Nyrerne og blæren", "krop", [
-    guide(230),
     A("kiro", "kiro", x=780, shown=False),
     A("hjerte", "hjerte", at=(512, 232), shown=False),
     A("nyrer", "nyrer", at=(512, 342), shown=False),
@@ -66,7 +59,6 @@ NYRERNE1 = Scene("nyrerne1", "film_hvordan_virker_1_1", 1264, "Nyrerne og blære
 # nyrerne2: Kiro at the examinations, the doctor beside the machines. The cuff goes round
 # Kiro's arm, the gel onto Kiro's belly, and the bladder shows on the screen on the wall.
 NYRERNE2 = Scene("nyrerne2", "film_hvordan_virker2_1", 870, "Undersøgelser", "hospital", [
-    guide(200),
     A("kiro", "kiro", x=370),
     A("laege", "laege", x=790, shown=False),
     A("blodtryk", "blodtryk", x=505, depth=30, shown=False),
@@ -95,7 +87,7 @@ NYRERNE2 = Scene("nyrerne2", "film_hvordan_virker2_1", 870, "Undersøgelser", "h
     B("pello", "Tryk på tingene, så hører du mere!", pause=0),
 ], guide="pello", defer=True, a=[
     Spot("blodtryk", None, "Blodtryk",
-         "Blodtrykket måles med en manchet om armen. Den strammer lidt, men gør ikke ondt.",
+         "Manchetten måler blodtrykket. Den klemmer lidt, men gør ikke ondt.",
          about=("manchet",)),
     Spot("ultra", None, "Ultralyd", "Med ultralyd kan lægen se nyrerne på en skærm.",
          glow="ultralyd_glow", knap="ultralyd_knap"),
@@ -126,7 +118,6 @@ def _kugle(m, speech, film, frames, scene) -> None:
 
 
 NYRERNE3 = Scene("nyrerne3", "film_hvordan_virker3_1", 1150, "To slags dialyse", "krop", [
-    guide(880),
     A("fimme", "fimme", x=PAIR[0]),
     A("kiro", "kiro", x=PAIR[1]),
     A("kugle", pic=globe_back(), at=KUGLE, shown=False),

@@ -3,7 +3,6 @@
 from __future__ import annotations
 
 from ..storyboard import Actor as A, Beat as B, Scene, Spot
-from .topic1 import guide
 
 OUT, BACK = ("#ffc9c9", "#c92a2a", 72, 8), ("#ffc9c9", "#e03131", 72, 8)
 
@@ -28,7 +27,6 @@ HDIALYSE1 = Scene("hdialyse1", "film_haemo1_1", 865, "Hvad er hæmodialyse?", "h
     A("maskine", "dialysemaskine", x=700, shown=False),
     cvk("kiro"),
     *blood_lines("kiro", "maskine"),
-    guide(205, depth=110),
 ], [
     B("pello", "Her er Kiro.", about=("kiro",), pause=1.0),
     B("kiro", "Hej! Mine nyrer er syge.", [("pop", "nyrer")], about=("nyrer",)),
@@ -56,9 +54,8 @@ HDIALYSE2 = Scene("hdialyse2", "film_haemo2_1", 455, "Kiro kommer på dialyse", 
     cvk("kiro"),
     *blood_lines("kiro", "maskine"),
     A("bog", "bog", held="kiro", s=0.6, shown=False),
-    guide(205, depth=110),
 ], [
-    B("pello", "Kiro kommer på dialyse tre gange om ugen.", [("in", "kiro_gaar", -260)],
+    B("pello", "Kiro kommer på dialyse tre gange om ugen.", [("in", "kiro_gaar", 240)],
       about=("kiro",), moving=("kiro",)),
     B("sygep", "Hej Kiro! Velkommen igen.", [("in", "sygep", 200)], about=("kiro",),
       moving=("sygep",)),
@@ -81,7 +78,6 @@ HDIALYSE3 = Scene("hdialyse3", "film_haemo3_2", 923, "På dialyse", "hospital", 
     A("unicorn", "enhjoerning", x=262, depth=135, s=0.8, shown=False),
     A("bakke", "bakke", x=480, depth=190, s=0.7, shown=False),
     A("tyggegummi", "tyggegummi", on="bakke", s=0.55, shown=False),
-    guide(880, depth=110),
 ], [
     B("pello", "Se, her er dialyseafsnittet.", about=("h_dialyse",)),
     B("pello", "Kiro ligger i en god seng ved maskinen.", [("pop", "seng")],
@@ -116,7 +112,6 @@ HDIALYSE4 = Scene("hdialyse4", "film_haemo3_1", 476, "Kiro i sengen", "hospital"
     cvk("kiros", shown=True),
     *blood_lines("kiros", "maskine"),
     A("unicorn", "enhjoerning", x=850, depth=130, s=0.8, shown=False),
-    guide(205, depth=110),
 ], [
     B("pello", "Maskinen arbejder, og Kiro ligger i sengen.", about=("maskine", "kiro")),
     B("pello", "Blodet løber ud og ind gennem slangerne.",
@@ -139,7 +134,6 @@ HDIALYSE5 = Scene("hdialyse5", "film_haemo3_1", 291, "Sygeplejersken", "hospital
     A("sygep", "sygep", x=265, depth=10),
     A("kiro", "kiro_glad", x=470, is_="kiro"),
     A("unicorn", "enhjoerning", x=700, depth=130, s=0.8),
-    guide(880, depth=110),
 ], [
     B("pello", "Færdig for i dag!", about=("kiro",), pause=1.0),
     B("sygep", "Godt klaret, Kiro! Du var så tålmodig i dag.", about=("kiro",)),

@@ -8,7 +8,6 @@ from ..art_things import thing
 from ..common import hit_button, place_glow
 from ..reel import key
 from ..storyboard import Actor as A, Beat as B, Scene, Spot
-from .topic1 import guide
 
 CLEAR, USED, TUBE = "#74c0fc", "#ffe066", "#e7f5ff"
 FRESH = (TUBE, CLEAR, 60, 10)  # the fresh fluid's tube and what runs in it
@@ -55,7 +54,6 @@ PDIALYSE1 = Scene("p_dialyse1", "film_p_dialyse1_1", 526, "Hvad er posedialyse?"
     belly("mave", "fimme", 4, 6),
     *drain_actors("p1", 470, 6),
     tube("ud", ("fimme", "belly"), ("p1_tom", "hang"), SPENT, 30),
-    guide(790, depth=60),
 ], [
     B("pello", "Her er Fimme.", about=("fimme",), pause=0.3),
     B("fimme", "Hej! Jeg får posedialyse.",
@@ -79,7 +77,6 @@ PDIALYSE2 = Scene("p_dialyse2", "film_p_dialyse_i_maven_1", 992, "Væske i maven
     belly("mave", "fimme", 6, 10),
     *drain_actors("p2", 470, 10),
     tube("ud", ("fimme", "belly"), ("p2_tom", "hang"), SPENT, 30),
-    guide(205, depth=110),
 ], [
     B("pello", "Fimme er hjemme.", about=("fimme",), pause=1.0),
     B("fimme", "Nu skal jeg have ny væske."),
@@ -171,7 +168,6 @@ PDIALYSE3 = Scene("p_dialyse3", "film_p_dialyse_natmaskine_2", 884, "Natmaskinen
     A("dialyse_mask", "natmaskine", x=790, depth=40, s=0.8, shown=False),
     tube("slange", ("dialyse_mask", "port"), ("seng", "belly"), FRESH, 40),
     A("bold", "bold", x=560, depth=160, s=0.8, shown=False),
-    guide(885, depth=120),
 ], [
     B("pello", "Nu er det nat.", about=("fimme",), pause=1.0),
     B("seng", "Godnat! Nu passer maskinen på mig."),
@@ -197,6 +193,7 @@ PDIALYSE3 = Scene("p_dialyse3", "film_p_dialyse_natmaskine_2", 884, "Natmaskinen
     layout.placed(staging.picture("fimme_sover").bounds, *NIGHT["fimme"]),
     layout.centred((*NIGHT["switch"], 150, 92)),
     layout.centred((NIGHT["fimme"][0] - 20, NIGHT["fimme"][1] - 200, 220, 190))],
+    extra_faces=[staging.mark(staging.picture("fimme_sover"), "face", *NIGHT["fimme"])],
     children={884: 20})
 
 SCENES = [PDIALYSE2, PDIALYSE3]

@@ -10,103 +10,132 @@ from ..reel import Clip, Movie, flat_color, key
 from ..speech import Speech
 from ..hotspot_scenes import build
 from ..storyboard import Actor as A, Beat as B, Scene, Spot
+from .points import Points
 
-N = None  # the narrator
+G = "pello"  # the guide: Pello explains and invites, in the scene with the others
+
+
+# renografi1: in the little room before the camera: the cream, the tube, the tracer.
+R1 = [
+    A("mor", "mor", x=350, depth=10, shown=False),
+    A("bakke", "bakke", x=665, depth=10),
+    A("kugle", "sporkugle", on="bakke"),
+    A("kiro", "kiro", x=510, depth=20, shown=False),
+    A("roer", "roer_arm", on="kiro.arm", shown=False),
+    A("sygep", "sygep", x=786, depth=24, shown=False),
+]
+R1_AT = Points("proeverum", R1)
+R1 += [A("prik1", "sporprik", at=R1_AT.at("kugle"), shown=False),
+       A("prik2", "sporprik", at=R1_AT.at("kugle"), shown=False)]
+R1_TRACER = [R1_AT.mark("kiro", "arm", 90, -14), R1_AT.mark("kiro", "arm", 40, -4),
+             R1_AT.mark("kiro", "arm")]
+
+# renografi2: the camera room: a narrow bed on a pillar, the camera under it.
+R2 = [
+    A("film", "film0", on="wall", x=815, y=225, is_="film"),
+    A("film_b", "film1", on="wall", x=815, y=225, shown=False, is_="film"),
+    A("apparat", "kamera_hoved", at=(450, 528)),
+    A("stativ", "kamera_stativ", x=500, depth=48),
+    A("kiro_gaar", "kiro", x=300, depth=40, shown=False),
+    A("kiro", "kiro_ligger", on="stativ", x=500, shown=False),
+    A("roer", "roer_arm", on="kiro.arm", shown=False),
+    A("sygep", "sygep", x=236, depth=36, shown=False),
+    A("mor", "mor", x=784, depth=30, shown=False),
+]
+R2_AT = Points("scannerrum", R2)
+# The camera comes up under the bed, close to Kiro's back, but never touches the bed.
+R2_CAMERA_UP = (450, R2_AT.mark("stativ", "bed")[1] + 34 + 50 + 8)
+
+R3 = [
+    A("skaerm", "nyre_skaerm", on="wall", x=720, y=245),
+    A("laege", "laege", x=530, depth=24, shown=False),
+    A("kiro", "kiro_glad", x=380, depth=30),  # it is over, and he was brave
+    A("plaster", "plaster", on="kiro.arm", shown=False),
+    A("far", "far", x=242, depth=110, shown=False),
+    A("kasse", "legekasse", x=660, depth=140, shown=False),
+]
+# The screen shows the two kidneys and, below them, the bladder (where its picture draws them).
+_SX, _SY = Points("kontor", R3).at("skaerm")
+R3_KIDNEYS = ((_SX - 40, _SY - 14), (_SX + 40, _SY - 14))
+R3_BLADDER = (_SX, _SY + 56)
+R3[1:1] = [A("lys1", "nyre_lys", at=R3_KIDNEYS[0], shown=False),
+           A("lys2", "nyre_lys", at=R3_KIDNEYS[1], shown=False),
+           A("tis1", "tisdraabe", at=(R3_KIDNEYS[0][0] + 14, R3_KIDNEYS[0][1] + 20), shown=False),
+           A("tis2", "tisdraabe", at=(R3_KIDNEYS[1][0] - 14, R3_KIDNEYS[1][1] + 20), shown=False)]
 
 BOARDS = [
-    Scene("renografi1", "film_renografi1_1", 629, "Sporstoffet", "proeverum", [
-        A("stol", "stol", at=(420, 470)),
-        A("mor", "mor", at=(225, 435), shown=False),
-        A("kiro", "kiro", at=(420, 430), shown=False),
-        A("bakke", "bakke", at=(620, 450)),
-        A("kugle", "sporkugle", at=(620, 330)),
-        A("sygep", "sygep", at=(800, 435), shown=False),
-        A("roer", "roer_arm", at=(486, 470), shown=False),
-        A("prik1", "sporprik", at=(620, 360), shown=False),
-        A("prik2", "sporprik", at=(620, 360), shown=False),
-    ], [
-        B(N, "Her kommer Kiro.",
-          [("in", "kiro", -500), ("at", 10, ("in", "mor", -400))]),
-        B(N, "En renografi viser, hvor godt nyrerne arbejder."),
-        B("sygep", "Det stikker kun lidt. Cremen på din arm hjælper.",
-          [("in", "sygep", 300)]),
-        B(N, "Nu kommer et lille, blødt rør i armen.",
-          [("show", "roer"), ("pulse", "roer")], sfx="pling"),
-        B(N, "Gennem røret får Kiro lidt sporstof.",
-          [("show", "prik1"), ("path", "prik1", [(620, 420), (560, 460), (500, 470)]),
-           ("at", 20, ("show", "prik2")),
-           ("at", 20, ("path", "prik2", [(620, 420), (560, 460), (500, 470)], 40))]),
-        B(N, "Det rejser med blodet hen til nyrerne.",
-          [("hide", "prik1"), ("hide", "prik2"), ("pulse", "kugle")]),
-        B("mor", "Du er så modig, Kiro."),
-        B(N, "Tryk på kuglen med sporstoffet."),
-    ], e=[
+    Scene("renografi1", "film_renografi1_1", 629, "Sporstoffet", "proeverum", R1, [
+        B(G, "Her kommer Kiro.",
+          [("in", "kiro", -500), ("at", 10, ("in", "mor", -400))], about=("kiro",),
+          moving=("kiro",)),
+        B(G, "Lægen vil se, hvor godt nyrerne arbejder.", [("at", 30, ("in", "sygep", 300))],
+          about=("kiro",)),
+        B("sygep", "Hej, Kiro. Cremen på din arm gør, at det næsten ikke stikker."),
+        B("sygep", "Nu får du et lille, blødt rør i armen.",
+          [("show", "roer"), ("pulse", "roer")], sfx="pling", about=("roer", "kiro")),
+        B("sygep", "Gennem røret får du lidt sporstof.",
+          [("show", "prik1"), ("path", "prik1", R1_TRACER), ("at", 20, ("show", "prik2")),
+           ("at", 20, ("path", "prik2", R1_TRACER, 40))],
+          about=("kugle", "roer")),
+        B(G, "Det rejser med blodet hen til nyrerne.",
+          [("hide", "prik1"), ("hide", "prik2"), ("pulse", "kugle")], about=("kugle",)),
+        B("mor", "Du er så modig, Kiro.", about=("kiro",)),
+        B(G, "Tryk på kuglen med sporstoffet.", about=("kugle",)),
+    ], guide=G, e=[
         Spot("kugle", "sporkugle", "Sporstoffet",
              "Sporstoffet rejser med blodet til nyrerne. Så kan kameraet se dem."),
-    ], start=8, tail=28, pause=0.25, strict=False),
-    Scene("renografi2", "film_renografi2_1", 1133, "Kameraet", "scannerrum", [
-        A("stativ", "kamera_stativ", at=(470, 460)),
-        A("film", "film0", at=(815, 225)),
-        A("film_b", "film1", at=(815, 225), shown=False),
-        A("kiro_gaar", "kiro", at=(250, 435), shown=False),
-        A("kiro", "kiro_ligger", at=(450, 350), shown=False),
-        A("apparat", "kamera_hoved", at=(470, 160)),
-        A("mor", "mor", at=(800, 435), shown=False),
-        A("sygep", "sygep", at=(225, 435), shown=False),
-    ], [
-        B(N, "Nu går Kiro og mor ind til kameraet.",
-          [("in", "kiro_gaar", -400), ("at", 12, ("in", "mor", 300))]),
-        B(N, "Kiro lægger sig på en smal seng.", [("swap", "kiro_gaar", "kiro")]),
-        B("sygep", "Læg dig bare godt til rette. Her er en dyne.", [("in", "sygep", -300)]),
-        B(N, "Over Kiro hænger et stort kamera.", [("pulse", "apparat")]),
-        B(N, None, [("to", "apparat", 470, 218, 36)], sfx="summen"),
-        B(N, "Kameraet kommer langsomt ned, helt tæt på Kiro."),
-        B("kiro", "Rører det mig?"),
-        B("sygep", "Nej, kameraet rører dig ikke. Og det gør slet ikke ondt."),
-        B(N, "Kameraet tager billeder af, hvordan nyrerne arbejder.", sfx="bip"),
-        B(N, "Kiro skal ligge helt stille i cirka en halv time."),
-        B("mor", "Jeg sidder lige her hos dig hele tiden."),
-        B(N, "Imens må Kiro gerne se en film.",
+    ], start=8, tail=28, pause=0.25),
+    Scene("renografi2", "film_renografi2_1", 1133, "Kameraet", "scannerrum", R2, [
+        B(G, "Nu går Kiro og mor ind til kameraet.",
+          [("in", "kiro_gaar", -400), ("in", "mor", 300)], about=("kiro_gaar", "mor"),
+          moving=("kiro_gaar", "mor")),
+        B(G, "Kiro lægger sig på en smal seng.",
+          [("swap", "kiro_gaar", "kiro"), ("at", 30, ("in", "sygep", -120))],
+          about=("kiro",)),
+        B("sygep", "Læg dig bare godt til rette."),
+        B(G, "Kameraet er under sengen.", [("pulse", "apparat")], about=("apparat",)),
+        B(None, None, [("to", "apparat", *R2_CAMERA_UP, 40)], sfx="summen"),
+        B("kiro", "Rører det mig?", about=("apparat",)),
+        B("sygep", "Nej, kameraet rører dig ikke. Det gør slet ikke ondt.",
+          about=("apparat",)),
+        B("sygep", "Nu får du sporstoffet gennem røret.", [("show", "roer"), ("pulse", "roer")],
+          about=("roer",)),
+        B(G, "Kameraet tager billeder af nyrerne.", sfx="bip", about=("kiro",)),
+        B(G, "Kiro skal ligge helt stille i en halv time.", about=("kiro",)),
+        B("mor", "Jeg sidder lige her hos dig hele tiden.", about=("kiro",)),
+        B(G, "Imens må Kiro gerne se en film.",
           [("swap", "film", "film_b"), ("at", 18, ("swap", "film_b", "film")),
-           ("at", 36, ("swap", "film", "film_b"))]),
-        B("kiro", "Jeg ligger stille som en mus."),
-        B(N, "Tryk på kameraet.", [("out", "sygep", -300)]),
-    ], e=[
+           ("at", 36, ("swap", "film", "film_b"))], about=("film",)),
+        B("kiro", "Jeg ligger stille som en mus.", [("at", 40, ("out", "sygep", -300))]),
+        B(G, "Tryk på kameraet.", about=("apparat",)),
+    ], guide=G, e=[
         Spot("apparat", "kamera_hoved", "Kameraet",
-             "Kameraet kommer helt tæt på, men det rører dig ikke."),
-    ], start=8, tail=28, pause=0.25, strict=False),
-    Scene("renografi3", "film_renografi3_2", 993, "Billederne", "kontor", [
-        A("skaerm", "nyre_skaerm", at=(740, 310)),
-        A("lys1", "nyre_lys", at=(700, 310), shown=False),
-        A("lys2", "nyre_lys", at=(780, 310), shown=False),
-        A("tis1", "tisdraabe", at=(710, 330), shown=False),
-        A("tis2", "tisdraabe", at=(770, 330), shown=False),
-        A("laege", "laege", at=(580, 435), shown=False),
-        A("kiro", "kiro", at=(380, 435)),
-        A("plaster", "plaster", at=(438, 480), shown=False),
-        A("far", "far", at=(225, 435), shown=False),
-        A("kasse", "legekasse", at=(780, 600), shown=False),
-    ], [
-        B(N, "Så er det slut."),
-        B(N, "Røret kommer ud af armen, og Kiro får et plaster på.", [("show", "plaster")],
-          sfx="pling"),
-        B("far", "Hvor var du dygtig til at ligge stille, Kiro!", [("in", "far", -300)]),
-        B(N, "Lægen viser billederne på skærmen.", [("in", "laege", 350)]),
-        B("laege", "Her kan du se dine to nyrer. De lyser, hvor sporstoffet er.",
-          [("show", "lys1"), ("at", 12, ("show", "lys2"))]),
-        B(N, "Sporstoffet løber gennem nyrerne og ned i blæren.",
-          [("show", "tis1"), ("to", "tis1", 740, 385), ("show", "tis2"),
-           ("to", "tis2", 740, 385)]),
+             "Kameraet under sengen kommer helt tæt på, men det rører dig ikke.", who="mor"),
+    ], start=8, tail=28, pause=0.25),
+    Scene("renografi3", "film_renografi3_2", 993, "Billederne", "kontor", R3, [
+        B(G, "Så er det slut."),
+        B(G, "Røret kommer ud, og Kiro får et plaster på.",
+          [("show", "plaster"), ("at", 40, ("show", "far"))], sfx="pling",
+          about=("plaster", "kiro")),
+        B("far", "Hvor var du dygtig til at ligge stille, Kiro!",
+          [("at", 40, ("in", "laege", 350))], about=("kiro",)),
+        B(G, "Lægen viser billederne på skærmen.", about=("skaerm",)),
+        B("laege", "Her er dine to nyrer. De lyser, hvor sporstoffet er.",
+          [("show", "lys1"), ("at", 12, ("show", "lys2"))], about=("skaerm",)),
+        B(G, "Sporstoffet løber gennem nyrerne og ned i blæren.",
+          [("show", "tis1"), ("to", "tis1", *R3_BLADDER), ("show", "tis2"),
+           ("to", "tis2", *R3_BLADDER)],
+          about=("skaerm",)),
         B("laege", "Dine nyrer arbejder. Sporstoffet tisser du ud igen i dag.",
-          [("hide", "tis1"), ("hide", "tis2")]),
-        B("kiro", "Må jeg gå hjem nu?"),
+          [("hide", "tis1"), ("hide", "tis2")], about=("skaerm",)),
+        B("kiro", "Må jeg gå hjem nu?", [("at", 30, ("show", "kasse"))], about=("laege",)),
         B("laege", "Ja. Men først må du vælge en lille gave i legekassen.",
-          [("show", "kasse"), ("pulse", "kasse")], sfx="pling"),
-        B(N, "Tryk på legekassen."),
-    ], e=[
+          [("pulse", "kasse")], sfx="pling", about=("kasse",)),
+        B(G, "Tryk på legekassen.", about=("kasse",)),
+    ], guide=G, e=[
         Spot("kasse", "legekasse", "Legekassen",
              "I kassen er der legetøj. Du må vælge en lille gave."),
-    ], start=8, tail=28, pause=0.25, children={48: 11}, strict=False),
+    ], start=8, tail=28, pause=0.25, children={48: 11}),
 ]
 
 
@@ -117,7 +146,8 @@ DRAWING_AT = (118, 116)
 SWATCH = 88  # side of a swatch: the smallest tap target
 SWATCH_PITCH = 90
 SWATCH_X0, SWATCH_Y0 = 700, 172  # centre of the first swatch; four columns, six rows
-COLOURING_SAYS = "Nu kan du male billedet fra renografien. Vælg en farve, og tryk så på tegningen."
+COLOURING_SAYS = ("Nu er Kiro færdig med renografien. Godt klaret! Mal billedet: vælg en farve, "
+                  "og tryk så på tegningen.")
 
 
 def swatch_places() -> list:
@@ -134,6 +164,8 @@ def speaking_clip(m: Movie, speech: Speech, name: str, text: str, voice=cast.NAR
     clip.sound(first, m.sound(f"{m.name}_{name}_lyd", snd))
     clip.stop(clip.frames)
     return clip
+
+
 
 
 def colouring(speech: Speech) -> Movie:
@@ -202,7 +234,7 @@ QUESTIONS = [
     ("sp1", "sp_knap1_mc_9", 160, 149, "Gør det ondt?",
      "Kun et lille stik i armen. Kameraet gør slet ikke ondt."),
     ("sp2", "sp_knap2_mc_7", 160, 155, "Hvor længe varer det?",
-     "Du ligger under kameraet i cirka en halv time."),
+     "Du ligger stille på sengen i cirka en halv time."),
     ("sp3", "sp_knap3_mc_5", 100, 97, "Må mor være med?", "Ja, mor og far må blive."),
     ("sp4", "sp_knap4_mc_2", 120, 114, "Skal jeg ligge stille?",
      "Ja. Så bliver billederne gode."),
@@ -265,6 +297,8 @@ def questions(speech: Speech) -> Movie:
         arrow.place(art_ui.label("Videre", 24), x=-18, y=72)  # clear of the stage edge
         arrow.stop(1).goto_stop(8, 1)
         root.place(arrow, name="rightBtn", x=964, y=384)
+        # No Pello of the page's own here: a tap on a question stops every sound, and a beak
+        # drawn to move with the words would go on moving after them.
         root.place(speaking_clip(m, speech, "forklaring", QUESTIONS_SAY), taps=False)
 
     finish_root(m, "Spørgsmål", page, after_main=own_arrow)

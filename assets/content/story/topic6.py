@@ -3,12 +3,12 @@ rooms that the nurse shows them one by one. Pello, the guide, says what to do.""
 
 from __future__ import annotations
 
-from .. import art_choices, art_places, art_ui, speech as cast, staging
+from .. import art_choices, art_places, art_ui, layout, speech as cast, staging
 from ..common import finish_root, scene_movie
 from ..reel import Movie, key
 from ..speech import Speech
 from ..storyboard import Actor as A, Beat as B, Scene, finish, tell
-from ..svg import INK, art, circle, path, rect
+from ..svg import art, circle, path, rect
 from ..talker import talker
 
 G = "pello"  # the guide
@@ -39,7 +39,6 @@ INTENSIVE_STORY = Scene("intensivafd1", "film_besog_intensiv_1", INTENSIVE_SETUP
     A("mor", "mor", x=240, depth=10, shown=False, stay=False),
     A("kiro", "kiro", x=345, depth=45, shown=False, stay=False),
     A("sygep", "sygep", x=785, depth=15, stay=False),
-    A(G, "pello", **GUIDE_AT, stay=False),
 ], [
     B(G, "Kiro og mor er på besøg på intensiv afdeling.",
       [("pop", "mor"), ("pop", "kiro")], about=("kiro", "mor")),
@@ -145,16 +144,17 @@ def intensive(speech: Speech) -> Movie:
         clip.place(bub, frames=(ROOM_FIRST + 2, length), x=bx, y=face[1] - 4, taps=False)
         page.place(clip, name=room, frames=chooser, x=cx, y=cy)
 
-    # Pello stays where the introduction left it and says what to do, its beak moving, its
-    # words in a bubble while it says them.
-    st = told.tracks[G].state
+    # Pello, in its corner, says what to do: its words in a bubble while it says them.
     said = 3 + reminder.frames
-    calls = m.clip("pello_vaelg", said + 20 * 24)
-    calls.place(talker(m, "pello_vaelg", told.pictures[G], calls.frames, [(3, reminder.levels)],
-                       seed=3), keys=[key(1, st["x"], st["y"], s=st["s"])])
-    g_face = staging.mark(told.pictures[G], "face", st["x"], st["y"], st["s"])
-    calls.place(art_ui.bubble(INTENSIVE_REMINDER, 260, 26, tail="down"), frames=(3, said + 8),
-                x=g_face[0] - 30, y=g_face[1] - 4)
+    calls = m.clip("pello_vaelg", said + 8)
+    buttons = [layout.centred((BUTTON_X, BUTTON_Y0 + i * BUTTON_DY, 250, 110))
+               for i in range(len(ROOMS))]
+    arrows = [layout.centred((BUTTON_X + 70 + ARROW_TIP, BUTTON_Y0 + i * BUTTON_DY, 120, 90))
+              for i in range(len(ROOMS))]  # the play arrow stands by the button tapped
+    bub, bx, by, _ = layout.bubble_at(told.lay, INTENSIVE_REMINDER, layout.GUIDE_HEAD, (s, s),
+                                      buttons + arrows + [layout.centred((*ROOM_CENTRE, *PANEL))],
+                                      data={"says": G}, size=26)
+    calls.place(bub, frames=(3, said + 8), x=bx, y=by)
     calls.stop(calls.frames)
     page.place(calls, frames=chooser, taps=False)
 
