@@ -2,6 +2,7 @@
 
 #include <cairo.h>
 
+#include <chrono>
 #include <cstring>
 #include <mutex>
 #include <utility>
@@ -30,7 +31,8 @@ constexpr size_t kMappedBytes = 32u << 10;
 
 struct MappedPixels {
     void* data;
-    size_t bytes;  // whole pages
+    size_t bytes;                                  // whole pages
+    std::chrono::steady_clock::time_point kept{};  // when the pool took them
 };
 
 const cairo_user_data_key_t kMappedKey{};
@@ -81,6 +83,7 @@ class PixelPool {
             std::lock_guard lock(m_mutex);
             if (m_bytes + pixels.bytes <= kMaxBytes && m_kept.size() < kMaxCount) {
                 m_kept.push_back(pixels);
+                m_kept.back().kept = std::chrono::steady_clock::now();
                 m_bytes += pixels.bytes;
                 return;
             }
@@ -91,14 +94,23 @@ class PixelPool {
         std::lock_guard lock(m_mutex);
         return m_bytes;
     }
-    void clear() {
-        std::vector<MappedPixels> kept;
+    // Gives back the pages kept for longer than `longer`.
+    void clear(std::chrono::steady_clock::duration longer = {}) {
+        const auto before = std::chrono::steady_clock::now() - longer;
+        std::vector<MappedPixels> stale;
         {
             std::lock_guard lock(m_mutex);
-            kept.swap(m_kept);
-            m_bytes = 0;
+            for (auto it = m_kept.begin(); it != m_kept.end();) {
+                if (it->kept <= before) {
+                    stale.push_back(*it);
+                    m_bytes -= it->bytes;
+                    it = m_kept.erase(it);
+                } else {
+                    ++it;
+                }
+            }
         }
-        for (const MappedPixels& k : kept) {
+        for (const MappedPixels& k : stale) {
             munmap(k.data, k.bytes);
         }
     }
@@ -195,8 +207,8 @@ cairo_surface_t* mappedSurface(int width, int height) {
 size_t pooledBytes() {
     return pixelPool().bytes();
 }
-void clearPool() {
-    pixelPool().clear();
+void clearPool(std::chrono::steady_clock::duration longer) {
+    pixelPool().clear(longer);
 }
 #else
 cairo_surface_t* mappedSurface(int, int) {
@@ -205,7 +217,7 @@ cairo_surface_t* mappedSurface(int, int) {
 size_t pooledBytes() {
     return 0;
 }
-void clearPool() {}
+void clearPool(std::chrono::steady_clock::duration) {}
 #endif
 
 }  // namespace
@@ -214,8 +226,8 @@ size_t FrameBuffer::keptPixelBytes() {
     return pooledBytes();
 }
 
-void FrameBuffer::giveBackKeptPixels() {
-    clearPool();
+void FrameBuffer::giveBackKeptPixels(std::chrono::steady_clock::duration longer) {
+    clearPool(longer);
 }
 
 FrameBuffer::FrameBuffer(int width, int height) {

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <thread>
 #include <vector>
@@ -635,6 +636,11 @@ TEST(FramePixels, PagesOfImagesThatWentAreKeptBoundedAndComeBackZeroed) {
         }
     }
     EXPECT_LE(FrameBuffer::keptPixelBytes(), 16u << 20);
+    // Given back once kept longer than asked, not before.
+    FrameBuffer::giveBackKeptPixels(std::chrono::hours(1));
+    EXPECT_GT(FrameBuffer::keptPixelBytes(), 0u);
+    FrameBuffer::giveBackKeptPixels(std::chrono::milliseconds(0));
+    EXPECT_EQ(FrameBuffer::keptPixelBytes(), 0u);
 }
 
 }  // namespace
