@@ -67,6 +67,26 @@ def bubble(content: str, width: int = 380, size: int = 28, tail: str = "down",
                total_h, body, origin=tip)
 
 
+def far_bubble(content: str, width: int, size: int, reach: tuple) -> object:
+    """A speech bubble whose long tail runs to a speaker further off: its tip, the origin, lies
+    `reach` (dx, dy) from the middle of the bubble's bottom edge."""
+    lines = wrap(content, size, width - 36)
+    bh = len(lines) * size * 1.3 + 26
+    dx, dy = reach
+    tip_x, tip_y = width / 2 + dx, bh + dy
+    x0, x1 = min(0.0, tip_x - 6), max(float(width), tip_x + 6)
+    w, h = x1 - x0, max(bh, tip_y) + 6
+    base = width / 2 + max(-(width / 2 - 40), min(width / 2 - 40, dx * 0.4))
+    body = (poly([(base - 16 - x0, bh - 6), (base + 16 - x0, bh - 6), (tip_x - x0, tip_y)],
+                 fill="#ffffff", width=4)
+            + rect(3 - x0, 3, width - 6, bh - 6, 22, fill="#ffffff", width=4)
+            + poly([(base - 13 - x0, bh - 8), (base + 13 - x0, bh - 8),
+                    (base - x0 + dx * 0.05, bh + 2)], fill="#ffffff", width=0)
+            + text_lines(width / 2 - x0, 13 + size, lines, size, weight="normal"))
+    return art(_slug("bubble_far", f"{content}|{width}|{size}|{round(dx)}|{round(dy)}"), w, h,
+               body, origin=(tip_x - x0, tip_y))
+
+
 def text_panel(heading: str, content: str, width: int = 720, height: int = 460,
                fill: str | None = "#ffffff", align: str = "middle") -> object:
     """A heading and wrapped text; with `fill` None the text stands on whatever lies below."""

@@ -114,7 +114,7 @@ def set_up(m: Movie, speech: Speech, sc: Scene, film: Clip, told: Told) -> None:
                                           faces + [layout.grow(p.rect, 6),
                                                    layout.grow(body, -4)] + above
                                           + [lb for j, lb in enumerate(labels) if j != i],
-                                          data, size=24)
+                                          data, size=24, faces=faces + labels + [hint_rect])
         lay.add(f"bubble of {p.spot.name}", r, s + 1 + i, s + 1 + i, text=True)
         clip = hotspot_clip(m, speech, sc, told, spots, p, (bub, bx - p.x, by - p.y))
         film.place(clip, name=p.spot.name, frames=on_setup, x=p.x, y=p.y)

@@ -42,7 +42,8 @@ CONTROLS = {
 
 # The shell's corner mascot, Pello, is every scene's guide: its lines' bubbles point at it.
 GUIDE_BODY = CONTROLS["pello_figur"]
-GUIDE_HEAD = (MASCOT[0] - 30, MASCOT[1] - 27 - MASCOT_BOB, 60, 40 + MASCOT_BOB)
+# Its head with the crest on top, at the top of its bob.
+GUIDE_HEAD = (MASCOT[0] - 30, MASCOT[1] - 47 - MASCOT_BOB, 60, 60 + MASCOT_BOB)
 
 TITLE_BAND = 72  # the scene's title banner lies above this
 CAPTION_TOP = 80  # narrator captions start here, under the title
@@ -161,12 +162,70 @@ def _fmt(r: tuple) -> str:
 BUBBLE_WIDTHS = (340, 400, 460, 540)
 
 
+# A bubble stands by its speaker: its bottom at most this far above the speaker's head, and its
+# tail (which leans up to its width's half less 44) able to point at the head.
+REACH = 150
+
+
+def _by(spot: tuple, size: tuple, head: tuple) -> bool:
+    w, h = size
+    bottom = spot[1] + h / 2
+    return head[1] - bottom <= REACH and abs(spot[0] - (head[0] + head[2] / 2)) <= w / 2
+
+
+def _far_bubble(lay: Layout, content: str, head: tuple, frames: tuple, avoid: list, size: int,
+                extra_taken: list, faces: list) -> tuple | None:
+    """Where no room is left by the speaker: a bubble further up, its long tail running down to
+    the top of the speaker's head past every face and everything in `avoid`. (bubble, x, y of
+    the tail's tip, the bubble's rectangle without its tail)."""
+    tip = (head[0] + head[2] * 0.75, head[1] - 4)
+    taken = lay.texts_at(*frames) + list(avoid) + list(extra_taken)
+    # The tail is thin: it may pass over a thing, never over a face, a text or a control.
+    crossing = lay.texts_at(*frames) + list(faces) + list(CONTROLS.values())
+    best = None
+    for width in BUBBLE_WIDTHS:
+        probe = art_ui.bubble(content, width, size)
+        w, h = probe.bounds[2], probe.bounds[3] - 30
+        for top in range(TITLE_BAND + 8, int(head[1] - h - 20), 10):
+            for left in range(8, int(STAGE_W - w - 8), 10):
+                r = (left, top, w, h)
+                if blocking_control(r) or any(overlap(r, grow(a, 4)) for a in taken):
+                    continue
+                dx = tip[0] - (left + w / 2)  # where art_ui.far_bubble starts the tail
+                base = (left + w / 2 + max(-(w / 2 - 40), min(w / 2 - 40, dx * 0.4)), top + h)
+                score = (base[0] - tip[0]) ** 2 + (base[1] - tip[1]) ** 2 + width * 200
+                if best is not None and score >= best[0]:
+                    continue
+                if _tail_clear(base, tip, crossing, head):
+                    best = (score, width, r)
+    if best is None:
+        return None
+    _, width, r = best
+    middle = (r[0] + r[2] / 2, r[1] + r[3])
+    bub = art_ui.far_bubble(content, width, size, (tip[0] - middle[0], tip[1] - middle[1]))
+    return bub, tip[0], tip[1], r
+
+
+def _tail_clear(base: tuple, tip: tuple, taken: list, head: tuple) -> bool:
+    """Whether a long tail from `base` to `tip` crosses nothing taken (but the speaker)."""
+    for i in range(1, 20):
+        t = i / 20
+        x, y = base[0] + (tip[0] - base[0]) * t, base[1] + (tip[1] - base[1]) * t
+        probe = (x - 8, y - 8, 16, 16)
+        if any(overlap(probe, r) and not overlap(r, grow(head, 2)) for r in taken):
+            return False
+    return True
+
+
 def bubble_at(lay: Layout, content: str, head: tuple, frames: tuple, avoid: list = (),
-              data: dict | None = None, size: int = 28, extra_taken: list = ()) -> tuple:
+              data: dict | None = None, size: int = 28, extra_taken: list = (),
+              faces: list | None = None) -> tuple:
     """(bubble picture, x, y of its tail tip, stage rectangle) for a line said by whoever has
     `head`: above it, or above and beside it; clear of the shell's controls, of the other texts
     shown meanwhile and of everything in `avoid` (faces, the speaker, what the line is about).
-    `data` is what the bubble tells the content check (who says it, about what)."""
+    `data` is what the bubble tells the content check (who says it, about what). Where there is
+    no room by the speaker, the bubble stands further up with a long tail, which passes no face
+    (`faces`, else all of `avoid`)."""
     cx = head[0] + head[2] / 2
     best = None
     # A short line may take a narrower bubble.
@@ -179,7 +238,7 @@ def bubble_at(lay: Layout, content: str, head: tuple, frames: tuple, avoid: list
             taken = (lay.texts_at(*frames) + list(avoid) + list(extra_taken)
                      + [(0, 0, STAGE_W, TITLE_BAND)])
             spot = free_spot((w, h), (cx, cy), taken, below=head[1] + head[3] * 0.6)
-            if spot is None:
+            if spot is None or not _by(spot, (w, h), head):
                 continue
             score = (spot[0] - cx) ** 2 + (spot[1] - cy) ** 2 + width * 2
             if best is None or score < best[0]:
@@ -187,6 +246,13 @@ def bubble_at(lay: Layout, content: str, head: tuple, frames: tuple, avoid: list
         if best is not None and best[0] < 40000:
             break
     if best is None:
+        far = _far_bubble(lay, content, head, frames, avoid, size, extra_taken,
+                          avoid if faces is None else faces)
+        if far is not None:  # its rectangle: the bubble without its tail (which is kept clear)
+            bub, x, y, box = far
+            if data:
+                bub = with_marks(bub, key=f"{bub.key}_{short_hash(data)}", **data)
+            return bub, x, y, box
         lay.fault(f"{lay.scene}: no room for the bubble {content!r} on frames "
                   f"{frames[0]}..{frames[1]}")
         bub = art_ui.bubble(content, BUBBLE_WIDTHS[1], size, tail="down")

@@ -540,7 +540,8 @@ def _words(m: Movie, scene: Scene, film: Clip, told: Told, last: int) -> None:
         moving = _identities(told, _actors_named(scene, told, beat.moving))
         data = {"says": _identities(told, [beat.who]) if beat.who else "", "about": what,
                 "moving": moving}
-        avoid = faces_during(told, *shown)  # the speaker's own face too
+        faces = faces_during(told, *shown)  # the speaker's own face too
+        avoid = list(faces)
         for name in about:  # wherever it goes while the line is said
             for fr in list(range(shown[0], shown[1], 8)) + [shown[1]]:
                 r = stage_rect(told, name, fr)
@@ -570,7 +571,7 @@ def _words(m: Movie, scene: Scene, film: Clip, told: Told, last: int) -> None:
         if head is None:
             raise ValueError(f"{scene.scene}: beat {i}: {beat.who} speaks while not on the "
                              f"picture")
-        bub, x, y, r = layout.bubble_at(lay, snd.text, head, shown, avoid, data)
+        bub, x, y, r = layout.bubble_at(lay, snd.text, head, shown, avoid, data, faces=faces)
         lay.add(f"bubble {i}", r, *shown, text=True)
         film.place(bub, frames=shown, x=x, y=y, taps=False)
 

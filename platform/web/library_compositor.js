@@ -221,15 +221,19 @@ mergeInto(LibraryManager.library, {
       return 1;
     }
     if (ReelCompositor.kind === 2) {
-      var canvas = typeof OffscreenCanvas !== 'undefined' ? new OffscreenCanvas(width, height) :
-                                                              document.createElement('canvas');
+      // An ImageBitmap where the browser can make one at once (an offscreen canvas's pixels,
+      // handed over without a copy): a canvas drawn from is copied anew at the page's every
+      // frame, a bitmap is not.
+      var offscreen = typeof OffscreenCanvas !== 'undefined';
+      var canvas = offscreen ? new OffscreenCanvas(width, height) : document.createElement('canvas');
       canvas.width = width;
       canvas.height = height;
       var ctx = canvas.getContext('2d');
       if (!ctx) return 0;
       var data = new Uint8ClampedArray(HEAPU8.buffer, pixels, bytes);
       ctx.putImageData(new ImageData(data, width, height), 0, 0);
-      ReelCompositor.textures.set(id, {source: canvas, width: width, height: height});
+      var source = offscreen && canvas.transferToImageBitmap ? canvas.transferToImageBitmap() : canvas;
+      ReelCompositor.textures.set(id, {source: source, width: width, height: height});
       return 1;
     }
     return 0;
@@ -242,8 +246,10 @@ mergeInto(LibraryManager.library, {
     ReelCompositor.textures.delete(id);
     if (ReelCompositor.kind === 1) {
       ReelCompositor.gl.deleteTexture(entry.source);
+    } else if (entry.source.close) {
+      entry.source.close();  // its pixels go now, not at collection
     } else {
-      entry.source.width = entry.source.height = 0;  // its pixels go now, not at collection
+      entry.source.width = entry.source.height = 0;
     }
   },
 

@@ -46,7 +46,7 @@ WebBackend::WebBackend(Player& player, WebAppRuntime& runtime, PictureCache& pic
     // the scenes'. The shell's screens are not all made ahead: each would cost the page's thread
     // what a worker thread costs a window, and their memory twice (cache and canvas).
     m_renderer.setWorkAhead(true);
-    pictures.setResidentAhead(false);
+    pictures.setResidentAhead(true);
 }
 
 void WebBackend::resize(int width, int height) {

@@ -73,6 +73,19 @@ constexpr const char* kPackageDir = "/package";
 constexpr int kPrintEvents = 1;  // also the runner's `--events` lines
 constexpr int kManualClock = 2;  // ticks only when asked, milliseconds from the tick count
 
+// The page keeps a raster in the module's memory and its texture beside it, and the module's
+// memory never shrinks: smaller budgets than a window's. Turned rasters are drawn only when a
+// frame is drawn in software.
+reel::PictureCacheLimits webPictureLimits() {
+    reel::PictureCacheLimits limits;
+    limits.rasterBytes = 32u << 20;
+    limits.tintedBytes = 8u << 20;
+    limits.turnedBytes = 4u << 20;
+    limits.maskBytes = 4u << 20;
+    limits.residentBytes = 32u << 20;  // times the output's pixels over the stage's
+    return limits;
+}
+
 void printLine(const std::string& line) {
     std::fputs(line.c_str(), stdout);
     std::fputc('\n', stdout);
@@ -154,7 +167,7 @@ class WebApp : private reel::PlayerObserver {
     bool m_events;
     int m_mainFrame = 0;
     reel::WebAppRuntime m_runtime;
-    reel::PictureCache m_pictures;  // before the player, which uses it
+    reel::PictureCache m_pictures{webPictureLimits()};  // before the player, which uses it
     reel::Player m_player;
     reel::WebBackend m_backend;
 };

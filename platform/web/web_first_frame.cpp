@@ -2,6 +2,7 @@
 
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <tuple>
@@ -28,10 +29,15 @@ std::vector<WebLoadStep> firstFrameSteps(const LoadedMoviePtr& movie, PictureCac
     }
     using Tint = std::tuple<double, double, double, double, double, double, double, double>;
     std::set<std::tuple<const Symbol*, double, double, Tint>> seen;
-    for (const PictureAhead& p : firstFramePictures(movie, 1)) {
+    std::vector<PictureAhead> pictures = firstFramePictures(movie, kFirstFrames);
+    // The first frame's before the next frames', shown before hidden ones.
+    std::stable_sort(pictures.begin(), pictures.end(),
+                     [](const PictureAhead& a, const PictureAhead& b) {
+                         return std::tie(a.hidden, a.tick) < std::tie(b.hidden, b.tick);
+                     });
+    for (const PictureAhead& p : pictures) {
         const double sx = std::hypot(p.m.a, p.m.b), sy = std::hypot(p.m.c, p.m.d);
-        if (p.tick != 0 || p.hidden || !p.symbol || sx < 1e-6 || sy < 1e-6 || !std::isfinite(sx) ||
-            !std::isfinite(sy)) {
+        if (!p.symbol || sx < 1e-6 || sy < 1e-6 || !std::isfinite(sx) || !std::isfinite(sy)) {
             continue;
         }
         // As the renderer asks: the scale quantised relative to the output's, the alpha
@@ -52,6 +58,9 @@ std::vector<WebLoadStep> firstFrameSteps(const LoadedMoviePtr& movie, PictureCac
         const double megapixels =
             p.symbol->bounds.width * scaleX * p.symbol->bounds.height * scaleY / 1e6;
         WebLoadStep step;
+        // The first frame's before the movie is handed over; the next frames' right after it,
+        // before anything else the page's idle time is asked for.
+        step.afterHandOver = p.tick != 0 || p.hidden;
         step.document = document == movie->pictures.end() ? nullptr : document->second;
         step.estimateMs = megapixels * g_msPerMegapixel;
         step.run = [movie, symbol = p.symbol, scaleX, scaleY, pixels, megapixels, &cache,

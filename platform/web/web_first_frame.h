@@ -3,7 +3,8 @@
 // A movie's first frame made ready in the page while it loads: each picture its first frame
 // shows is rasterised at the canvas's scale, as the renderer will ask for it (tinted too), and
 // handed to the compositor, one picture a step of the load (see WebLoadOptions), so that the
-// tick the movie arrives in neither rasterises nor uploads.
+// tick the movie arrives in neither rasterises nor uploads; those of its next frames (half a
+// second, and the small hidden ones) right after it arrives.
 
 #include <vector>
 

@@ -54,6 +54,9 @@ struct WebLoadStep {
     std::shared_ptr<const SvgDocument> document;
     std::function<void()> run;
     double estimateMs = 1;  // what it may cost, to fit it into the page's idle time
+    // Run once the movie is handed over (before other idle work), not before; such steps
+    // come last.
+    bool afterHandOver = false;
 };
 
 struct WebLoadOptions {

@@ -58,6 +58,17 @@ WebLoadOptions& options() {
     return o;
 }
 
+// The steps of a load that run once its movie is handed over (see WebLoadStep::afterHandOver).
+struct AfterSteps {
+    std::vector<WebLoadStep> steps;
+    size_t next = 0;
+};
+
+std::map<int, AfterSteps>& afterLoads() {
+    static std::map<int, AfterSteps> after;
+    return after;
+}
+
 int g_nextLoad = 1;
 
 // Rough costs of a step, in milliseconds here, to fit it into an idle slice; corrected by what
@@ -76,7 +87,37 @@ void finish(int id, PrepareResult result) {
     }
     std::function<void(PrepareResult)> done = std::move(it->second.done);
     webLoads().erase(it);
+    if (auto after = afterLoads().find(id); after != afterLoads().end()) {
+        if (result.ok()) {
+            reel_web_later(id, after->second.steps.front().estimateMs, "next frames' raster");
+        } else {
+            afterLoads().erase(after);
+        }
+    }
     done(std::move(result));
+}
+
+// A step of those that run after the hand-over, each in a slice of its own.
+void stepAfter(int id) {
+    auto it = afterLoads().find(id);
+    if (it == afterLoads().end()) {
+        return;
+    }
+    AfterSteps& after = it->second;
+    while (after.next < after.steps.size()) {
+        const WebLoadStep& next = after.steps[after.next++];
+        if (next.run && (!next.document || next.document->decoded())) {
+            try {
+                next.run();
+            } catch (const std::exception&) {
+            }
+        }
+        if (after.next < after.steps.size()) {
+            reel_web_later(id, after.steps[after.next].estimateMs, "next frames' raster");
+            return;
+        }
+    }
+    afterLoads().erase(it);
 }
 
 // The load's result once the browser has decoded every picture of its movie: at once when it
@@ -156,6 +197,12 @@ void step(int id) {
     // The steps: each once its picture is decoded, in that decoding's callback or in a slice.
     while (load.next < load.steps.size()) {
         const WebLoadStep& next = load.steps[load.next];
+        if (next.afterHandOver) {
+            afterLoads()[id] = {
+                {load.steps.begin() + static_cast<std::ptrdiff_t>(load.next), load.steps.end()}, 0};
+            load.steps.clear();
+            break;
+        }
         if (next.document && !next.document->decoded() && !next.document->decodeFailed()) {
             reel_svg_when_one_decoded(next.document->pageHandle(), id, next.estimateMs);
             return;
@@ -258,6 +305,10 @@ EMSCRIPTEN_KEEPALIVE void reel_web_pictures_decoded(int id) {
 
 // A slice for load `id`, or the decoding of the picture its next step waits for.
 EMSCRIPTEN_KEEPALIVE void reel_web_slice(int id) {
-    reel::step(id);
+    if (reel::webLoads().count(id)) {
+        reel::step(id);
+    } else {
+        reel::stepAfter(id);
+    }
 }
 }

@@ -9,6 +9,7 @@
 // read fails its decoding, and so its load.
 
 mergeInto(LibraryManager.library, {
+  $ReelPictures__deps: ['$ReelSlices'],
   $ReelPictures: {
     next: 1,
     byHandle: null,  // handle -> entry (the maps are made in the postset below)
@@ -16,12 +17,14 @@ mergeInto(LibraryManager.library, {
     canvas: null,
     context: null,
 
-    // Pictures wait to start decoding here: while the app plays, a few decode at a time, the
-    // next starting as one is done, so that the browser reads a movie's SVG documents one task
-    // at a time between frames rather than all in one go.
+    // Pictures wait to start decoding here. A data: address is read as it is given, in the
+    // same task: while the app plays, each start is a piece of the page's idle slices (of an
+    // estimated cost, by the picture's size), a few decoding at a time.
     waiting: [],
     decoding: 0,
-    together: 4,
+    together: 2,
+    starting: 0,  // starts asked of the slices and not yet run
+    msPerKilobyte: 0.1,  // what reading a picture is seen to cost here
 
     // An entry: {text, refs, state (0 decoding, 1 decoded, 2 cannot be decoded), image, done (a
     // promise: decoded or not)}.
@@ -45,27 +48,51 @@ mergeInto(LibraryManager.library, {
       return entry;
     },
 
-    // Starts decoding what waits, as many as may decode together (all at once where the app
-    // does not play: the runner in the page).
+    // Starts decoding what waits, as many as may decode together: each in a slice where the
+    // app plays, all at once where it does not (the runner in the page).
     pump: function() {
-      var together = Module['reelIdleUntil'] ? ReelPictures.together : Infinity;
-      while (ReelPictures.waiting.length && ReelPictures.decoding < together) {
-        ReelPictures.start(ReelPictures.waiting.shift());
+      var playing = !!Module['reelIdleUntil'];
+      var together = playing ? ReelPictures.together : Infinity;
+      while (ReelPictures.starting < ReelPictures.waiting.length &&
+             ReelPictures.decoding + ReelPictures.starting < together) {
+        if (!playing) {
+          ReelPictures.start(ReelPictures.waiting.shift());
+          continue;
+        }
+        var next = ReelPictures.waiting[ReelPictures.starting];
+        ReelPictures.starting++;
+        var run = function() {
+          ReelPictures.starting--;
+          var entry = ReelPictures.waiting.shift();
+          if (entry) ReelPictures.start(entry);
+        };
+        run.what = 'picture';
+        ReelSlices.add(run, next.text.length / 1024 * ReelPictures.msPerKilobyte, 0);
       }
     },
 
-    // A data: address rather than a Blob's: no round trip to the browser's blob store, a few
-    // times cheaper on the page's thread, and the picture decodes sooner.
     start: function(entry) {
       ReelPictures.decoding++;
-      entry.image = new Image();
-      entry.image.src = 'data:image/svg+xml;charset=utf-8,' + encodeURIComponent(entry.text);
-      entry.image.decode().then(function() { entry.state = 1; }, function() { entry.state = 2; })
-          .then(function() {
-            ReelPictures.decoding--;
-            entry.settle();
-            ReelPictures.pump();
-          });
+      var began = performance.now();
+      // Its load (the document read) is all a canvas needs to draw it: decode() would wait for
+      // the browser's own next frames besides.
+      var settled = function(state) {
+        if (entry.state !== 0) return;
+        entry.state = state;
+        ReelPictures.decoding--;
+        entry.settle();
+        ReelPictures.pump();
+      };
+      var image = new Image();
+      image.onload = function() { settled(1); };
+      image.onerror = function() { settled(2); };
+      entry.image = image;
+      image.src = 'data:image/svg+xml;charset=utf-8,' + encodeURIComponent(entry.text);
+      var kilobytes = entry.text.length / 1024;
+      if (kilobytes > 8) {
+        var ms = (performance.now() - began) / kilobytes;
+        ReelPictures.msPerKilobyte = 0.7 * ReelPictures.msPerKilobyte + 0.3 * ms;
+      }
     },
 
     drawingContext: function(width, height) {
@@ -99,7 +126,7 @@ mergeInto(LibraryManager.library, {
       'ReelPictures.byText = new Map();' +
       'Module["reelPicturesDecoded"] = function() { return ReelPictures.allDecoded(); };',
 
-  reel_svg_create__deps: ['$ReelPictures'],
+  reel_svg_create__deps: ['$ReelPictures', '$ReelSlices'],
   reel_svg_create: function(bytes, length) {
     var text = new TextDecoder().decode(HEAPU8.subarray(bytes, bytes + length));
     var handle = ReelPictures.next++;
@@ -150,7 +177,7 @@ mergeInto(LibraryManager.library, {
     if (--entry.refs === 0) {
       ReelPictures.byText.delete(entry.text);
       var at = ReelPictures.waiting.indexOf(entry);
-      if (at >= 0) {
+      if (at >= ReelPictures.starting) {
         ReelPictures.waiting.splice(at, 1);
         entry.state = 2;  // never decoded now: whoever waits for it goes on
         entry.settle();
@@ -166,20 +193,16 @@ mergeInto(LibraryManager.library, {
     });
   },
 
-  // Calls _reel_web_slice(id) once picture `handle` is decoded, or cannot be (never
-  // synchronously): in the decoding's own callback where its work (`estimate`, ms) fits before
-  // the next tick, else in an idle slice.
+  // Calls _reel_web_slice(id) in an idle slice once picture `handle` is decoded, or cannot be
+  // (never synchronously); `estimate`: the ms of the work it then does.
   reel_svg_when_one_decoded__deps: ['$ReelPictures', '$ReelSlices'],
   reel_svg_when_one_decoded: function(handle, id, estimate) {
     var entry = ReelPictures.byHandle.get(handle);
     var done = entry ? entry.done : Promise.resolve();
     done.then(function() {
-      var until = ReelSlices.until();
-      if (until <= 0 || performance.now() + estimate <= until) {
-        Module['_reel_web_slice'](id);
-      } else {
-        ReelSlices.add(function() { Module['_reel_web_slice'](id); }, estimate, 0);
-      }
+      var run = function() { Module['_reel_web_slice'](id); };
+      run.what = 'first-frame raster';
+      ReelSlices.add(run, estimate, 0);
     });
   },
 
@@ -187,9 +210,9 @@ mergeInto(LibraryManager.library, {
   // here runs in tasks of its own, each piece while it fits before the next tick is due
   // (Module.reelIdleUntil() says when, on performance.now()'s clock, or 0 when no tick is
   // due), and one that fits nowhere in the first slice after a tick (Module.reelTicks()
-  // counts them), which has the most idle time there is. Where no tick is due (no app yet, a
-  // manual clock, a hidden page), every slice runs at least one piece and goes on for a few
-  // milliseconds.
+  // counts them), which has the most idle time there is; every slice may take a few
+  // milliseconds at least. Where no tick is due (no app yet, a manual clock, a hidden page),
+  // every slice runs at least one piece.
   $ReelSlices: {
     queue: [],  // {run, estimate (ms), priority (0 first)}, by priority
     posted: false,
@@ -197,6 +220,7 @@ mergeInto(LibraryManager.library, {
     channel: null,
     ticks: -1,  // the tick count at the last slice
     ends: Infinity,  // when the slice running now is spent (Infinity between slices)
+    share: 6,  // the least a slice may take, in milliseconds
 
     add: function(run, estimate, priority) {
       var queue = ReelSlices.queue;
@@ -238,8 +262,11 @@ mergeInto(LibraryManager.library, {
       var until = ReelSlices.until();
       var ticks = Module['reelTicks'] ? Module['reelTicks']() : 0;
       var free = until <= 0;
-      var fresh = free || (ticks !== ReelSlices.ticks && performance.now() < until);
-      if (free) until = performance.now() + 12;
+      var now = performance.now();
+      var fresh = free || (ticks !== ReelSlices.ticks && now < until);
+      // A few milliseconds a slice whatever the ticks: where frames come late (a busy or slow
+      // device, whose ticks are always due) the work would otherwise wait for a tick each piece.
+      until = Math.max(until, now + (free ? 12 : ReelSlices.share));
       ReelSlices.ticks = ticks;
       ReelSlices.ends = until;
       var ran = 0;

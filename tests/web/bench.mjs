@@ -11,14 +11,19 @@
 //   when its start screen shows (the app ready to start), and the page's own events (ready,
 //   started, title drawn), from the start of the navigation.
 //
+// - where they run here, the same walk in WebKit and Firefox (not slowed, 1024 x 768) and their
+//   content process's memory after it.
+//
 //   node tests/web/bench.mjs [--rate N] [--scale S] [--topics 1,2] [--compose KIND]
-//                            [--no-slow-link] [--out FILE]
+//                            [--engines webkit,firefox | --no-engines] [--no-slow-link]
+//                            [--out FILE]
 //
 // Writes build-web/test/bench.json (or FILE) and prints it.
 
 import {promises as fs} from 'node:fs';
 import path from 'node:path';
 
+import {available, openEngine} from './engines.mjs';
 import {AppPage, paths, sleep, startBrowser, startServer} from './harness.mjs';
 import * as at from './points.mjs';
 
@@ -32,6 +37,10 @@ const scale = Number(option('--scale', 2));
 const topics = option('--topics', '1,2,3,4,5,6,7').split(',').map(Number);
 const slowLink = !args.includes('--no-slow-link');
 const compose = option('--compose', null);  // the page's ?compose= (webgl, 2d, pixels)
+// The same walk in the other engines (at their own speed, 1024 x 768: neither slows its
+// processor nor takes a device scale through its driver here).
+const otherEngines = args.includes('--no-engines') ? [] :
+    option('--engines', 'webkit,firefox').split(',').filter(Boolean);
 const outFile = option('--out', path.join(paths.out, 'bench.json'));
 
 const aims = {worstFrameMs: 100, framesOver41InPlay: 10, sceneChangeMs: 250, rendererMiB: 300,
@@ -58,7 +67,7 @@ function instrument() {
             bench.frames.push([time, start, performance.now()]);
             // The module's own account of the frame: ticks run, their ms, the drawing's ms.
             const m = window.kidney?.module;
-            if (m?._kidney_frame_time && m._kidney_frame_time(0) > 0) {
+            if (m?._kidney_frame_time && m._kidney_frame_time(0) > 0 && bench.work.at(-1)?.[3] !== time) {
                 bench.work.push([m._kidney_frame_time(1), m._kidney_frame_time(2),
                                  m._kidney_frame_time(3), time]);
             }
@@ -130,7 +139,15 @@ async function walk(app, onBegin) {
         for (let scene = 1; scene <= count; ++scene) {
             const deadline = Date.now() + 60000;
             while (completed() < scene && Date.now() < deadline) await sleep(20);
-            if (completed() < scene) throw new Error(`topic ${k}: scene ${scene} never arrived`);
+            if (completed() < scene) {
+                const state = await app.page.evaluate(() => {
+                    const m = window.kidney.module;
+                    return {pending: m._kidney_loads_pending(), ready: m._kidney_loads_ready(),
+                            ticks: m._kidney_ticks(), slices: (m.reelSliceLog ?? []).slice(-5)};
+                });
+                throw new Error(`topic ${k}: scene ${scene} never arrived: ${JSON.stringify(state)}\n` +
+                                app.lines.slice(-10).join('\n'));
+            }
             await sleep(2000);
             if (scene < count) await app.tapAt(...at.right);
         }
@@ -272,6 +289,91 @@ async function residentMiB(browser, type) {
     return round(largest / 1024);
 }
 
+// The walk in another engine, through its WebDriver-like driver: the page's trace is read from
+// the page (WebDriver reads no console), taps go to stage points through the page's stageRect.
+async function walkEngine(name) {
+    const driver = await openEngine(name);
+    try {
+        await driver.goto(`${server.origin}/index.html?events=1&nosw=1`);
+        await driver.evaluate(instrument);
+        const trace = () => driver.evaluate(() => window.kidney.trace);
+        const waitFor = async (pattern, timeout = 60000) => {
+            const end = Date.now() + timeout;
+            for (;;) {
+                const line = (await trace()).find((l) => pattern.test(l));
+                if (line !== undefined) return line;
+                if (Date.now() > end) throw new Error(`${name}: no line ${pattern}`);
+                await sleep(50);
+            }
+        };
+        const tap = async (x, y) => {
+            const r = await driver.evaluate(() => window.kidney.stageRect());
+            await driver.tapAt(r.x + (x * r.width) / 1024, r.y + (y * r.height) / 768);
+        };
+        await driver.click('#start:not([hidden])');
+        for (let i = 0; i < 600 && !(await driver.evaluate(() => window.kidney.titleDrawn)); i++) await sleep(50);
+        await sleep(1250);
+        const begin = await driver.evaluate(() => performance.now());
+        await tap(...at.start);
+        await waitFor(/^# frame 3$/);
+        await sleep(1250);
+        for (const k of topics) {
+            const seen = (await trace()).length;
+            const since = async () => (await trace()).slice(seen);
+            await tap(...at.topic(k));
+            await tap(...at.topic(k));
+            let count = null;
+            for (let i = 0; i < 600 && count === null; i++) {
+                const line = (await since()).find((l) => l.startsWith('Scene Array lenght: '));
+                if (line) count = Number(line.split(': ')[1]);
+                else await sleep(50);
+            }
+            for (let scene = 1; scene <= count; ++scene) {
+                const end = Date.now() + 60000;
+                while ((await since()).filter((l) => l.startsWith('# load completed ')).length < scene) {
+                    if (Date.now() > end) throw new Error(`${name}: topic ${k} scene ${scene} never arrived`);
+                    await sleep(50);
+                }
+                await sleep(2000);
+                if (scene < count) await tap(...at.right);
+            }
+            await tap(...at.close);
+            for (let i = 0; i < 600 && !(await since()).includes('End_by_click'); i++) await sleep(50);
+            await sleep(1250);
+        }
+        const record = await driver.evaluate(() => window.__bench);
+        const walked = walkFigures(record, begin);
+        const compositor = await driver.evaluate(() => (window.kidney.compositor ? window.kidney.compositor() : 'pixels'));
+        await sleep(1000);
+        const pid = name === 'webkit' ? driver.driver.pid : driver.browser.process().pid;
+        return {compositor, walk: walked, contentProcessMiB: await contentMiB(pid, name)};
+    } finally {
+        await driver.close();
+    }
+}
+
+// The largest resident memory of an engine's content processes (MiB) below process `root`.
+async function contentMiB(root, name) {
+    const parent = async (pid) =>
+        Number((await fs.readFile(`/proc/${pid}/status`, 'utf8')).match(/PPid:\s+(\d+)/)[1]);
+    let largest = 0;
+    for (const pid of await fs.readdir('/proc')) {
+        if (!/^\d+$/.test(pid)) continue;
+        try {
+            const cmd = await fs.readFile(`/proc/${pid}/cmdline`, 'utf8');
+            if (name === 'webkit' ? !cmd.includes('WebKitWebProcess') : !cmd.includes('-contentproc')) continue;
+            let p = await parent(pid);
+            for (let i = 0; i < 8 && p > 1 && p !== root; ++i) p = await parent(p);
+            if (p !== root) continue;
+            const status = await fs.readFile(`/proc/${pid}/status`, 'utf8');
+            largest = Math.max(largest, Number(status.match(/VmRSS:\s+(\d+)/)?.[1] ?? 0));
+        } catch {
+            // gone meanwhile
+        }
+    }
+    return round(largest / 1024);
+}
+
 const server = await startServer();
 const browser = await startBrowser();
 const figures = {engine: 'chromium', cpuSlowdown: rate, canvas: null, compositor: null};
@@ -290,6 +392,9 @@ try {
         const record = await app.page.evaluate(() => ({...window.__bench,
                                                        slices: window.kidney.module.reelSliceLog ?? []}));
         figures.walk = walkFigures(record, begin);
+        if (process.env.BENCH_RAW) {
+            await fs.writeFile(process.env.BENCH_RAW, JSON.stringify(record));
+        }
         // The page's idle slices by kind of work: how many, their median and longest ms, and
         // how many ran longer than a tick.
         const kinds = {};
@@ -344,6 +449,18 @@ try {
             sentBeforeStartMB: round(sentBeforeStart / 1e6, 2),
         };
         await app.close();
+    }
+    for (const name of otherEngines) {
+        const missing = available(name);
+        if (missing) {
+            (figures.engines ??= {})[name] = {skipped: missing};
+            continue;
+        }
+        try {
+            (figures.engines ??= {})[name] = await walkEngine(name);
+        } catch (error) {
+            figures.engines[name] = {failed: String(error.message ?? error)};
+        }
     }
 } finally {
     await browser.close();

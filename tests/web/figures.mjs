@@ -4,18 +4,24 @@
 //   service worker), the median and the slowest of five;
 // - the bytes sent before the title was drawn, compressed as the server sends them (gzip for
 //   text and wasm, the movie files as they are), by file;
-// - per tick (advance + draw + on the canvas) at 2048 x 1536 on the manual clock: a walk of all
-//   seven topics, every scene played 48 ticks and stepped on, the topic closed at its end;
-//   median, 99th percentile and the worst;
+// - per tick (advance + draw + on the canvas) at 2048 x 1536 on the real clock, loads counted: the
+//   walk of all seven topics of tests/web/bench.mjs at full speed (every scene played two seconds
+//   and stepped on, the topic closed at its end): the animation frames' work and intervals, the
+//   loads' steps between them, each scene change from tap to first frame;
 // - the page's memory after that walk: the wasm memory, the JS heap and the renderer's
 //   resident memory.
 // Writes build-web/test/figures.json and prints it.
 
+import {execFile} from 'node:child_process';
 import {promises as fs} from 'node:fs';
 import path from 'node:path';
+import {fileURLToPath} from 'node:url';
+import {promisify} from 'node:util';
 
 import {openApp, paths, startBrowser, startServer} from './harness.mjs';
-import * as at from './points.mjs';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const execFileP = promisify(execFile);
 
 const percentile = (xs, p) => {
     const s = [...xs].sort((a, b) => a - b);
@@ -51,61 +57,19 @@ try {
                                  Object.entries(t).map(([k, v]) => [k, round(v)])))};
     figures.sentBeforeTitle = {totalMB: round(total / 1e6, 2), files: sent};
 
-    // Ticks at 2048 x 1536 and the memory after the walk.
-    const app = await openApp(browser, server, {query: 'clock=manual', scale: 2});
-    await app.waitForEvent('ready');
-    const size = await app.page.evaluate(() => {
-        const c = document.getElementById('stage');
-        return `${c.width}x${c.height}`;
-    });
-    const ticks = [];
-    const timed = async (n) => {
-        ticks.push(...await app.page.evaluate(async (k) => {
-            const out = [];
-            for (let i = 0; i < k; ++i) {
-                const t0 = performance.now();
-                await window.kidney.tick(1);
-                out.push(performance.now() - t0);
-            }
-            return out;
-        }, n));
-    };
-    await timed(30);
-    await app.tapAt(...at.start);
-    await timed(30);
-    for (let k = 1; k <= 7; ++k) {
-        await app.tapAt(...at.topic(k));
-        await app.tapAt(...at.topic(k));
-        const count = Number((await app.waitForLine(/^Scene Array lenght: /)).split(': ')[1]);
-        for (let scene = 1; scene <= count; ++scene) {
-            await app.loadsReady(60000);
-            // Ticked until it arrives: those ticks count too, as natively.
-            for (let w = 0; w < 400 && await app.page.evaluate(() => window.kidney.loadsPending() > 0); ++w) {
-                await timed(1);
-            }
-            await timed(48);
-            if (scene < count) await app.tapAt(...at.right);
-        }
-        await app.tapAt(...at.close);
-        await timed(30);
-        app.lines.length = 0;
-    }
-    figures.tick2048 = {canvas: size, ticks: ticks.length, medianMs: round(percentile(ticks, 0.5), 2),
-                        p99Ms: round(percentile(ticks, 0.99), 2), worstMs: round(Math.max(...ticks), 2)};
-
-    const client = await app.page.createCDPSession();
-    await client.send('Performance.enable');
-    await client.send('HeapProfiler.collectGarbage');
-    const metrics = Object.fromEntries(
-        (await client.send('Performance.getMetrics')).metrics.map((m) => [m.name, m.value]));
-    const wasmBytes = await app.page.evaluate(
-        () => window.kidney.module?.HEAPU8?.length ?? window.kidney.module?.wasmMemory?.buffer.byteLength ?? 0);
-    figures.memoryAfterWalk = {
-        wasmMiB: round(wasmBytes / 1048576),
-        jsHeapUsedMiB: round((metrics.JSHeapUsedSize ?? 0) / 1048576),
-        rendererRssMiB: round(await rendererRss(browser) / 1024),
-    };
-    await app.close();
+    // Ticks at 2048 x 1536 on the real clock, loads and all (their steps run between the
+    // ticks, and a tick that delivers one counts as any other): the benchmark's walk of every
+    // topic at full speed (tests/web/bench.mjs), and the memory after it.
+    const walkFile = path.join(paths.out, 'figures-walk.json');
+    await execFileP(process.execPath, [path.join(here, 'bench.mjs'), '--rate', '1', '--no-slow-link',
+                                       '--no-engines', '--out', walkFile], {maxBuffer: 64 << 20});
+    const bench = JSON.parse(await fs.readFile(walkFile, 'utf8'));
+    const w = bench.walk;
+    figures.tick2048 = {canvas: bench.canvas, compositor: bench.compositor, ticked: w.tickedFrames,
+                        tickAndDrawMs: w.tickAndDrawMs, frameIntervalMs: w.frameIntervalMs,
+                        framesOver41: w.framesOver41, loads: w.loadsCompleted,
+                        loadSlicesMs: w.slices, sceneChangeMs: w.sceneChangeMs};
+    figures.memoryAfterWalk = bench.memoryAfterWalk;
 } finally {
     await browser.close();
     await server.close();
@@ -113,32 +77,3 @@ try {
 await fs.mkdir(paths.out, {recursive: true});
 await fs.writeFile(path.join(paths.out, 'figures.json'), JSON.stringify(figures, null, 2));
 console.log(JSON.stringify(figures, null, 2));
-
-// The largest resident memory among the browser's renderer processes (KiB): the one page open.
-async function rendererRss(b) {
-    const browserPid = b.process().pid;
-    let largest = 0;
-    for (const pid of await fs.readdir('/proc')) {
-        if (!/^\d+$/.test(pid)) continue;
-        try {
-            const cmd = await fs.readFile(`/proc/${pid}/cmdline`, 'utf8');
-            if (!cmd.includes('--type=renderer')) continue;
-            const status = await fs.readFile(`/proc/${pid}/status`, 'utf8');
-            const ppid = Number(status.match(/PPid:\s+(\d+)/)[1]);
-            if (!(await descendsFrom(ppid, browserPid))) continue;
-            largest = Math.max(largest, Number(status.match(/VmRSS:\s+(\d+)/)?.[1] ?? 0));
-        } catch {
-            // gone meanwhile
-        }
-    }
-    return largest;
-}
-
-async function descendsFrom(pid, ancestor) {
-    for (let i = 0; i < 8 && pid > 1; ++i) {
-        if (pid === ancestor) return true;
-        const status = await fs.readFile(`/proc/${pid}/status`, 'utf8');
-        pid = Number(status.match(/PPid:\s+(\d+)/)[1]);
-    }
-    return pid === ancestor;
-}

@@ -129,11 +129,11 @@ HDIALYSE4 = Scene("hdialyse4", "film_haemo3_1", 476, "Kiro i sengen", "hospital"
 # hdialyse5: done for today: the lines off, the bed empty, Kiro up and ready to go home. The
 # story of the topic closes here.
 HDIALYSE5 = Scene("hdialyse5", "film_haemo3_1", 291, "Sygeplejersken", "hospital", [
-    A("maskine", "dialysemaskine", x=760, s=0.9),
-    A("seng", "seng", x=600, depth=10),
+    A("maskine", "dialysemaskine", x=776, s=0.9),
+    A("seng", "seng", x=515, depth=10, s=0.9),  # both ends in sight: an empty bed, not a plank
     A("sygep", "sygep", x=265, depth=10),
-    A("kiro", "kiro_glad", x=470, is_="kiro"),
-    A("unicorn", "enhjoerning", x=700, depth=130, s=0.8),
+    A("kiro", "kiro_glad", x=515, is_="kiro"),
+    A("unicorn", "enhjoerning", x=800, depth=130, s=0.8),
 ], [
     B("pello", "Færdig for i dag!", about=("kiro",), pause=1.0),
     B("sygep", "Godt klaret, Kiro! Du var så tålmodig i dag.", about=("kiro",)),

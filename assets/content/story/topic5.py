@@ -36,9 +36,9 @@ BOARDS = [
     ], start=8, tail=28, pause=0.25),
     Scene("hjemme2", "film_hjemme2_1", 600, "I haven", "have", [
         A("drage", "drage", on="air", x=720, y=220, shown=False),
-        A("kiro", "kiro_glad", x=250, depth=40, shown=False),  # playing: happy faces
+        A("kiro", "kiro_glad", x=290, depth=40, shown=False),  # playing: happy faces
         A("fimme", "fimme_glad", x=500, depth=30, shown=False),
-        A("sommerfugl", "sommerfugl", on="air", x=380, y=180, shown=False),
+        A("sommerfugl", "sommerfugl", on="air", x=430, y=180, shown=False),
         A("fisk", "fisk", at=(430, 660)),
     ], [
         B(G, "Efter skole leger Kiro i haven med Fimme.",
@@ -46,13 +46,13 @@ BOARDS = [
         B("fimme", "Kom, Kiro! Vi leger fangeleg!",
           [("path", "fimme", [(430, 400), (500, 385)])], about=("kiro",), moving=("fimme",)),
         B(G, "Børn med syge nyrer må gerne løbe og lege.",
-          [("path", "kiro", [(340, 395), (250, 405)])], about=("kiro",), moving=("kiro",)),
+          [("path", "kiro", [(380, 395), (290, 405)])], about=("kiro",), moving=("kiro",)),
         B("kiro", "Se, dragen flyver helt højt!",
           [("show", "drage"), ("path", "drage", [(690, 180), (750, 200), (720, 220)])],
           about=("drage",), moving=("drage",)),
         B(G, "En sommerfugl flyver forbi.",
           [("show", "sommerfugl"),
-           ("path", "sommerfugl", [(620, 200), (500, 260), (420, 170), (380, 180)])],
+           ("path", "sommerfugl", [(620, 200), (520, 260), (450, 170), (430, 180)])],
           about=("sommerfugl",), moving=("sommerfugl",)),
         B(G, "Og fisken plasker i dammen.",
           [("path", "fisk", [(430, 615), (430, 660), (430, 625), (430, 660)])], sfx="plask",

@@ -3,7 +3,7 @@ rooms that the nurse shows them one by one. Pello, the guide, says what to do.""
 
 from __future__ import annotations
 
-from .. import art_choices, art_places, art_ui, layout, speech as cast, staging
+from .. import art_choices, art_places, art_ui, speech as cast, staging
 from ..common import finish_root, scene_movie
 from ..reel import Movie, key
 from ..speech import Speech
@@ -144,20 +144,8 @@ def intensive(speech: Speech) -> Movie:
         clip.place(bub, frames=(ROOM_FIRST + 2, length), x=bx, y=face[1] - 4, taps=False)
         page.place(clip, name=room, frames=chooser, x=cx, y=cy)
 
-    # Pello, in its corner, says what to do: its words in a bubble while it says them.
-    said = 3 + reminder.frames
-    calls = m.clip("pello_vaelg", said + 8)
-    buttons = [layout.centred((BUTTON_X, BUTTON_Y0 + i * BUTTON_DY, 250, 110))
-               for i in range(len(ROOMS))]
-    arrows = [layout.centred((BUTTON_X + 70 + ARROW_TIP, BUTTON_Y0 + i * BUTTON_DY, 120, 90))
-              for i in range(len(ROOMS))]  # the play arrow stands by the button tapped
-    bub, bx, by, _ = layout.bubble_at(told.lay, INTENSIVE_REMINDER, layout.GUIDE_HEAD, (s, s),
-                                      buttons + arrows + [layout.centred((*ROOM_CENTRE, *PANEL))],
-                                      data={"says": G}, size=26)
-    calls.place(bub, frames=(3, said + 8), x=bx, y=by)
-    calls.stop(calls.frames)
-    page.place(calls, frames=chooser, taps=False)
-
+    # Pello, in its corner, says what to do (the room buttons fill the corner above it: its
+    # words were in a bubble a moment before, with the introduction's last line).
     arrow = m.clip("play_pil", 1)
     arrow.place(art_ui.pointer_arrow_at(ARROW_TIP), taps=False)
     page.place(arrow, name="play_pil", frames=chooser, x=BUTTON_X + 70, y=BUTTON_Y0,
