@@ -6,6 +6,11 @@
 # Sets ROOT (the source tree), LOGS (build/logs), JOBS (the environment's, else the number of
 # processors; exported, so that every step beneath bounds its parallel work by it).
 
+# The script the user ran, for "run it again": a script started by another keeps the first one's
+# name (scripts that run others without this file export it themselves).
+LIB_FIRST=${LIB_FIRST:-$(basename "$0")}
+export LIB_FIRST
+
 lib_init() {
     LIB_NAME=$1
     ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)

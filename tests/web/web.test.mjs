@@ -423,11 +423,7 @@ describe('hosting', () => {
         await app.waitForEvent('title-drawn');
         await app.tapAt(...at.start);
         await app.waitForEvent('audio-started');
-        // The module's check of each picture parses its SVG with the page's DOMParser, whose
-        // documents keep the page's policy: their style attributes are refused there, which
-        // that check does not read (the pictures are drawn from images, outside the policy).
-        const violations = (await app.page.evaluate(() => window.violations))
-            .filter((v) => !/^style-src-attr \S*\/kidney\.js:/.test(v));
+        const violations = await app.page.evaluate(() => window.violations);
         assert.deepEqual(violations, []);
         assert.deepEqual(app.errors, []);
     });
