@@ -1,5 +1,4 @@
 #include "app/kidney_app.h"
-#include "app/warm_up.h"
 
 #include <SDL.h>
 
@@ -9,6 +8,7 @@
 #include <iostream>
 #include <utility>
 
+#include "app/warm_up.h"
 #include "runtime/load/loaded_movie.h"
 #include "runtime/load/worker_pool.h"
 #include "runtime/render/picture_cache.h"

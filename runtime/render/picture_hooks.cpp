@@ -15,18 +15,6 @@ namespace reel {
 
 namespace {
 
-// Waits for the helping threads however rasteriseFirstFrame is left: they refer to its list.
-struct Joined {
-    std::vector<std::future<void>>& running;
-    ~Joined() {
-        for (auto& r : running) {
-            if (r.valid()) {
-                r.wait();
-            }
-        }
-    }
-};
-
 // The first frame's pictures, rasterised on this thread and, where the process has more cores,
 // on the decoding threads beside it, idle once the sounds' heads are decoded: each picture taken
 // by whichever thread is free, the largest first. On one core, here alone, in order.
@@ -54,7 +42,7 @@ void rasteriseFirstFrame(std::vector<PictureAhead> pictures, PictureCache& cache
         }
     };
     std::vector<std::future<void>> running;
-    Joined joined{running};
+    WaitForJobs joined{running};  // however this is left: the helpers refer to `pictures`
     for (size_t h = 0; h < helpers; ++h) {
         running.push_back(pool.submit(work));
     }

@@ -69,8 +69,8 @@ lib_log_faults() {
 }
 
 # lib_build BUILD_DIR WHAT [cmake --build arguments...]: a build with its output in
-# LOGS/build.log; prints one line when done (and the content build's summary line), the faults
-# and the log's path when not.
+# LOGS/<BUILD_DIR's name>.log (build.log, build-asan.log, ...); prints one line when done (and
+# the content build's summary line), the faults and the log's path when not.
 lib_build() {
     local dir=$1 what=$2
     shift 2

@@ -1,11 +1,8 @@
 #include "tools/runner/runner.h"
 
-#include <cerrno>
-#include <cmath>
-#include <cstdio>
+#include <cctype>
 #include <fstream>
 #include <iostream>
-#include <limits>
 #include <optional>
 #include <sstream>
 
