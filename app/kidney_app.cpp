@@ -163,8 +163,9 @@ StartResult KidneyApp::start() {
     m_backend->afterFirstFrame([this] {
         const std::vector<const SceneInfo*> first = topicScenes(1);
         if (!first.empty()) {
+            // Its first frame is not offered to the window: the scene is let go at once.
             m_warmUp = warmUpLoads(m_options.packageDir, sceneAddress(first.front()->name),
-                                   m_player->options().pictureHooks);
+                                   reel::loadHooks(m_pictures, false));
         }
     });
     if (m_jump || m_watch) {
