@@ -129,6 +129,49 @@ bool readScriptFile(const std::string& file, std::vector<std::string>& lines, st
     return true;
 }
 
+// Plays the script's commands one by one until it ends or the app quits; the exit code.
+int playScript(ScriptSource& script, RunContext& context) {
+    auto quit = [&context] { return context.session.quits() > 0; };
+    auto finishQuit = [&] {
+        std::cout << "# quit" << std::endl;
+        return 0;
+    };
+    if (quit()) {
+        return finishQuit();
+    }
+
+    std::string line;
+    int lineNumber = 0;
+    auto refuse = [&](const std::string& what) {
+        std::cout.flush();
+        std::cerr << "line " << lineNumber << ": " << what << '\n';
+        return 2;
+    };
+    while (script.next(line)) {
+        ++lineNumber;
+        std::string command, arg;
+        if (!commandOf(line, command, arg)) {
+            continue;
+        }
+        const RunnerCommand* c = findRunnerCommand(command);
+        if (!c) {
+            return refuse("unknown command '" + command + "'");
+        }
+        if (std::string refusal = c->run(context, {arg, splitWords(arg)}); !refusal.empty()) {
+            return refuse(refusal);
+        }
+        if (quit()) {
+            return finishQuit();
+        }
+    }
+    if (!script.error().empty()) {
+        std::cout.flush();
+        std::cerr << script.error() << '\n';
+        return 2;
+    }
+    return 0;
+}
+
 }  // namespace
 
 bool parseRunnerArgs(int argc, char** argv, int first, RunnerOptions& options,
@@ -183,7 +226,6 @@ int runHeadless(const RunnerOptions& options, const ClassSetup& setup) {
         }
     });
     Player& player = session.player();
-    auto quit = [&session] { return session.quits() > 0; };
 
     WavRecorder recorder;
     RunContext context{session, recorder};
@@ -205,45 +247,7 @@ int runHeadless(const RunnerOptions& options, const ClassSetup& setup) {
         std::cerr << error << '\n';
         return 1;
     }
-
-    auto finishQuit = [&] {
-        std::cout << "# quit" << std::endl;
-        return 0;
-    };
-    if (quit()) {
-        return finishQuit();
-    }
-
-    std::string line;
-    int lineNumber = 0;
-    auto refuse = [&](const std::string& what) {
-        std::cout.flush();
-        std::cerr << "line " << lineNumber << ": " << what << '\n';
-        return 2;
-    };
-    while (script->next(line)) {
-        ++lineNumber;
-        std::string command, arg;
-        if (!commandOf(line, command, arg)) {
-            continue;
-        }
-        const RunnerCommand* c = findRunnerCommand(command);
-        if (!c) {
-            return refuse("unknown command '" + command + "'");
-        }
-        if (std::string refusal = c->run(context, {arg, splitWords(arg)}); !refusal.empty()) {
-            return refuse(refusal);
-        }
-        if (quit()) {
-            return finishQuit();
-        }
-    }
-    if (!script->error().empty()) {
-        std::cout.flush();
-        std::cerr << script->error() << '\n';
-        return 2;
-    }
-    return 0;
+    return playScript(*script, context);
 }
 
 }  // namespace reel
