@@ -6,6 +6,7 @@
 #   build-web.sh            libraries, WebAssembly build, site
 #   JOBS=N build-web.sh     N compile jobs (default 4)
 set -euo pipefail
+export LIB_FIRST=${LIB_FIRST:-$(basename "$0")}  # named when a package is missing
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=${JOBS:-4}
 site=$root/build-web/site

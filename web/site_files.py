@@ -6,8 +6,9 @@ site's version (made of every path and hash): the page and the service worker ac
 download only when it matches its entry, the offline copy is made of exactly these files, and
 an update fetches only the files whose hash changed. Left out: the list itself and the
 service worker, which carries the version and the list's own hash: with --sw, SITE/sw.js is
-written from TEMPLATE with @VERSION@ and @LIST_SHA256@ filled in. Prints "VERSION FILES". Files meant only for the install dialogue (screenshots/) are listed
-with "offline": false and are not copied for offline use.
+written from TEMPLATE with @VERSION@ and @LIST_SHA256@ filled in. Prints "VERSION FILES".
+Files meant only for the install dialogue (screenshots/) are listed with "offline": false and
+are not copied for offline use.
 """
 
 import hashlib

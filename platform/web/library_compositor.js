@@ -321,16 +321,16 @@ mergeInto(LibraryManager.library, {
     }
   },
 
-  // Rows [top, bottom) of an opaque frame of width x height drawn in software, packed: B, G,
-  // R, A bytes for WebGL, R, G, B, A for canvas 2D. 0 when the context is lost.
+  // The pixels (left, top, boxWidth, boxHeight) of an opaque frame of width x height drawn in
+  // software, packed: B, G, R, A bytes for WebGL, R, G, B, A for canvas 2D; the rest of the canvas
+  // keeps what it shows. 0 when the context is lost.
   reel_compose_put__deps: ['$ReelCompositor'],
-  reel_compose_put: function(pixels, width, height, top, bottom) {
-    var rows = bottom - top;
+  reel_compose_put: function(pixels, width, height, left, top, boxWidth, boxHeight) {
+    var bytes = boxWidth * boxHeight * 4;
     ReelCompositor.size(width, height);
     if (ReelCompositor.kind === 1) {
       var gl = ReelCompositor.gl;
       if (gl.isContextLost()) return 0;
-      var view = ReelCompositor.heap(pixels, width * rows * 4);
       var size = ReelCompositor.frameSize;
       if (!ReelCompositor.frame || size[0] !== width || size[1] !== height) {
         if (ReelCompositor.frame) gl.deleteTexture(ReelCompositor.frame);
@@ -338,9 +338,11 @@ mergeInto(LibraryManager.library, {
         ReelCompositor.frameSize = [width, height];
       }
       gl.bindTexture(gl.TEXTURE_2D, ReelCompositor.frame);
-      if (rows > 0) {
-        gl.texSubImage2D(gl.TEXTURE_2D, 0, 0, top, width, rows, gl.RGBA, gl.UNSIGNED_BYTE, view);
+      if (bytes > 0) {
+        gl.texSubImage2D(gl.TEXTURE_2D, 0, left, top, boxWidth, boxHeight, gl.RGBA,
+                         gl.UNSIGNED_BYTE, ReelCompositor.heap(pixels, bytes));
       }
+      // Drawn whole: a WebGL canvas keeps nothing of the frame before.
       gl.viewport(0, 0, width, height);
       gl.uniform2f(ReelCompositor.at.canvasSize, width, height);
       gl.disable(gl.SCISSOR_TEST);
@@ -348,9 +350,11 @@ mergeInto(LibraryManager.library, {
       ReelCompositor.quadGl(ReelCompositor.frame, width, height, 1, 0, 0, 1, 0, 0, 1, true);
       return 1;
     }
-    if (!ReelCompositor.ctx || rows <= 0) return ReelCompositor.ctx ? 1 : 0;
-    var data = new Uint8ClampedArray(HEAPU8.buffer, pixels, width * rows * 4);
-    ReelCompositor.ctx.putImageData(new ImageData(data, width, rows), 0, top);
+    if (!ReelCompositor.ctx) return 0;
+    if (bytes > 0) {
+      var data = new Uint8ClampedArray(HEAPU8.buffer, pixels, bytes);
+      ReelCompositor.ctx.putImageData(new ImageData(data, boxWidth, boxHeight), left, top);
+    }
     return 1;
   },
 });

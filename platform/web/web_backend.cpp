@@ -111,21 +111,32 @@ WebFrame WebBackend::draw() {
     }
     const PictureCacheStats before = m_renderer.cache().stats();
     WebFrame result = WebFrame::Unchanged;
-    if (m_compositor.composites() &&
+    const bool composites = m_compositor.composites();
+    if (composites &&
         m_compositor.draw(m_renderer.plan(m_player, m_width, m_height), m_width, m_height)) {
         result = WebFrame::Shown;
-    } else if (m_frame.resize(m_width, m_height)) {
-        // Drawn in software: put on the canvas by the compositor, else by the page.
-        m_renderer.render(m_player, m_frame);
-        if (m_compositor.kind() != WebComposite::None) {
-            if (m_compositor.put(m_frame.words(), m_frame.stride(), m_width, m_height, 0,
-                                 m_height)) {
-                result = WebFrame::Shown;
-            }
-        } else {
-            toRgba(m_frame, m_rgba);
-            result = WebFrame::Pixels;
+    } else if (m_compositor.kind() != WebComposite::None) {
+        // Drawn in software, into the frame kept from the last one where only what changed is
+        // drawn again, and only that put on the canvas; whole where the canvas may show
+        // something else (a composited frame that failed half way, a new size, a lost context).
+        if (composites || m_redraw || m_frame.width() != m_width || m_frame.height() != m_height) {
+            m_damage.redrawAll();
         }
+        if (m_frame.resize(m_width, m_height)) {
+            result = WebFrame::Shown;
+            for (const PixelBox& box : m_renderer.renderChanged(m_player, m_frame, m_damage)) {
+                if (!m_compositor.put(m_frame.words(), m_frame.stride(), m_width, m_height, box)) {
+                    result = WebFrame::Unchanged;
+                    m_damage.redrawAll();
+                    break;
+                }
+            }
+        }
+    } else if (m_frame.resize(m_width, m_height)) {
+        // No canvas of the module's: the page puts the frame on its own.
+        m_renderer.render(m_player, m_frame);
+        toRgba(m_frame, m_rgba);
+        result = WebFrame::Pixels;
     }
     // Not shown (a context lost): drawn again at the next frame, changed or not.
     m_redraw = result == WebFrame::Unchanged;

@@ -14,6 +14,7 @@
 #include "platform/web/web_app_runtime.h"
 #include "platform/web/web_compositor.h"
 #include "runtime/render/frame_buffer.h"
+#include "runtime/render/frame_damage.h"
 #include "runtime/render/renderer.h"
 
 namespace reel {
@@ -82,7 +83,8 @@ class WebBackend {
     FrontEnd m_core;
     Renderer m_renderer;
     WebCompositor m_compositor;
-    FrameBuffer m_frame;
+    FrameBuffer m_frame;   // where frames are drawn in software, kept from one to the next
+    FrameDamage m_damage;  // what changed in it
     std::vector<uint32_t> m_rgba;
     std::vector<float> m_mix;
     WebFrameTimes m_times;

@@ -16,7 +16,8 @@ int reel_compose_begin(int width, int height, int bar, int stage, int left, int 
 void reel_compose_quad(double id, double a, double b, double c, double d, double tx, double ty,
                        double alpha, int nearest);
 void reel_compose_end();
-int reel_compose_put(const void* pixels, int width, int height, int top, int bottom);
+int reel_compose_put(const void* pixels, int width, int height, int left, int top, int boxWidth,
+                     int boxHeight);
 }
 
 namespace reel {
@@ -236,34 +237,32 @@ bool WebCompositor::draw(const FramePlan& plan, int width, int height) {
     return drawn;
 }
 
-bool WebCompositor::put(const uint32_t* words, int stride, int width, int height, int top,
-                        int bottom) {
+bool WebCompositor::put(const uint32_t* words, int stride, int width, int height,
+                        const PixelBox& box) {
     if (m_kind == WebComposite::None || !contextKept()) {
         return false;
     }
-    top = std::clamp(top, 0, height);
-    bottom = std::clamp(bottom, top, height);
+    const int left = std::clamp(box.left, 0, width), top = std::clamp(box.top, 0, height);
+    const int right = std::clamp(box.left + box.width, left, width);
+    const int bottom = std::clamp(box.top + box.height, top, height);
+    const int w = right - left, h = bottom - top;
     const size_t rowWords = static_cast<size_t>(stride) / 4;
-    const uint32_t* first = words + static_cast<size_t>(top) * rowWords;
-    const void* pixels = first;
-    if (m_kind != WebComposite::WebGl || static_cast<int>(rowWords) != width) {
-        // Canvas 2D takes RGBA (the frame is opaque: straight and premultiplied are the same).
-        m_rows.resize(static_cast<size_t>(width) * static_cast<size_t>(bottom - top));
-        uint32_t* to = m_rows.data();
-        for (int y = top; y < bottom; ++y, to += width) {
-            const uint32_t* row = words + static_cast<size_t>(y) * rowWords;
-            if (m_kind == WebComposite::WebGl) {
-                std::memcpy(to, row, static_cast<size_t>(width) * 4);
-                continue;
-            }
-            for (int x = 0; x < width; ++x) {
-                const uint32_t w = row[x];
-                to[x] = (w & 0xFF00FF00u) | ((w >> 16) & 0xFFu) | ((w & 0xFFu) << 16);
-            }
+    // Packed rows; canvas 2D takes R, G, B, A (the frame is opaque: straight and premultiplied
+    // are the same), WebGL the words as they are.
+    m_rows.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+    uint32_t* to = m_rows.data();
+    for (int y = top; y < bottom; ++y, to += w) {
+        const uint32_t* row = words + static_cast<size_t>(y) * rowWords + static_cast<size_t>(left);
+        if (m_kind == WebComposite::WebGl) {
+            std::memcpy(to, row, static_cast<size_t>(w) * 4);
+            continue;
         }
-        pixels = m_rows.data();
+        for (int x = 0; x < w; ++x) {
+            const uint32_t p = row[x];
+            to[x] = (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
+        }
     }
-    return reel_compose_put(pixels, width, height, top, bottom) != 0;
+    return reel_compose_put(m_rows.data(), width, height, left, top, w, h) != 0;
 }
 
 }  // namespace reel

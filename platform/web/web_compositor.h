@@ -45,9 +45,9 @@ class WebCompositor {
     // Draws `plan` on the canvas, sized `width` x `height`. False when the page cannot (a
     // context lost, a raster refused): the caller puts a frame drawn in software instead.
     bool draw(const FramePlan& plan, int width, int height);
-    // Puts `width` x `height` premultiplied ARGB words (an opaque frame, `stride` bytes a row)
-    // on the canvas. Only the rows [top, bottom) changed since the last frame put.
-    bool put(const uint32_t* words, int stride, int width, int height, int top, int bottom);
+    // Puts the pixels `box` of a `width` x `height` frame of premultiplied ARGB words (opaque,
+    // `stride` bytes a row) on the canvas; the rest of the canvas keeps the frame put before.
+    bool put(const uint32_t* words, int stride, int width, int height, const PixelBox& box);
 
     // Hands `raster` to the page now, ahead of the frame that shows it (a load's first-frame
     // pictures), so that frame uploads nothing.

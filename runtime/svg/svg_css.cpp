@@ -1,26 +1,14 @@
 #include "runtime/svg/svg_css.h"
 
+#include "runtime/svg/svg_text.h"
+
 namespace reel::svg {
 
 namespace {
 
-bool isSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
-}
-
 bool isIdentChar(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
            c == '_' || static_cast<unsigned char>(c) >= 0x80;
-}
-
-std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && isSpace(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && isSpace(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
 }
 
 std::string quoted(std::string_view text) {
@@ -122,17 +110,11 @@ bool declarationsOf(std::string_view text, std::vector<CssDeclaration>& out, std
             return false;
         }
         CssDeclaration declaration;
-        for (const char c : name) {
-            declaration.name += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-        }
+        declaration.name = lowered(name);
         std::string_view value = trimmed(part.substr(colon + 1));
         const size_t bang = value.rfind('!');
         if (bang != std::string_view::npos) {
-            std::string rest(trimmed(value.substr(bang + 1)));
-            for (char& c : rest) {
-                c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-            }
-            if (rest == "important") {
+            if (lowered(trimmed(value.substr(bang + 1))) == "important") {
                 declaration.important = true;
                 value = trimmed(value.substr(0, bang));
             }
@@ -163,7 +145,7 @@ bool subjectOf(std::string_view selector, CssSubject& subject) {
             ++depth;
         } else if ((c == ')' || c == ']') && depth > 0) {
             --depth;
-        } else if (depth == 0 && (isSpace(c) || c == '>' || c == '+' || c == '~')) {
+        } else if (depth == 0 && (isCssSpace(c) || c == '>' || c == '+' || c == '~')) {
             start = at + 1;
         }
     }
@@ -244,7 +226,7 @@ CssRead readStyleSheet(std::string_view text) {
     const std::string_view sheet(plain);
     size_t at = 0;
     while (true) {
-        while (at < sheet.size() && isSpace(sheet[at])) {
+        while (at < sheet.size() && isCssSpace(sheet[at])) {
             ++at;
         }
         if (at >= sheet.size()) {

@@ -4,6 +4,8 @@
 #include <optional>
 #include <utility>
 
+#include "runtime/svg/svg_text.h"
+
 namespace reel::svg {
 
 namespace {
@@ -19,16 +21,6 @@ bool isNameStart(char c) {
 
 bool isNameChar(char c) {
     return isNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
-}
-
-std::string lowered(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return out;
 }
 
 void appendUtf8(std::string& out, uint32_t code) {

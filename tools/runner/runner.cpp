@@ -1,11 +1,8 @@
 #include "tools/runner/runner.h"
 
-#include <cerrno>
-#include <cmath>
-#include <cstdio>
+#include <cctype>
 #include <fstream>
 #include <iostream>
-#include <limits>
 #include <optional>
 #include <sstream>
 
@@ -182,6 +179,12 @@ int runHeadless(const RunnerOptions& options, const ClassSetup& setup) {
     }
     std::string error = player.startMain(options.mainAddress);
     if (!error.empty()) {
+        // Named by its path, not only by its address: a wrong --package is the likeliest cause.
+        const std::string label = options.mainAddress + ": ";
+        if (error.starts_with(label)) {
+            error = (options.harness.packageDir / options.mainAddress).string() + ": " +
+                    error.substr(label.size());
+        }
         std::cerr << error << '\n';
         return 1;
     }
