@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+#include "runtime/render/frame_buffer.h"
+
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -11,6 +13,10 @@ namespace kidney {
 namespace {
 
 constexpr auto kEvery = std::chrono::seconds(5);
+// The pages of large rasters that went are kept for the next rasters (see FrameBuffer) this long:
+// a scene's load takes them within a second of the scene before going; the first load, within
+// the title and the menu. Beyond that they are only memory held for a load that may not come.
+constexpr auto kPixelsKept = std::chrono::seconds(20);
 
 }  // namespace
 
@@ -34,6 +40,7 @@ HeapTrim::~HeapTrim() {
 void HeapTrim::run() {
     std::unique_lock lock(m_mutex);
     while (!m_wake.wait_for(lock, kEvery, [this] { return m_stop; })) {
+        reel::FrameBuffer::giveBackKeptPixels(kPixelsKept);
 #if defined(__GLIBC__)
         malloc_trim(0);
 #endif

@@ -1,5 +1,4 @@
 #include "app/kidney_app.h"
-#include "app/warm_up.h"
 
 #include <SDL.h>
 
@@ -9,6 +8,7 @@
 #include <iostream>
 #include <utility>
 
+#include "app/warm_up.h"
 #include "runtime/load/loaded_movie.h"
 #include "runtime/load/worker_pool.h"
 #include "runtime/render/picture_cache.h"
@@ -163,8 +163,9 @@ StartResult KidneyApp::start() {
     m_backend->afterFirstFrame([this] {
         const std::vector<const SceneInfo*> first = topicScenes(1);
         if (!first.empty()) {
+            // Its first frame is not offered to the window: the scene is let go at once.
             m_warmUp = warmUpLoads(m_options.packageDir, sceneAddress(first.front()->name),
-                                   m_player->options().pictureHooks);
+                                   reel::loadHooks(m_pictures, false));
         }
     });
     if (m_jump || m_watch) {

@@ -70,4 +70,23 @@ OffscreenOutput::Cost OffscreenOutput::draw(const reel::FramePlan& plan, bool wh
     return cost;
 }
 
+OffscreenOutput::Cost OffscreenOutput::uploadOffered(
+    reel::PictureCache& cache, std::chrono::steady_clock::time_point nextTick) {
+    Cost cost;
+    const double others0 = cpuOfOthersMs(m_ours), own0 = ownCpuMs();
+    const auto margin =
+        std::chrono::duration<double, std::milli>(reel::SdlCompositor::kUploadMarginMs);
+    const size_t uploaded = m_compositor->uploadOffered(
+        cache, [&] { return std::chrono::steady_clock::now() + margin < nextTick; });
+    if (uploaded > 0) {
+        cost.shown = true;
+        uint32_t pixel = 0;  // waits until the driver has taken the textures
+        const SDL_Rect one{0, 0, 1, 1};
+        SDL_RenderReadPixels(m_renderer, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
+    }
+    cost.loopMs = ownCpuMs() - own0;
+    cost.driverThreadsMs = cpuOfOthersMs(m_ours) - others0;
+    return cost;
+}
+
 }  // namespace bench

@@ -8,6 +8,7 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <memory>
 #include <set>
 #include <string>
@@ -37,6 +38,10 @@ class OffscreenOutput {
     // Composites `plan` (with `whole`, the whole frame, as if every frame were exposed) and
     // presents it when it changed.
     Cost draw(const reel::FramePlan& plan, bool whole);
+    // As the window does while it waits for the next tick (at `nextTick`): uploads what loads
+    // offered for the frames to come (see reel::SdlCompositor::uploadOffered), each waited for.
+    // `shown` is set when something was uploaded.
+    Cost uploadOffered(reel::PictureCache& cache, std::chrono::steady_clock::time_point nextTick);
 
   private:
     SDL_Window* m_window = nullptr;

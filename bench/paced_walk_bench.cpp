@@ -21,8 +21,10 @@
 // composited by the window's GPU compositor into an offscreen target (SDL's offscreen driver,
 // Mesa's software GL on a machine without a GPU) and only what changed is drawn again; with 2 every
 // frame is composited whole, as if exposed, for the same walk before the changed rectangles.
-// `driver_*` is what compositing and presenting a frame costs in processor time: on the loop's
-// thread, and on the driver's own threads, read through Linux's per-thread CPU clocks (the
+// Composited, the waits between ticks upload what a load offers for its first frame before it
+// arrives, as the window's loop does (`waits_uploading`, `wait_upload_worst_ms`: outside the
+// ticks). `driver_*` is what compositing and presenting a frame costs in processor time: on the
+// loop's thread, and on the driver's own threads, read through Linux's per-thread CPU clocks (the
 // threads the process has after the app's workers have started are the driver's).
 //
 // On a shared machine the wall-clock figures include time the loop waited for a core; the
@@ -123,6 +125,8 @@ struct TickNote {
     uint64_t loopRasterised = 0;  // of those, on the loop's thread
     TickKind kind = kPlay;
     bench::OffscreenOutput::Cost window;  // when composited
+    // When composited: what the wait before this tick spent uploading what a load offered.
+    bench::OffscreenOutput::Cost uploadedBefore;
 };
 
 struct WalkMode {
@@ -233,7 +237,9 @@ class Walk {
         m_setUpLeft = std::max(0, m_setUpLeft - 1);
         notes.push_back({m_doing, m_since++, loadsBefore > 0, arrived, ticks.back(), cpu.back(),
                          c0 + cpu.back() - drawn0, after.rasterised - before.rasterised,
-                         after.rasterisedDrawing - before.rasterisedDrawing, kind, window});
+                         after.rasterisedDrawing - before.rasterisedDrawing, kind, window,
+                         m_uploaded});
+        m_uploaded = {};
         const bool paced =
             m_mode.pacedThroughout || m_app.player().pendingLoads() > 0 || m_pacedTicks > 0;
         m_pacedTicks = std::max(0, m_pacedTicks - 1);
@@ -241,7 +247,24 @@ class Walk {
         if (!paced || t1 > m_next) {
             m_next = t1;
         } else {
-            std::this_thread::sleep_until(m_next);
+            waitUntil(m_next);
+        }
+    }
+    // The wait for the next tick; composited, what loads offer meanwhile is uploaded, as the
+    // window's loop does (it wakes when they offer; here it looks every millisecond).
+    void waitUntil(Clock::time_point next) {
+        if (!m_mode.output) {
+            std::this_thread::sleep_until(next);
+            return;
+        }
+        for (auto now = Clock::now(); now < next; now = Clock::now()) {
+            const bench::OffscreenOutput::Cost cost =
+                m_mode.output->uploadOffered(m_renderer.cache(), next);
+            m_uploaded.shown = m_uploaded.shown || cost.shown;
+            m_uploaded.loopMs += cost.loopMs;
+            m_uploaded.driverThreadsMs += cost.driverThreadsMs;
+            std::this_thread::sleep_until(
+                std::min(next, Clock::now() + std::chrono::milliseconds(1)));
         }
     }
     void ticks_(int n) {
@@ -357,6 +380,7 @@ class Walk {
     reel::FrameDamage m_damage;  // of m_frame
     reel::Renderer m_renderer;
     Clock::time_point m_next;
+    bench::OffscreenOutput::Cost m_uploaded;  // since the last tick
     int m_pacedTicks = 0;
     int m_arrivalLeft = 0, m_setUpLeft = 0;
     std::string m_doing;
@@ -433,13 +457,16 @@ void BM_PacedWalk(benchmark::State& state) {
         start = std::max(start, walk.startMs);
         drawn += walk.drawn;
     }
-    std::vector<double> all, cpu, kindCpu[kKinds], driver, driverPlay, changed;
+    std::vector<double> all, cpu, kindCpu[kKinds], driver, driverPlay, changed, uploads;
     uint64_t loopRasterised[kKinds] = {};
     for (const TickNote& n : notes) {
         all.push_back(n.ms);
         cpu.push_back(n.cpuMs);
         kindCpu[n.kind].push_back(n.cpuMs);
         loopRasterised[n.kind] += n.loopRasterised;
+        if (n.uploadedBefore.shown) {
+            uploads.push_back(n.uploadedBefore.loopMs);
+        }
         if (n.window.shown) {
             const double ms = n.window.loopMs + n.window.driverThreadsMs;
             driver.push_back(ms);
@@ -490,6 +517,10 @@ void BM_PacedWalk(benchmark::State& state) {
                                  static_cast<double>(driver.size());
         state.counters["changed_share"] =
             changed.empty() ? 0 : share / static_cast<double>(changed.size());
+        // Between ticks, uploading a load's first frame before it arrives (the loop's CPU in
+        // each wait that did): how often, and the most one wait took.
+        state.counters["waits_uploading"] = static_cast<double>(uploads.size());
+        state.counters["wait_upload_worst_ms"] = most(uploads);
     }
     state.counters["start_ms"] = start;
     state.counters["peak_MiB"] = bench::peakMemoryMiB();
@@ -511,6 +542,9 @@ BENCHMARK(BM_PacedWalk)
 // thread, after the shell's: the median and the slowest of the first visits, of the
 // visits after them, and of visits made while the scene before is still held, as when a topic steps
 // from scene to scene (pictures the two share are not parsed or rasterised again).
+// SCENE_LOADS_EACH=1 prints each first visit: reading the file, preparing it, and of that the
+// rasterising of its first frame's pictures (pictures made meanwhile on any thread, the picture
+// worker's for the frames after too).
 void BM_SceneLoads(benchmark::State& state) {
     if (!bench::havePackage(state)) {
         return;
@@ -520,7 +554,20 @@ void BM_SceneLoads(benchmark::State& state) {
     const double scale = static_cast<double>(state.range(0)) / 1024;
     reel::PictureCache pictures;
     pictures.setOutputScale(scale);
-    const reel::PictureHooksPtr hooks = reel::loadHooks(pictures);
+    // The load's own rasterising of its first frame, timed apart (SCENE_LOADS_EACH).
+    double firstFrameMs = 0;
+    const reel::PictureHooksPtr hooks = [&] {
+        auto timed = std::make_shared<reel::PictureHooks>(*reel::loadHooks(pictures));
+        timed->firstFrames = [&firstFrameMs, inner = timed->firstFrames](
+                                 const std::shared_ptr<reel::LoadedMovie>& movie) {
+            const auto t0 = Clock::now();
+            std::shared_future<void> ahead = inner(movie);
+            firstFrameMs = msBetween(t0, Clock::now());
+            return ahead;
+        };
+        return timed;
+    }();
+    const bool each = std::getenv("SCENE_LOADS_EACH") != nullptr;
     reel::ReadResult shellRead = reel::readMovieFile(bench::packageDir() / "shell.reel");
     reel::PrepareResult shell = shellRead.ok() ? reel::prepareMovie(shellRead.movie, "shell.reel",
                                                                     reel::SoundCheck::Stream, hooks)
@@ -550,10 +597,21 @@ void BM_SceneLoads(benchmark::State& state) {
         reel::LoadedMoviePtr before;
         for (const kidney::SceneInfo& scene : kidney::sceneCatalogue()) {
             const std::string address = kidney::sceneAddress(scene.name);
+            firstFrameMs = 0;
+            const uint64_t rasterisedBefore = pictures.stats().rasterised;
             bench::LoadTiming t = bench::timeLoad(bench::packageDir() / address, address, hooks);
             if (!t.error.empty()) {
                 state.SkipWithError(t.error.c_str());
                 return;
+            }
+            if (each && visit == First) {
+                std::fprintf(
+                    stderr,
+                    "load %-16s %6.2f ms: read %5.2f, prepare %5.2f, of which the "
+                    "first frame's %3llu pictures %5.2f\n",
+                    std::string(scene.name).c_str(), t.ms, t.readMs, t.ms - t.readMs,
+                    static_cast<unsigned long long>(pictures.stats().rasterised - rasterisedBefore),
+                    firstFrameMs);
             }
             times[visit].push_back(t.ms);
             if (t.movie->picturesAhead.valid()) {

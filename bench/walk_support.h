@@ -43,6 +43,7 @@ struct LoadTiming {
     double ms = 0;
     std::string error;
     reel::LoadedMoviePtr movie;
+    double readMs = 0;  // of ms, reading the file (unzipping, the manifest)
 };
 
 // Reads, parses and prepares the movie at `path`, as a load does (by a player with `pictures`),
@@ -54,13 +55,17 @@ inline LoadTiming timeLoad(const std::filesystem::path& path, const std::string&
     if (!read.ok()) {
         return {0, read.error(), nullptr};
     }
+    const auto tRead = std::chrono::steady_clock::now();
     reel::PrepareResult prepared =
         reel::prepareMovie(read.movie, label, reel::SoundCheck::Stream, pictures);
     const auto t1 = std::chrono::steady_clock::now();
     if (!prepared.movie) {
         return {0, prepared.error(), nullptr};
     }
-    return {std::chrono::duration<double, std::milli>(t1 - t0).count(), {}, prepared.movie};
+    return {std::chrono::duration<double, std::milli>(t1 - t0).count(),
+            {},
+            prepared.movie,
+            std::chrono::duration<double, std::milli>(tRead - t0).count()};
 }
 
 // The CRC of an Ogg page (polynomial 0x04c11db7, unreflected, starting at 0).

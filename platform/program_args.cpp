@@ -11,9 +11,6 @@ namespace {
 
 constexpr int kMaxLoadTicks = 1000000;
 
-const ProgramOption kHelp{"--help", "print this help and exit"};
-const ProgramOption kVersion{"--version", "print the version and exit"};
-
 // A whole number of decimal digits only, from 0 to `max`.
 bool parseCount(std::string_view text, int max, int& out) {
     if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != text.npos) {
@@ -29,6 +26,8 @@ bool parseCount(std::string_view text, int max, int& out) {
 
 }  // namespace
 
+const ProgramOption kHelpOption{"--help", "print this help and exit"};
+const ProgramOption kVersionOption{"--version", "print the version and exit"};
 const ProgramOption kArchOption{"--arch TEXT",
                                 "the architecture the app is told (default: this machine's)"};
 const ProgramOption kPackageOption{"--package DIR",
@@ -50,8 +49,8 @@ std::string usageLines(const ProgramUsage& usage) {
 
 std::string helpText(const ProgramUsage& usage) {
     std::vector<ProgramOption> options = usage.options;
-    options.push_back(kHelp);
-    options.push_back(kVersion);
+    options.push_back(kHelpOption);
+    options.push_back(kVersionOption);
     size_t width = 0;
     for (const ProgramOption& o : options) {
         width = std::max(width, o.flag.size());

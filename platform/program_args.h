@@ -25,6 +25,9 @@ struct ProgramUsage {
     std::vector<ProgramOption> options;   // --help and --version are added
 };
 
+// What every program answers, listed last by helpText.
+extern const ProgramOption kHelpOption;
+extern const ProgramOption kVersionOption;
 // The options of the headless harness, for a program's ProgramUsage.
 extern const ProgramOption kArchOption;
 extern const ProgramOption kPackageOption;

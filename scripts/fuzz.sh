@@ -9,12 +9,22 @@
 # built (KIDNEY_PACKAGE, default build/package): its movie files, their movie.json, pictures
 # and sounds. fuzz/NAME.dict, where present, is its dictionary; fuzz/NAME.options, where
 # present, holds further libFuzzer flags, one a line. fuzz/lsan.supp lists the leaks of
-# third-party libraries that are not ours to fix. JOBS sets the build's parallel jobs.
+# third-party libraries that are not ours to fix. JOBS sets the build's parallel jobs. The
+# Debian packages it needs (clang and its sanitizer runtimes) are installed as the other
+# scripts do (scripts/lib/packages.sh).
 set -euo pipefail
+. "$(dirname "$0")/lib/common.sh"
+. "$(dirname "$0")/lib/packages.sh"
+lib_init fuzz.sh
 
 seconds="${1:-60}"
-root="$(cd "$(dirname "$0")/.." && pwd)"
+case $seconds in
+    -h | --help) echo "usage: fuzz.sh [SECONDS]   each fuzz target for SECONDS seconds (default 60)"; exit 0 ;;
+    '' | *[!0-9]* | 0) echo "usage: fuzz.sh [SECONDS]   (SECONDS a whole number above 0, got '$seconds')" >&2; exit 2 ;;
+esac
+root=$ROOT
 cd "$root"
+lib_need app test
 package="${KIDNEY_PACKAGE:-build/package}"
 
 targets=()
@@ -23,8 +33,9 @@ for source in fuzz/*_fuzz.cpp; do
 done
 [ ${#targets[@]} -gt 0 ] || { echo "fuzz.sh: no fuzz targets in fuzz/" >&2; exit 2; }
 
-cmake --preset fuzz -DREEL_WERROR=ON >/dev/null
-cmake --build build-fuzz --target "${targets[@]}" -j"${JOBS:-$(nproc)}"
+lib_quietly "$LOGS/configure-fuzz.log" "configuring the build" cmake --preset fuzz -DREEL_WERROR=ON ||
+    exit 1
+lib_build build-fuzz "the fuzz targets" --target "${targets[@]}"
 
 work="$(mktemp -d /tmp/reel-fuzz.XXXXXX)"
 echo "fuzz.sh: working in $work"

@@ -10,11 +10,13 @@
 # PORT sets the first port tried (default 8080), HOST the address listened on, CERT and KEY a
 # certificate and its key (PEM) to serve over HTTPS.
 set -euo pipefail
+export LIB_FIRST=${LIB_FIRST:-$(basename "$0")}  # named when a package is missing
 cd "$(dirname "$0")/.."
 host=${HOST:-127.0.0.1}
 for arg in "$@"; do
     case $arg in
         --lan) host=0.0.0.0 ;;
+        -h | --help) echo "usage: $0 [--lan]   (PORT, HOST, CERT and KEY in the environment)"; exit 0 ;;
         *) echo "usage: $0 [--lan]" >&2; exit 2 ;;
     esac
 done

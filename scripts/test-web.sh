@@ -13,6 +13,7 @@
 #
 # Pictures and diagnostics go to build-web/test/.
 set -euo pipefail
+export LIB_FIRST=${LIB_FIRST:-$(basename "$0")}  # named when a package is missing
 cd "$(dirname "$0")/.."
 jobs=${JOBS:-$(nproc)}
 

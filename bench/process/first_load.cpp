@@ -20,18 +20,33 @@
 #endif
 
 #include "app/warm_up.h"
+#include "platform/program_args.h"
 #include "runtime/load/package_load.h"
 #include "runtime/load/worker_pool.h"
 #include "runtime/render/picture_cache.h"
 #include "runtime/render/picture_hooks.h"
 #include "scenes/scene_catalogue.h"
 
+namespace {
+
+const reel::ProgramUsage kUsage{
+    "first_load",
+    {"PACKAGE [--width W] [--warm-up]"},
+    "A process's first scene load against the same scene loaded again and the others (ms).",
+    {{"--width W", "the window's width in pixels the pictures are made for (default 2048)"},
+     {"--warm-up", "first the warm-up the app does while the title shows"}}};
+
+}  // namespace
+
 int main(int argc, char** argv) {
 #if defined(__GLIBC__)
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);  // as kidney-app
 #endif
+    if (reel::answerHelpOrVersion(argc, argv, kUsage)) {
+        return 0;
+    }
     if (argc < 2) {
-        std::fprintf(stderr, "usage: first_load PACKAGE [--width W] [--warm-up]\n");
+        std::fputs(reel::usageLines(kUsage).c_str(), stderr);
         return 2;
     }
     const std::string package = argv[1];

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <mutex>
 
 #include "runtime/core/player.h"
 #include "runtime/load/worker_pool.h"
@@ -57,18 +58,40 @@ std::string startVideo() {
 
 }  // namespace
 
+struct SdlBackend::Waker {
+    std::mutex mutex;
+    bool on = true;
+    Uint32 event = static_cast<Uint32>(-1);
+    void wake() {
+        std::lock_guard lock(mutex);
+        if (on && event != static_cast<Uint32>(-1)) {
+            SDL_Event e{};
+            e.type = event;
+            SDL_PushEvent(&e);
+        }
+    }
+    void off() {
+        std::lock_guard lock(mutex);
+        on = false;
+    }
+};
+
 SdlBackend::SdlBackend(PictureCache& pictures, SdlBackendOptions options)
     : m_options(std::move(options)),
       m_runtime(m_window, m_options.architecture),
-      m_renderer(pictures) {
+      m_renderer(pictures),
+      m_waker(std::make_shared<Waker>()) {
     m_renderer.setWorkAhead(true);
     // From the first picture on (the title's are rasterised while the display opens): a
     // window that composites gives back the pixels of rasters it holds as textures, and those
     // it lets go then come back unpacked rather than drawn again.
     m_renderer.cache().setPacking(true);
+    // A load's first-frame rasters wake the loop to upload them before the load arrives.
+    m_renderer.cache().setOfferedObserver([waker = m_waker] { waker->wake(); });
 }
 
 SdlBackend::~SdlBackend() {
+    m_waker->off();
     // The audio thread stops before anything it reads goes; SDL itself goes last.
     m_audio.close();
     m_window.close();
@@ -91,6 +114,11 @@ std::string SdlBackend::openDisplay(const std::function<void(int, int)>& sizeKno
         return error;
     }
     m_video = true;
+    {
+        static const Uint32 offeredEvent = SDL_RegisterEvents(1);
+        std::lock_guard lock(m_waker->mutex);
+        m_waker->event = offeredEvent;
+    }
     if (sizeKnown) {
         int width = 0, height = 0;
         SdlWindow::expectedSize(m_options.window, width, height);
@@ -259,6 +287,16 @@ void SdlBackend::drawAndPresent(Player& player) {
     }
 }
 
+void SdlBackend::uploadOffered(double nextTickMs) {
+    if (m_minimized) {
+        m_renderer.cache().takeOffered();  // nothing is drawn until it is shown again
+        return;
+    }
+    m_window.uploadOffered(m_renderer.cache(), [nextTickMs] {
+        return milliseconds(Clock::now()) + SdlCompositor::kUploadMarginMs < nextTickMs;
+    });
+}
+
 void SdlBackend::shown() {
     if (m_shownObserver) {
         m_shownObserver();
@@ -307,6 +345,11 @@ LoopEnd SdlBackend::run(Player& player) {
 
         for (double now = milliseconds(Clock::now()); now < core.nextTickMs();
              now = milliseconds(Clock::now())) {
+            uploadOffered(core.nextTickMs());
+            now = milliseconds(Clock::now());
+            if (now >= core.nextTickMs()) {
+                break;
+            }
             const double wait = std::ceil(core.nextTickMs() - now);
             SDL_Event event;
             if (SDL_WaitEventTimeout(&event, static_cast<int>(std::max(wait, 1.0))) &&

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -94,6 +95,9 @@ class SdlBackend {
     // A tap at an output point, through the front end's rule; the window marks where it landed.
     void tap(Player& player, double outputX, double outputY);
     void drawAndPresent(Player& player);
+    // Uploads what loads offered for their movies' first frames while time is left before the
+    // next tick at `nextTickMs` (see PictureCache::offer).
+    void uploadOffered(double nextTickMs);
     void shown();
     // What the window draws over the stage this frame: the frame overlay and the touch mark.
     std::vector<DrawItem> overlays(Player& player, int width, int height);
@@ -119,6 +123,9 @@ class SdlBackend {
     bool m_overlaysShown = false;    // the last frame drew some: this one draws them away
     std::optional<FrontEnd> m_core;  // for the player being run
     LoopStats m_stats;
+    // Wakes the loop from its wait when a load offers rasters; off once SDL goes.
+    struct Waker;
+    std::shared_ptr<Waker> m_waker;
 };
 
 }  // namespace reel

@@ -132,6 +132,7 @@ const SdlCompositor::Texture* SdlCompositor::textureOf(const RasterPtr& raster,
     auto found = m_textures.find(raster->serial);
     if (found != m_textures.end() && !found->second.raster.expired()) {
         found->second.lastFrame = m_frame;
+        found->second.ahead = false;
         return &found->second;
     }
     if (cache) {
@@ -174,6 +175,35 @@ const SdlCompositor::Texture* SdlCompositor::textureOf(const RasterPtr& raster,
     return &made.first->second;
 }
 
+bool SdlCompositor::upload(const RasterPtr& raster, PictureCache* cache) {
+    if (!raster) {
+        return true;
+    }
+    if (auto found = m_textures.find(raster->serial);
+        found != m_textures.end() && !found->second.raster.expired()) {
+        return true;
+    }
+    const Texture* made = textureOf(raster, cache);
+    if (made) {
+        m_textures[raster->serial].ahead = true;
+    }
+    return made != nullptr;
+}
+
+size_t SdlCompositor::uploadOffered(PictureCache& cache, const std::function<bool()>& timeLeft) {
+    for (RasterPtr& raster : cache.takeOffered()) {
+        m_offered.push_back(raster);
+    }
+    size_t done = 0, uploaded = 0;
+    for (; done < m_offered.size() && timeLeft(); ++done) {
+        if (const RasterPtr raster = m_offered[done].lock()) {
+            uploaded += !m_textures.contains(raster->serial) && upload(raster, &cache);
+        }
+    }
+    m_offered.erase(m_offered.begin(), m_offered.begin() + static_cast<std::ptrdiff_t>(done));
+    return uploaded;
+}
+
 void SdlCompositor::dropUnused() {
     std::vector<std::pair<uint64_t, uint64_t>> unused;  // (last frame drawn, serial)
     size_t unusedBytes = 0;
@@ -187,7 +217,8 @@ void SdlCompositor::dropUnused() {
             it = dropTexture(it);
             continue;
         }
-        if (!only && t.lastFrame != m_frame) {
+        // One uploaded ahead waits for the frame that shows it, however much waits beside it.
+        if (!only && t.lastFrame != m_frame && !t.ahead) {
             unused.emplace_back(t.lastFrame, it->first);
             unusedBytes += t.bytes;
         }

@@ -16,6 +16,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -41,6 +42,17 @@ class SdlCompositor {
     // Draws `plan` into the renderer's target (not presented). False when the renderer cannot
     // (textures or geometry refused): the caller draws in software instead.
     bool draw(const FramePlan& plan, int width, int height);
+    // Uploads `raster` as a texture now unless it has one, to be drawn by a later frame (a
+    // movie's first frame, before it arrives): kept until a frame draws it, for a while at most.
+    // False when the renderer refused it.
+    bool upload(const RasterPtr& raster, PictureCache* cache);
+    // Between ticks, an upload is begun only while this much time is left before the next: a
+    // full-screen raster at 2048 x 1536 takes some 5 ms to unpack and upload on a software GPU.
+    static constexpr double kUploadMarginMs = 8;
+    // Uploads what loads offered (PictureCache::takeOffered), soonest offered first, each while
+    // `timeLeft()` says there is time for one more; the rest waits for the next call. Returns how
+    // many it uploaded.
+    size_t uploadOffered(PictureCache& cache, const std::function<bool()>& timeLeft);
     // The rectangles the last draw() drew anew; empty when the frame was the one before.
     const std::vector<PixelBox>& drawn() const { return m_drawn; }
     // After the renderer lost its textures.
@@ -63,6 +75,7 @@ class SdlCompositor {
         PixelBox box;  // the raster's pixels it holds
         size_t bytes = 0;
         uint64_t lastFrame = 0;
+        bool ahead = false;  // uploaded before any frame drew it
     };
 
     const Texture* textureOf(const RasterPtr& raster, PictureCache* cache);
@@ -97,6 +110,7 @@ class SdlCompositor {
     bool m_canvasRefused = false;
     FrameDamage m_damage;
     std::vector<PixelBox> m_drawn;
+    std::vector<std::weak_ptr<const Raster>> m_offered;  // not uploaded yet
 };
 
 }  // namespace reel

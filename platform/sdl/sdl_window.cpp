@@ -202,6 +202,14 @@ SdlWindow::Shown SdlWindow::present(const FramePlan& plan) {
     return Shown::Anew;
 }
 
+void SdlWindow::uploadOffered(PictureCache& cache, const std::function<bool()>& timeLeft) {
+    if (m_renderer && m_compositor) {
+        m_compositor->uploadOffered(cache, timeLeft);
+    } else {
+        cache.takeOffered();
+    }
+}
+
 bool SdlWindow::present(const uint32_t* pixels, int stride, const std::vector<PixelBox>& changed) {
     bool made = false;
     if (!m_renderer || !makeTexture(&made)) {

@@ -5,6 +5,7 @@
 // and is copied without blending, so every SDL renderer (the software one included) takes it.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -64,6 +65,9 @@ class SdlWindow {
     // refuses, so that the caller draws the frame in software.
     enum class Shown { Refused, Unchanged, Anew };
     Shown present(const FramePlan& plan);
+    // Where the window composites, uploads what loads offered for frames to come while
+    // `timeLeft()` (see SdlCompositor::uploadOffered); else lets the offered go.
+    void uploadOffered(PictureCache& cache, const std::function<bool()>& timeLeft);
     // Uploads the rectangles `changed` of a frame of the output size (stride in bytes) and
     // shows it; the rest is what the frames before uploaded. The whole frame when the window's
     // texture is new.

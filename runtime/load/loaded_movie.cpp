@@ -68,18 +68,6 @@ std::string soundBudgetFault(const SoundJob& job) {
            ", the limit";
 }
 
-// Waits for the decoding threads however prepare() is left: they refer to its jobs.
-struct Joined {
-    std::vector<std::future<void>>& running;
-    ~Joined() {
-        for (auto& r : running) {
-            if (r.valid()) {
-                r.wait();
-            }
-        }
-    }
-};
-
 // What the assets will cost, judged from their containers and text before any is decoded or
 // parsed: the sounds' decoded bytes, each asset once, and the pictures, each read into the
 // picture profile and its drawing counted (movie_pictures.h). Each sound's pages and packets
@@ -144,58 +132,56 @@ void decodeHeadsLater(std::shared_ptr<std::vector<std::weak_ptr<OpusSound>>> lat
     });
 }
 
-PrepareResult prepare(MoviePtr def, const std::string& address, SoundCheck soundCheck,
-                      const PictureHooksPtr& hooks) {
-    auto movie = std::make_shared<LoadedMovie>();
-    movie->def = def;
-    movie->address = address;
-    movie->pictureHooks = hooks;
-    // Sounds are checked here and decoded as they play. Only the heads of those the first
-    // frames play are decoded now, on a few threads at once while this one parses the
-    // pictures; the others' heads follow in the background. Faults are reported in library
-    // order, whatever finishes first.
-    std::vector<SoundJob> jobs;
-    std::map<std::string_view, size_t> jobOfAsset;
-    for (const auto& [soundClass, asset] : def->soundLibrary) {
-        auto it = def->assets.find(asset);
-        if (it == def->assets.end() || !it->second) {
-            return refused(address, "sound '" + soundClass + "': missing asset '" + asset + "'");
+// One job for each sound asset of the library, in library order (`jobOfAsset`: asset -> its
+// job); the fault when an asset is missing.
+std::string soundJobsOf(const Movie& def, std::vector<SoundJob>& jobs,
+                        std::map<std::string_view, size_t>& jobOfAsset) {
+    for (const auto& [soundClass, asset] : def.soundLibrary) {
+        auto it = def.assets.find(asset);
+        if (it == def.assets.end() || !it->second) {
+            return "sound '" + soundClass + "': missing asset '" + asset + "'";
         }
         if (jobOfAsset.emplace(asset, jobs.size()).second) {
             jobs.push_back({&asset, &soundClass, it->second, {}, nullptr, false, {}});
         }
     }
-    std::map<std::string, svg::PicturePtr> profiled;
-    if (std::string fault = assetBudgetFault(*def, jobs, profiled); !fault.empty()) {
-        return refused(address, fault);
-    }
-    std::set<int> seen;
-    std::set<std::string_view> early;
-    firstFrameSounds(*def, def->rootSymbol, kFirstFrames, seen, early);
+    return {};
+}
+
+// Each checked job's sound, and which of them the movie's first frames play.
+void readySounds(const Movie& def, std::vector<SoundJob>& jobs,
+                 const std::map<std::string_view, size_t>& jobOfAsset) {
     for (SoundJob& job : jobs) {
         job.sound = std::make_shared<OpusSound>(job.bytes, job.check);
     }
+    std::set<int> seen;
+    std::set<std::string_view> early;
+    firstFrameSounds(def, def.rootSymbol, kFirstFrames, seen, early);
     for (const std::string_view soundClass : early) {
-        if (auto it = def->soundLibrary.find(std::string(soundClass));
-            it != def->soundLibrary.end()) {
+        if (auto it = def.soundLibrary.find(std::string(soundClass));
+            it != def.soundLibrary.end()) {
             jobs[jobOfAsset.at(it->second)].early = true;
         }
     }
-    const bool whole = soundCheck == SoundCheck::DecodeWhole;
-    std::vector<size_t> decoding;
+}
+
+// The heads of the sounds the first frames play (with `whole`, every sound to its end too),
+// decoded on the decoding threads, each fault kept in its job. The work goes into `running`,
+// whose owner waits for it: it refers to `jobs`.
+void startDecoding(std::vector<SoundJob>& jobs, bool whole,
+                   std::vector<std::future<void>>& running) {
+    auto decoding = std::make_shared<std::vector<size_t>>();
     for (size_t i = 0; i < jobs.size(); ++i) {
         if (whole || jobs[i].early) {
-            decoding.push_back(i);
+            decoding->push_back(i);
         }
     }
     WorkerPool& pool = WorkerPool::decodes();
-    size_t workers = std::min(pool.threadCount(), decoding.size());
-    std::vector<std::future<void>> running;
-    Joined joined{running};
+    const size_t workers = std::min(pool.threadCount(), decoding->size());
     for (size_t w = 0; w < workers; ++w) {
-        running.push_back(pool.submit([&jobs, &decoding, w, workers, whole] {
-            for (size_t i = w; i < decoding.size(); i += workers) {
-                SoundJob& job = jobs[decoding[i]];
+        running.push_back(pool.submit([&jobs, decoding, w, workers, whole] {
+            for (size_t i = w; i < decoding->size(); i += workers) {
+                SoundJob& job = jobs[(*decoding)[i]];
                 try {
                     if (whole) {
                         job.wholeFault = decodeOpus(*job.bytes).error;
@@ -209,72 +195,109 @@ PrepareResult prepare(MoviePtr def, const std::string& address, SoundCheck sound
             }
         }));
     }
-    auto soundsDone = [&]() -> std::string {
-        for (auto& r : running) {
-            r.get();
+}
+
+// Once the decoding is done: the first fault it found, in library order, else every sound
+// class's sound in `movie`.
+std::string soundsOf(const Movie& def, const std::vector<SoundJob>& jobs,
+                     const std::map<std::string_view, size_t>& jobOfAsset, LoadedMovie& movie) {
+    for (const SoundJob& job : jobs) {
+        if (!job.wholeFault.empty()) {
+            return job.place() + ": " + job.wholeFault;
         }
-        for (const SoundJob& job : jobs) {
-            if (!job.wholeFault.empty()) {
-                return job.place() + ": " + job.wholeFault;
-            }
-        }
-        std::vector<SoundDataPtr> played(jobs.size());
-        for (size_t i = 0; i < jobs.size(); ++i) {
-            auto sound = std::make_shared<SoundData>();
-            sound->channels = jobs[i].sound->channels();
-            sound->opus = jobs[i].sound;
-            played[i] = std::move(sound);
-        }
-        for (const auto& [soundClass, asset] : def->soundLibrary) {
-            movie->sounds[soundClass] = played[jobOfAsset.at(asset)];
-        }
-        return {};
-    };
-    // Each picture is parsed here, as the profile wrote it out (or shared with a movie held
-    // elsewhere that has the same picture), off the player's thread. Nothing is drawn to find
-    // faults: what drawing could find (references in a loop, too much to draw) the profile has
-    // counted. The parsed documents are drawn later on the thread that renders; SvgDocument
-    // serialises its use.
-    std::string pictureFault;
-    for (const Symbol& symbol : def->symbols) {
-        if (symbol.kind != SymbolKind::Picture || movie->pictures.count(symbol.asset)) {
+    }
+    std::vector<SoundDataPtr> played(jobs.size());
+    for (size_t i = 0; i < jobs.size(); ++i) {
+        auto sound = std::make_shared<SoundData>();
+        sound->channels = jobs[i].sound->channels();
+        sound->opus = jobs[i].sound;
+        played[i] = std::move(sound);
+    }
+    for (const auto& [soundClass, asset] : def.soundLibrary) {
+        movie.sounds[soundClass] = played[jobOfAsset.at(asset)];
+    }
+    return {};
+}
+
+// Each picture parsed, as the profile wrote it out (or shared with a movie held elsewhere that
+// has the same picture), off the player's thread. Nothing is drawn to find faults: what drawing
+// could find (references in a loop, too much to draw) the profile has counted. The parsed
+// documents are drawn later on the thread that renders; SvgDocument serialises its use.
+std::string parsePictures(const Movie& def, std::map<std::string, svg::PicturePtr>& profiled,
+                          LoadedMovie& movie) {
+    for (const Symbol& symbol : def.symbols) {
+        if (symbol.kind != SymbolKind::Picture || movie.pictures.count(symbol.asset)) {
             continue;
         }
         SvgParseResult parsed = SvgDocument::parseShared(profiled[symbol.asset]);
         if (!parsed.document) {
-            pictureFault = "picture '" + symbol.id + "' (" + symbol.asset + "): " + parsed.error;
-            break;
+            return "picture '" + symbol.id + "' (" + symbol.asset + "): " + parsed.error;
         }
-        movie->pictures[symbol.asset] = parsed.document;
+        movie.pictures[symbol.asset] = parsed.document;
     }
-    if (!pictureFault.empty()) {
+    return {};
+}
+
+// The heads the first frames do not play, in the background; those of a movie let go
+// meanwhile are not.
+void decodeOtherHeadsLater(const std::vector<SoundJob>& jobs) {
+    std::vector<std::weak_ptr<OpusSound>> later;
+    for (const SoundJob& job : jobs) {
+        if (!job.early) {
+            later.push_back(job.sound);
+        }
+    }
+    if (!later.empty()) {
+        decodeHeadsLater(std::make_shared<std::vector<std::weak_ptr<OpusSound>>>(std::move(later)),
+                         0);
+    }
+}
+
+PrepareResult prepare(MoviePtr def, const std::string& address, SoundCheck soundCheck,
+                      const PictureHooksPtr& hooks) {
+    auto movie = std::make_shared<LoadedMovie>();
+    movie->def = def;
+    movie->address = address;
+    movie->pictureHooks = hooks;
+    // Sounds are checked here and decoded as they play. Only the heads of those the first
+    // frames play are decoded now, on a few threads at once while this one parses the
+    // pictures; the others' heads follow in the background. Faults are reported in library
+    // order, whatever finishes first.
+    std::vector<SoundJob> jobs;
+    std::map<std::string_view, size_t> jobOfAsset;
+    if (std::string fault = soundJobsOf(*def, jobs, jobOfAsset); !fault.empty()) {
+        return refused(address, fault);
+    }
+    std::map<std::string, svg::PicturePtr> profiled;
+    if (std::string fault = assetBudgetFault(*def, jobs, profiled); !fault.empty()) {
+        return refused(address, fault);
+    }
+    readySounds(*def, jobs, jobOfAsset);
+    const bool whole = soundCheck == SoundCheck::DecodeWhole;
+    std::vector<std::future<void>> running;
+    WaitForJobs joined{running};  // however this is left: the jobs refer to `jobs`
+    startDecoding(jobs, whole, running);
+    auto soundsDone = [&] {
+        for (std::future<void>& r : running) {
+            r.get();
+        }
+        return soundsOf(*def, jobs, jobOfAsset, *movie);
+    };
+    if (std::string fault = parsePictures(*def, profiled, *movie); !fault.empty()) {
         soundsDone();
-        return refused(address, pictureFault);
+        return refused(address, fault);
     }
-    const std::string soundFault = soundsDone();
-    if (soundFault.empty() && !whole) {
-        // The other heads, in the background; those of a movie let go meanwhile are not.
-        std::vector<std::weak_ptr<OpusSound>> later;
-        for (const SoundJob& job : jobs) {
-            if (!job.early) {
-                later.push_back(job.sound);
-            }
-        }
-        if (!later.empty()) {
-            decodeHeadsLater(
-                std::make_shared<std::vector<std::weak_ptr<OpusSound>>>(std::move(later)), 0);
-        }
+    if (std::string fault = soundsDone(); !fault.empty()) {
+        return refused(address, fault);
+    }
+    if (!whole) {
+        decodeOtherHeadsLater(jobs);
     }
     // Where a window draws, the pictures of the first frame are rasterised here, at its scale,
     // so that the frame the movie arrives in does not rasterise them all at once.
-    std::shared_future<void> ahead;
-    if (hooks && hooks->firstFrames && soundFault.empty()) {
-        ahead = hooks->firstFrames(movie);
+    if (hooks && hooks->firstFrames) {
+        movie->picturesAhead = hooks->firstFrames(movie);
     }
-    if (!soundFault.empty()) {
-        return refused(address, soundFault);
-    }
-    movie->picturesAhead = std::move(ahead);
     return {movie, {}};
 }
 

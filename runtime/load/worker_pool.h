@@ -20,6 +20,19 @@
 
 namespace reel {
 
+// Waits, when it goes, for every job of `running` still under way: a scope whose jobs refer to
+// its locals keeps them alive this way however it is left (a return, an exception).
+struct WaitForJobs {
+    std::vector<std::future<void>>& running;
+    ~WaitForJobs() {
+        for (std::future<void>& r : running) {
+            if (r.valid()) {
+                r.wait();
+            }
+        }
+    }
+};
+
 class WorkerPool {
   public:
     // `background`: the threads run at a lower priority than the app's loop, so that on a

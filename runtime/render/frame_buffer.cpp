@@ -2,6 +2,7 @@
 
 #include <cairo.h>
 
+#include <chrono>
 #include <cstring>
 #include <mutex>
 #include <utility>
@@ -20,15 +21,18 @@ namespace reel {
 namespace {
 
 #if REEL_MAPPED_PIXELS
-// Large images (pictures rasterised at a large screen's scale, the frame itself) get pages of
-// their own, given back to the system as soon as they go. From the C allocator they would come
-// from whichever thread's arena made them (rasters are made on workers too), and freed, stay
-// there as holes the next frame's pictures do not fit.
-constexpr size_t kMappedBytes = 256u << 10;
+// Images of a few pages or more (pictures rasterised at a large screen's scale, the frame
+// itself) get pages of their own, given back to the system as soon as they go. From the C
+// allocator they would come from whichever thread's arena made them (rasters are made on workers
+// too), and freed, stay there as holes the next frame's pictures do not fit. On pages of their
+// own their pixels can also be given back while a copy is held elsewhere (discardPixels: a
+// window's texture, the packed pixels): most pictures are small.
+constexpr size_t kMappedBytes = 32u << 10;
 
 struct MappedPixels {
     void* data;
-    size_t bytes;  // whole pages
+    size_t bytes;                                  // whole pages
+    std::chrono::steady_clock::time_point kept{};  // when the pool took them
 };
 
 const cairo_user_data_key_t kMappedKey{};
@@ -41,14 +45,19 @@ size_t pageSize() {
 // The pages of images that went, kept for the next images instead of going back to the system:
 // a fresh page costs the kernel a fault (or, asked for at once, a share of one call) and a
 // zeroing, a kept one only the zeroing. Bounded, in bytes and in count; what does not fit goes
-// back at once. An image takes kept pages only where it fills at least half of them.
+// back at once. An image takes kept pages only where it fills at least half of them. Only large
+// images' pages are kept: the small ones, many, would take the places.
 class PixelPool {
   public:
     static constexpr size_t kMaxBytes = 16u << 20;
     static constexpr size_t kMaxCount = 16;
+    static constexpr size_t kMinBytes = 256u << 10;
 
     // Pages for `bytes`, zeroed, with their length; null when none kept fits.
     MappedPixels take(size_t bytes, bool hugeAligned) {
+        if (bytes < kMinBytes) {
+            return {nullptr, 0};
+        }
         std::lock_guard lock(m_mutex);
         size_t best = m_kept.size();
         for (size_t i = 0; i < m_kept.size(); ++i) {
@@ -70,10 +79,11 @@ class PixelPool {
     }
     // Keeps `pixels`, or gives them back when the pool is full.
     void give(const MappedPixels& pixels) {
-        {
+        if (pixels.bytes >= kMinBytes) {
             std::lock_guard lock(m_mutex);
             if (m_bytes + pixels.bytes <= kMaxBytes && m_kept.size() < kMaxCount) {
                 m_kept.push_back(pixels);
+                m_kept.back().kept = std::chrono::steady_clock::now();
                 m_bytes += pixels.bytes;
                 return;
             }
@@ -84,14 +94,23 @@ class PixelPool {
         std::lock_guard lock(m_mutex);
         return m_bytes;
     }
-    void clear() {
-        std::vector<MappedPixels> kept;
+    // Gives back the pages kept for longer than `longer`.
+    void clear(std::chrono::steady_clock::duration longer = {}) {
+        const auto before = std::chrono::steady_clock::now() - longer;
+        std::vector<MappedPixels> stale;
         {
             std::lock_guard lock(m_mutex);
-            kept.swap(m_kept);
-            m_bytes = 0;
+            for (auto it = m_kept.begin(); it != m_kept.end();) {
+                if (it->kept <= before) {
+                    stale.push_back(*it);
+                    m_bytes -= it->bytes;
+                    it = m_kept.erase(it);
+                } else {
+                    ++it;
+                }
+            }
         }
-        for (const MappedPixels& k : kept) {
+        for (const MappedPixels& k : stale) {
             munmap(k.data, k.bytes);
         }
     }
@@ -188,8 +207,8 @@ cairo_surface_t* mappedSurface(int width, int height) {
 size_t pooledBytes() {
     return pixelPool().bytes();
 }
-void clearPool() {
-    pixelPool().clear();
+void clearPool(std::chrono::steady_clock::duration longer) {
+    pixelPool().clear(longer);
 }
 #else
 cairo_surface_t* mappedSurface(int, int) {
@@ -198,7 +217,7 @@ cairo_surface_t* mappedSurface(int, int) {
 size_t pooledBytes() {
     return 0;
 }
-void clearPool() {}
+void clearPool(std::chrono::steady_clock::duration) {}
 #endif
 
 }  // namespace
@@ -207,8 +226,8 @@ size_t FrameBuffer::keptPixelBytes() {
     return pooledBytes();
 }
 
-void FrameBuffer::giveBackKeptPixels() {
-    clearPool();
+void FrameBuffer::giveBackKeptPixels(std::chrono::steady_clock::duration longer) {
+    clearPool(longer);
 }
 
 FrameBuffer::FrameBuffer(int width, int height) {

@@ -4,6 +4,7 @@
 // alpha (cairo's ARGB32). Frames the renderer draws are opaque, so a window presenter can upload
 // them as they are (SDL_PIXELFORMAT_ARGB8888) with blending off.
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -61,8 +62,10 @@ class FrameBuffer {
     // The pages of large images that went, kept (a few, up to 16 MiB) for the next ones, which
     // then take them zeroed instead of fresh from the system.
     static size_t keptPixelBytes();
-    // Gives those pages back to the system (a window that is not shown makes no rasters soon).
-    static void giveBackKeptPixels();
+    // Gives those pages back to the system (a window that is not shown makes no rasters soon),
+    // or those kept for longer than `longer`: what no load took soon after is not held for one
+    // that may never come.
+    static void giveBackKeptPixels(std::chrono::steady_clock::duration longer = {});
 
     // Owned by this buffer; for drawing with cairo.
     cairo_surface_t* surface() const { return m_surface; }

@@ -1,9 +1,9 @@
 #pragma once
 
-// An image's pixels kept as runs of equal words, row by row. Pictures of flat colour (most of
-// them) pack to a hundredth of their size or less, so a raster whose pixels have been given
-// back (see PictureCache::discardPixels) is unpacked again quickly instead of being drawn
-// from its SVG.
+// An image's pixels kept as runs of equal words, row by row, and the words between them as they
+// are. Pictures of flat colour (most of them) pack to a hundredth of their size or less, so a
+// raster whose pixels have been given back (see PictureCache::discardPixels) is unpacked again
+// quickly instead of being drawn from its SVG.
 
 #include <cstddef>
 #include <cstdint>
@@ -26,7 +26,9 @@ class PackedPixels {
 
   private:
     int m_width = 0, m_height = 0;
-    std::vector<uint32_t> m_runs;  // (length, word) pairs; no run goes past its row
+    // Runs, none going past its row: a length and the word repeated, or a length (marked) and
+    // the words as they are (see pack).
+    std::vector<uint32_t> m_runs;
 };
 
 }  // namespace reel

@@ -35,6 +35,9 @@ RasterKey fitKey(uint64_t document, const Rect& bounds, double sx, double sy, si
 
 std::atomic<uint64_t> g_nextSerial{1};
 
+// Rasters offered for a window to upload (see offer) that wait at most.
+constexpr size_t kMaxOffered = 512;
+
 // Pixels are kept packed where that takes at most this share of them (1 / kPackedShare).
 constexpr size_t kPackedShare = 4;
 
@@ -467,6 +470,41 @@ RasterPtr PictureCache::find(const Picture& picture, double scaleX, double scale
         return hit;
     }
     return m_rasters.find(key);
+}
+
+void PictureCache::offer(const std::vector<RasterPtr>& rasters) {
+    {
+        std::lock_guard lock(m_mutex);
+        // Where nothing takes them (headless), only the newest few wait.
+        std::erase_if(m_offered, [](const auto& weak) { return weak.expired(); });
+        for (const RasterPtr& raster : rasters) {
+            if (raster) {
+                m_offered.push_back(raster);
+            }
+        }
+        if (m_offered.size() > kMaxOffered) {
+            m_offered.erase(m_offered.begin(),
+                            m_offered.end() - static_cast<std::ptrdiff_t>(kMaxOffered));
+        }
+    }
+    if (m_offeredObserver && !rasters.empty()) {
+        m_offeredObserver();
+    }
+}
+
+std::vector<RasterPtr> PictureCache::takeOffered() {
+    std::vector<std::weak_ptr<const Raster>> offered;
+    {
+        std::lock_guard lock(m_mutex);
+        offered.swap(m_offered);
+    }
+    std::vector<RasterPtr> live;
+    for (const std::weak_ptr<const Raster>& weak : offered) {
+        if (RasterPtr raster = weak.lock()) {
+            live.push_back(std::move(raster));
+        }
+    }
+    return live;
 }
 
 RasterPtr PictureCache::tinted(const RasterPtr& base, const ColorTransform& ct) {

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <future>
 #include <map>
 #include <memory>
@@ -205,6 +206,18 @@ class PictureCache {
     // discarded (for a window that composites: see Raster::packed).
     void setPacking(bool on) { m_packing = on; }
 
+    // Rasters a load made for the first frame of its movie, before the movie arrives: a window
+    // that composites may upload them while it waits for its next tick (takeOffered), so that
+    // the frame the movie arrives in does not. Any thread; `offered`, when set, is called (on
+    // the offering thread) each time some are offered.
+    void offer(const std::vector<RasterPtr>& rasters);
+    // The rasters offered since the last call that are still cached, soonest offered first.
+    std::vector<RasterPtr> takeOffered();
+    // Set before any load runs: called from the loading threads.
+    void setOfferedObserver(std::function<void()> offered) {
+        m_offeredObserver = std::move(offered);
+    }
+
     // `base` with `transform` applied to its pixels.
     RasterPtr tinted(const RasterPtr& base, const ColorTransform& transform);
 
@@ -286,6 +299,8 @@ class PictureCache {
     std::atomic<bool> m_packing{false};
     std::atomic<std::thread::id> m_drawing{};  // the thread that last began a frame
     uint64_t m_framesBegun = 0;
+    std::vector<std::weak_ptr<const Raster>> m_offered;
+    std::function<void()> m_offeredObserver;
     LruCache<TintKey, Raster> m_tinted;
     LruCache<TurnKey, TurnedRaster> m_turned;
     LruCache<RasterKey, Mask> m_masks;

@@ -15,28 +15,26 @@ namespace reel {
 
 namespace {
 
-// Waits for the helping threads however rasteriseFirstFrame is left: they refer to its list.
-struct Joined {
-    std::vector<std::future<void>>& running;
-    ~Joined() {
-        for (auto& r : running) {
-            if (r.valid()) {
-                r.wait();
-            }
-        }
-    }
-};
-
 // The first frame's pictures, rasterised on this thread and, where the process has more cores,
 // on the decoding threads beside it, idle once the sounds' heads are decoded: each picture taken
-// by whichever thread is free, the largest first. On one core, here alone, in order.
-void rasteriseFirstFrame(std::vector<PictureAhead> pictures, PictureCache& cache, double scale) {
+// by whichever thread is free, the largest first. On one core, here alone, in order. With
+// `offer`, each raster is offered to the window as soon as it is made (see PictureCache::offer),
+// so that the window has the time the others take to upload it.
+void rasteriseFirstFrame(std::vector<PictureAhead> pictures, PictureCache& cache, double scale,
+                         bool offer) {
+    auto one = [&](const PictureAhead& p) {
+        std::vector<RasterPtr> made;
+        rasterisePictures({p}, cache, scale, offer ? &made : nullptr);
+        cache.offer(made);
+    };
     WorkerPool& pool = WorkerPool::decodes();
     const size_t threads = std::min(
         {WorkerPool::usableCores(), pool.threadCount() + 1, std::max<size_t>(pictures.size(), 1)});
     const size_t helpers = threads - 1;
     if (helpers == 0) {
-        rasterisePictures(pictures, cache, scale);
+        for (const PictureAhead& p : pictures) {
+            one(p);
+        }
         return;
     }
     auto area = [](const PictureAhead& p) {
@@ -50,11 +48,11 @@ void rasteriseFirstFrame(std::vector<PictureAhead> pictures, PictureCache& cache
     std::atomic<size_t> next{0};
     auto work = [&] {
         for (size_t i = next++; i < pictures.size(); i = next++) {
-            rasterisePictures({pictures[i]}, cache, scale);
+            one(pictures[i]);
         }
     };
     std::vector<std::future<void>> running;
-    Joined joined{running};
+    WaitForJobs joined{running};  // however this is left: the helpers refer to `pictures`
     for (size_t h = 0; h < helpers; ++h) {
         running.push_back(pool.submit(work));
     }
@@ -68,10 +66,11 @@ void rasteriseFirstFrame(std::vector<PictureAhead> pictures, PictureCache& cache
 // worker, soonest needed first. Before each, the first frame's (`first`) are looked up again
 // (made again if something pushed one out), so that none of them goes from a full cache for
 // the later frames' sake. The job holds the movie weakly: one let go meanwhile is let go at once.
+// With `offer`, those shown (not hidden for a tap) are offered to the window as they are made.
 std::shared_future<void> picturesAfterTheFirstFrame(const std::shared_ptr<LoadedMovie>& movie,
                                                     std::vector<PictureAhead> first,
                                                     std::vector<PictureAhead> later, double scale,
-                                                    PictureCacheLinkPtr link) {
+                                                    PictureCacheLinkPtr link, bool offer) {
     // What a tap may show comes after what the frames show.
     std::stable_sort(later.begin(), later.end(), [](const PictureAhead& a, const PictureAhead& b) {
         return std::tie(a.hidden, a.tick) < std::tie(b.hidden, b.tick);
@@ -83,7 +82,7 @@ std::shared_future<void> picturesAfterTheFirstFrame(const std::shared_ptr<Loaded
     }
     WorkerPool& pool = WorkerPool::pictures();
     auto job = [weak = std::weak_ptr<const LoadedMovie>(movie), first = std::move(first),
-                later = std::move(later), scale, &pool, link = std::move(link)] {
+                later = std::move(later), scale, &pool, link = std::move(link), offer] {
         auto held = [&](std::vector<PictureAhead> pictures, const LoadedMoviePtr& owner) {
             for (PictureAhead& p : pictures) {
                 p.movie = owner;
@@ -94,7 +93,10 @@ std::shared_future<void> picturesAfterTheFirstFrame(const std::shared_ptr<Loaded
             const LoadedMoviePtr owner = weak.lock();
             if (!owner || pool.stopping() || !link->use([&](PictureCache& cache) {
                     rasterisePictures(held(first, owner), cache, scale);
-                    rasterisePictures(held({p}, owner), cache, scale);
+                    std::vector<RasterPtr> made;
+                    rasterisePictures(held({p}, owner), cache, scale,
+                                      offer && !p.hidden ? &made : nullptr);
+                    cache.offer(made);
                 })) {
                 return;
             }
@@ -109,9 +111,10 @@ std::shared_future<void> picturesAfterTheFirstFrame(const std::shared_ptr<Loaded
 
 }  // namespace
 
-PictureHooksPtr loadHooks(PictureCache& pictures) {
+PictureHooksPtr loadHooks(PictureCache& pictures, bool offerFirstFrames) {
     auto hooks = std::make_shared<PictureHooks>();
-    hooks->firstFrames = [link = pictures.link()](const std::shared_ptr<LoadedMovie>& movie) {
+    hooks->firstFrames = [link = pictures.link(),
+                          offerFirstFrames](const std::shared_ptr<LoadedMovie>& movie) {
         std::shared_future<void> ahead;
         link->use([&](PictureCache& cache) {
             const double scale = cache.outputScale();
@@ -122,10 +125,10 @@ PictureHooksPtr loadHooks(PictureCache& pictures) {
             for (PictureAhead& p : firstFramePictures(movie, kFirstFrames)) {
                 (p.tick == 0 && !p.hidden ? first : later).push_back(std::move(p));
             }
-            rasteriseFirstFrame(first, cache, scale);
+            rasteriseFirstFrame(first, cache, scale, offerFirstFrames);
             if (!later.empty()) {
                 ahead = picturesAfterTheFirstFrame(movie, std::move(first), std::move(later), scale,
-                                                   link);
+                                                   link, offerFirstFrames);
             }
         });
         return ahead;

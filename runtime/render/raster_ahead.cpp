@@ -291,7 +291,7 @@ std::vector<PictureAhead> everyPicture(const std::shared_ptr<const LoadedMovie>&
 }
 
 void rasterisePictures(const std::vector<PictureAhead>& pictures, PictureCache& cache,
-                       double outputScale) {
+                       double outputScale, std::vector<RasterPtr>* made) {
     for (const PictureAhead& p : pictures) {
         const double sx = std::hypot(p.m.a, p.m.b), sy = std::hypot(p.m.c, p.m.d);
         if (!p.symbol || sx < 1e-6 || sy < 1e-6 || !std::isfinite(sx) || !std::isfinite(sy)) {
@@ -305,7 +305,10 @@ void rasterisePictures(const std::vector<PictureAhead>& pictures, PictureCache& 
         if (pixels.alphaOffset == 0) {
             pixels.alphaMultiplier = 1;
         }
-        cache.tinted(raster, pixels);
+        RasterPtr drawn = cache.tinted(raster, pixels);
+        if (made && drawn) {
+            made->push_back(std::move(drawn));
+        }
     }
 }
 

@@ -55,9 +55,10 @@ std::vector<PictureAhead> everyPicture(const std::shared_ptr<const LoadedMovie>&
                                        int rootFrameOnView = 0);
 
 // Rasterises `pictures` at `outputScale` output pixels per stage unit, as the renderer will want
-// them (tinted too). Any thread.
+// them (tinted too). Any thread. `made`, when given, gets the rasters as the renderer will draw
+// them.
 void rasterisePictures(const std::vector<PictureAhead>& pictures, PictureCache& cache,
-                       double outputScale);
+                       double outputScale, std::vector<RasterPtr>* made = nullptr);
 
 class RasterAhead {
   public:

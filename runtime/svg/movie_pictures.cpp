@@ -65,10 +65,92 @@ struct Measured {
     PictureCost cost;
 };
 
+std::string windowSize() {
+    return std::to_string(static_cast<int>(limits::kOutputWidth)) + " x " +
+           std::to_string(static_cast<int>(limits::kOutputHeight));
+}
+
+// The canvas a picture is drawn on at `scale`: its bounds, within the raster limit.
+std::pair<double, double> canvasOf(const Symbol& symbol, double scale) {
+    double width = std::ceil(symbol.bounds.width * scale);
+    double height = std::ceil(symbol.bounds.height * scale);
+    const double most = static_cast<double>(limits::kPictureRasterPixels);
+    if (width * height > most) {
+        const double shrink = std::sqrt(most / (width * height));
+        width = std::ceil(width * shrink);
+        height = std::ceil(height * shrink);
+    }
+    return {width, height};
+}
+
+// What one picture may not be or cost, drawn on a canvas of `width` x `height`.
+std::string pictureFault(const Symbol& symbol, const Picture& picture, const PictureCost& cost,
+                         double width, double height) {
+    if (!cost.fault.empty()) {
+        return place(symbol) + ": " + cost.fault;
+    }
+    if (picture.characters > limits::kPictureCharacters) {
+        return place(symbol) + ": its texts hold " + std::to_string(picture.characters) +
+               " bytes, past the limit of " + std::to_string(limits::kPictureCharacters);
+    }
+    if (picture.imagePixels > limits::kEmbeddedPixels) {
+        return place(symbol) + ": the images it embeds have " +
+               std::to_string(picture.imagePixels) + " pixels, past the limit of " +
+               std::to_string(limits::kEmbeddedPixels);
+    }
+    const double picSeconds = cost.totalSeconds();
+    if (picSeconds > limits::kPictureSeconds) {
+        const CostPart part = cost.largestPart();
+        return place(symbol) + ": drawing it as large as the movie shows it (" +
+               std::to_string(static_cast<int>(width)) + " x " +
+               std::to_string(static_cast<int>(height)) + " pixels in a window of " + windowSize() +
+               ") takes about " + seconds(picSeconds) + " of one core, past the limit of " +
+               seconds(limits::kPictureSeconds) + " (the most of it " + costPartName(part) + ", " +
+               seconds(cost.seconds[static_cast<size_t>(part)]) + ")";
+    }
+    if (cost.drawBytes > limits::kPictureDrawBytes) {
+        return place(symbol) + ": drawing it as large as the movie shows it takes about " +
+               mib(cost.drawBytes) + " of memory, past the limit of " +
+               mib(limits::kPictureDrawBytes) + " (layers, masks, filters and tiles at once)";
+    }
+    return {};
+}
+
+// What the movie's parsed pictures hold together, each asset once.
+struct Held {
+    size_t elements = 0, characters = 0;
+    uint64_t pixels = 0, bytes = 0;
+
+    // Adds a picture; the fault when that takes the movie past a limit.
+    std::string add(const Symbol& symbol, const Picture& picture, const PictureCost& cost) {
+        elements += picture.elements;
+        characters += picture.characters;
+        pixels += picture.imagePixels;
+        bytes += cost.heldBytes;
+        auto past = [&](const char* what, uint64_t value, uint64_t limit) {
+            return place(symbol) + " takes the movie's pictures past " + std::to_string(limit) +
+                   " " + what + " in all (" + std::to_string(value) + ")";
+        };
+        if (elements > limits::kMovieElements) {
+            return past("elements", elements, limits::kMovieElements);
+        }
+        if (characters > limits::kMovieCharacters) {
+            return past("bytes of text", characters, limits::kMovieCharacters);
+        }
+        if (pixels > limits::kMovieEmbeddedPixels) {
+            return past("pixels of embedded images", pixels, limits::kMovieEmbeddedPixels);
+        }
+        if (bytes > limits::kMovieHeldBytes) {
+            return place(symbol) + " takes what the movie's pictures hold in memory past " +
+                   mib(limits::kMovieHeldBytes) + " (about " + mib(bytes) + ")";
+        }
+        return {};
+    }
+};
+
 }  // namespace
 
-std::string checkMoviePictures(const Movie& movie, std::map<std::string, PicturePtr>& pictures,
-                               MoviePictureCost* total) {
+std::string checkMoviePictures(const Movie& movie, std::map<std::string, PicturePtr>& pictures) {
     const double output = std::min(limits::kOutputWidth / movie.stageWidth,
                                    limits::kOutputHeight / movie.stageHeight);
     const std::vector<double> scales = largestScales(movie);
@@ -77,10 +159,8 @@ std::string checkMoviePictures(const Movie& movie, std::map<std::string, Picture
     std::map<std::tuple<std::string, double, double>, PictureCost> costs;
     std::vector<Measured> measured;
     std::set<std::string> counted;
-    size_t elements = 0, characters = 0;
-    uint64_t pixels = 0, held = 0;
+    Held held;
     double time = 0;
-    uint64_t drawBytes = 0;
     for (size_t i = 0; i < movie.symbols.size(); ++i) {
         const Symbol& symbol = movie.symbols[i];
         if (symbol.kind != SymbolKind::Picture) {
@@ -101,16 +181,7 @@ std::string checkMoviePictures(const Movie& movie, std::map<std::string, Picture
             }
             picture = profiled.picture;
         }
-        // The canvas it is drawn on: its bounds at the largest scale, within the raster limit.
-        const double scale = output * scales[i] * step;
-        double width = std::ceil(symbol.bounds.width * scale);
-        double height = std::ceil(symbol.bounds.height * scale);
-        const double most = static_cast<double>(limits::kPictureRasterPixels);
-        if (width * height > most) {
-            const double shrink = std::sqrt(most / (width * height));
-            width = std::ceil(width * shrink);
-            height = std::ceil(height * shrink);
-        }
+        const auto [width, height] = canvasOf(symbol, output * scales[i] * step);
         auto key = std::make_tuple(symbol.asset, width, height);
         auto found = costs.find(key);
         // A picture drawn into the same box at the same scale is rasterised once.
@@ -119,62 +190,17 @@ std::string checkMoviePictures(const Movie& movie, std::map<std::string, Picture
             found = costs.emplace(key, pictureCost(*picture, width, height)).first;
         }
         const PictureCost& cost = found->second;
-        if (!cost.fault.empty()) {
-            return place(symbol) + ": " + cost.fault;
-        }
-        if (picture->characters > limits::kPictureCharacters) {
-            return place(symbol) + ": its texts hold " + std::to_string(picture->characters) +
-                   " bytes, past the limit of " + std::to_string(limits::kPictureCharacters);
-        }
-        if (picture->imagePixels > limits::kEmbeddedPixels) {
-            return place(symbol) + ": the images it embeds have " +
-                   std::to_string(picture->imagePixels) + " pixels, past the limit of " +
-                   std::to_string(limits::kEmbeddedPixels);
-        }
-        const double picSeconds = cost.totalSeconds();
-        if (picSeconds > limits::kPictureSeconds) {
-            const CostPart part = cost.largestPart();
-            return place(symbol) + ": drawing it as large as the movie shows it (" +
-                   std::to_string(static_cast<int>(width)) + " x " +
-                   std::to_string(static_cast<int>(height)) + " pixels in a window of " +
-                   std::to_string(static_cast<int>(limits::kOutputWidth)) + " x " +
-                   std::to_string(static_cast<int>(limits::kOutputHeight)) + ") takes about " +
-                   seconds(picSeconds) + " of one core, past the limit of " +
-                   seconds(limits::kPictureSeconds) + " (the most of it " + costPartName(part) +
-                   ", " + seconds(cost.seconds[static_cast<size_t>(part)]) + ")";
-        }
-        if (cost.drawBytes > limits::kPictureDrawBytes) {
-            return place(symbol) + ": drawing it as large as the movie shows it takes about " +
-                   mib(cost.drawBytes) + " of memory, past the limit of " +
-                   mib(limits::kPictureDrawBytes) + " (layers, masks, filters and tiles at once)";
+        if (std::string fault = pictureFault(symbol, *picture, cost, width, height);
+            !fault.empty()) {
+            return fault;
         }
         if (fresh) {
             measured.push_back({&symbol, cost});
-            time += picSeconds;
+            time += cost.totalSeconds();
         }
-        drawBytes = std::max(drawBytes, cost.drawBytes);
-        // What the parsed documents hold, each asset once.
         if (counted.insert(symbol.asset).second) {
-            elements += picture->elements;
-            characters += picture->characters;
-            pixels += picture->imagePixels;
-            held += cost.heldBytes;
-            auto past = [&](const char* what, uint64_t value, uint64_t limit) {
-                return place(symbol) + " takes the movie's pictures past " + std::to_string(limit) +
-                       " " + what + " in all (" + std::to_string(value) + ")";
-            };
-            if (elements > limits::kMovieElements) {
-                return past("elements", elements, limits::kMovieElements);
-            }
-            if (characters > limits::kMovieCharacters) {
-                return past("bytes of text", characters, limits::kMovieCharacters);
-            }
-            if (pixels > limits::kMovieEmbeddedPixels) {
-                return past("pixels of embedded images", pixels, limits::kMovieEmbeddedPixels);
-            }
-            if (held > limits::kMovieHeldBytes) {
-                return place(symbol) + " takes what the movie's pictures hold in memory past " +
-                       mib(limits::kMovieHeldBytes) + " (about " + mib(held) + ")";
+            if (std::string fault = held.add(symbol, *picture, cost); !fault.empty()) {
+                return fault;
             }
         }
     }
@@ -185,18 +211,10 @@ std::string checkMoviePictures(const Movie& movie, std::map<std::string, Picture
             });
         return "drawing every picture of the movie once, as large as it shows them in a window "
                "of " +
-               std::to_string(static_cast<int>(limits::kOutputWidth)) + " x " +
-               std::to_string(static_cast<int>(limits::kOutputHeight)) + ", takes about " +
-               seconds(time) + " of one core, past the limit of " + seconds(limits::kMovieSeconds) +
+               windowSize() + ", takes about " + seconds(time) +
+               " of one core, past the limit of " + seconds(limits::kMovieSeconds) +
                " (the dearest: " + place(*dearest->symbol) + ", " +
                seconds(dearest->cost.totalSeconds()) + ")";
-    }
-    if (total) {
-        double dearest = 0;
-        for (const Measured& m : measured) {
-            dearest = std::max(dearest, m.cost.totalSeconds());
-        }
-        *total = {time, drawBytes, held, dearest, elements, characters, pixels};
     }
     return {};
 }

@@ -6,7 +6,6 @@
 // 1536 for a stage of 1024 x 768), against a budget per picture and one for the movie. A load
 // runs this, and so does reel-tool check, which is a load: the same faults, and no drawing.
 
-#include <cstdint>
 #include <map>
 #include <string>
 
@@ -15,20 +14,8 @@
 
 namespace reel::svg {
 
-// What the movie's pictures cost together, for those who report it.
-struct MoviePictureCost {
-    double seconds = 0;      // to draw every picture once, on one core of the reference machine
-    uint64_t drawBytes = 0;  // the most memory drawing one picture takes
-    uint64_t heldBytes = 0;  // what the parsed pictures hold while the movie is loaded
-    double dearest = 0;      // the seconds of the dearest picture
-    size_t elements = 0;     // of all its pictures, each asset once
-    size_t characters = 0;
-    uint64_t imagePixels = 0;
-};
-
 // Profiles every picture asset of `movie` (each once) into `pictures` and judges their cost.
 // Empty when all is well, else the fault, naming the picture (and where in its text).
-std::string checkMoviePictures(const Movie& movie, std::map<std::string, PicturePtr>& pictures,
-                               MoviePictureCost* cost = nullptr);
+std::string checkMoviePictures(const Movie& movie, std::map<std::string, PicturePtr>& pictures);
 
 }  // namespace reel::svg

@@ -1,26 +1,14 @@
 #include "runtime/svg/svg_css.h"
 
+#include "runtime/svg/svg_text.h"
+
 namespace reel::svg {
 
 namespace {
 
-bool isSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
-}
-
 bool isIdentChar(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
            c == '_' || static_cast<unsigned char>(c) >= 0x80;
-}
-
-std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && isSpace(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && isSpace(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
 }
 
 std::string quoted(std::string_view text) {
@@ -75,12 +63,12 @@ bool withoutComments(std::string_view text, std::string& out, std::string& fault
     return true;
 }
 
-// Splits at `separator` outside strings, brackets and parentheses.
-std::vector<std::string_view> splitTopLevel(std::string_view text, char separator) {
-    std::vector<std::string_view> parts;
+// Calls `visit(at)` for each character of `text` outside strings, brackets and parentheses
+// (the quotes and the brackets themselves not included).
+template <typename Visit>
+void forEachTopLevel(std::string_view text, Visit visit) {
     int depth = 0;
     char inString = 0;
-    size_t start = 0;
     for (size_t at = 0; at < text.size(); ++at) {
         const char c = text[at];
         if (inString) {
@@ -91,11 +79,22 @@ std::vector<std::string_view> splitTopLevel(std::string_view text, char separato
             ++depth;
         } else if ((c == ')' || c == ']') && depth > 0) {
             --depth;
-        } else if (c == separator && depth == 0) {
+        } else if (depth == 0) {
+            visit(at);
+        }
+    }
+}
+
+// Splits at `separator` outside strings, brackets and parentheses.
+std::vector<std::string_view> splitTopLevel(std::string_view text, char separator) {
+    std::vector<std::string_view> parts;
+    size_t start = 0;
+    forEachTopLevel(text, [&](size_t at) {
+        if (text[at] == separator) {
             parts.push_back(text.substr(start, at - start));
             start = at + 1;
         }
-    }
+    });
     parts.push_back(text.substr(start));
     return parts;
 }
@@ -122,17 +121,11 @@ bool declarationsOf(std::string_view text, std::vector<CssDeclaration>& out, std
             return false;
         }
         CssDeclaration declaration;
-        for (const char c : name) {
-            declaration.name += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-        }
+        declaration.name = lowered(name);
         std::string_view value = trimmed(part.substr(colon + 1));
         const size_t bang = value.rfind('!');
         if (bang != std::string_view::npos) {
-            std::string rest(trimmed(value.substr(bang + 1)));
-            for (char& c : rest) {
-                c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-            }
-            if (rest == "important") {
+            if (lowered(trimmed(value.substr(bang + 1))) == "important") {
                 declaration.important = true;
                 value = trimmed(value.substr(0, bang));
             }
@@ -151,22 +144,12 @@ bool subjectOf(std::string_view selector, CssSubject& subject) {
     }
     // Where the last compound starts: after the last combinator outside brackets and parentheses.
     size_t start = 0;
-    int depth = 0;
-    char inString = 0;
-    for (size_t at = 0; at < selector.size(); ++at) {
+    forEachTopLevel(selector, [&](size_t at) {
         const char c = selector[at];
-        if (inString) {
-            inString = c == inString ? 0 : inString;
-        } else if (c == '"' || c == '\'') {
-            inString = c;
-        } else if (c == '(' || c == '[') {
-            ++depth;
-        } else if ((c == ')' || c == ']') && depth > 0) {
-            --depth;
-        } else if (depth == 0 && (isSpace(c) || c == '>' || c == '+' || c == '~')) {
+        if (isCssSpace(c) || c == '>' || c == '+' || c == '~') {
             start = at + 1;
         }
-    }
+    });
     const std::string_view compound = selector.substr(start);
     if (compound.empty()) {
         return false;
@@ -244,7 +227,7 @@ CssRead readStyleSheet(std::string_view text) {
     const std::string_view sheet(plain);
     size_t at = 0;
     while (true) {
-        while (at < sheet.size() && isSpace(sheet[at])) {
+        while (at < sheet.size() && isCssSpace(sheet[at])) {
             ++at;
         }
         if (at >= sheet.size()) {

@@ -5,6 +5,8 @@
 
 #include <atomic>
 #include <cmath>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 
@@ -58,17 +60,19 @@ struct SvgDocument::Drawing {
     Drawing& operator=(const Drawing&) = delete;
 
     RsvgHandle* handle;
-    svg::PicturePtr source;  // set when shared (see parseShared)
+    // Set when shared (see parseShared): the key of the shared documents. Only the text is kept,
+    // not the picture read into the profile, which is as large again and not needed once parsed.
+    std::optional<std::string> sharedText;
 };
 
 SvgDocument::SvgDocument(std::unique_ptr<Drawing> drawing, double width, double height)
     : m_drawing(std::move(drawing)), m_width(width), m_height(height), m_id(g_nextId++) {}
 
 SvgDocument::~SvgDocument() {
-    if (m_drawing->source) {
+    if (m_drawing->sharedText) {
         SharedDocuments& shared = sharedDocuments();
         std::lock_guard lock(shared.mutex);
-        auto it = shared.byBytes.find(m_drawing->source->text);
+        auto it = shared.byBytes.find(*m_drawing->sharedText);
         if (it != shared.byBytes.end() && it->second.id == m_id) {
             shared.byBytes.erase(it);
         }
@@ -107,14 +111,14 @@ SvgParseResult SvgDocument::parseShared(const svg::PicturePtr& picture) {
         return parsed;
     }
     auto doc = std::const_pointer_cast<SvgDocument>(parsed.document);
-    doc->m_drawing->source = picture;
+    doc->m_drawing->sharedText = picture->text;
     std::lock_guard lock(shared.mutex);
     if (SvgDocumentPtr found = held()) {
         return {found, {}};  // parsed meanwhile elsewhere: that one is kept
     }
     // A document gone (or going) may still have its entry, whose key views its text.
     shared.byBytes.erase(picture->text);
-    shared.byBytes.emplace(std::string_view(doc->m_drawing->source->text),
+    shared.byBytes.emplace(std::string_view(*doc->m_drawing->sharedText),
                            SharedDocument{doc, doc->id()});
     return {doc, {}};
 }

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <optional>
 
+#include "runtime/svg/svg_text.h"
+
 namespace reel::svg {
 
 namespace {
@@ -105,14 +107,6 @@ std::optional<Size> jpegSize(std::string_view head) {
         at += 2 + length;
     }
     return std::nullopt;
-}
-
-std::string lowered(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    }
-    return out;
 }
 
 }  // namespace

@@ -5,23 +5,12 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "runtime/svg/svg_decimal.h"
+#include "runtime/svg/svg_text.h"
+
 namespace reel::svg {
 
 namespace {
-
-bool isSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
-}
-
-std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && isSpace(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && isSpace(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
 
 // A number at `at` as SVG writes them ("-1.5e3", ".5", "1." and "+2"), without a unit; the
 // cursor after it. Numbers too large for a double read as infinite, which callers refuse.
@@ -56,36 +45,24 @@ bool numberAt(std::string_view text, size_t& at, double& out) {
             i = e;
         }
     }
-    // strtod wants a terminated string: numbers are short, so a small copy.
-    const std::string number(text.substr(start, std::min<size_t>(i - start, 400)));
-    out = std::strtod(number.c_str(), nullptr);
+    out = decimalValue(text.substr(start, std::min<size_t>(i - start, 400)));
     at = i;
     return true;
 }
 
 void skipSeparators(std::string_view text, size_t& at) {
-    while (at < text.size() && isSpace(text[at])) {
+    while (at < text.size() && isCssSpace(text[at])) {
         ++at;
     }
     if (at < text.size() && text[at] == ',') {
         ++at;
-        while (at < text.size() && isSpace(text[at])) {
+        while (at < text.size() && isCssSpace(text[at])) {
             ++at;
         }
     }
 }
 
 }  // namespace
-
-std::optional<double> readNumber(std::string_view text) {
-    text = trimmed(text);
-    size_t at = 0;
-    double value = 0;
-    if (!numberAt(text, at, value) || at != text.size()) {
-        return std::nullopt;
-    }
-    return value;
-}
 
 std::optional<std::vector<double>> readNumbers(std::string_view text) {
     std::vector<double> out;
@@ -109,10 +86,7 @@ std::optional<Length> readLength(std::string_view text) {
     if (!numberAt(text, at, length.value)) {
         return std::nullopt;
     }
-    std::string unit(text.substr(at));
-    for (char& c : unit) {
-        c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    }
+    const std::string unit = lowered(text.substr(at));
     static constexpr std::pair<std::string_view, Unit> kUnits[] = {
         {"", Unit::None}, {"px", Unit::Px},    {"pt", Unit::Pt}, {"pc", Unit::Pc},
         {"mm", Unit::Mm}, {"cm", Unit::Cm},    {"in", Unit::In}, {"em", Unit::Em},
@@ -155,7 +129,7 @@ std::optional<Matrix> readTransform(std::string_view text) {
     Matrix result;
     size_t at = 0;
     auto skipSpace = [&] {
-        while (at < text.size() && (isSpace(text[at]) || text[at] == ',')) {
+        while (at < text.size() && (isCssSpace(text[at]) || text[at] == ',')) {
             ++at;
         }
     };
@@ -166,7 +140,7 @@ std::optional<Matrix> readTransform(std::string_view text) {
             ++at;
         }
         const std::string_view name = text.substr(nameStart, at - nameStart);
-        while (at < text.size() && isSpace(text[at])) {
+        while (at < text.size() && isCssSpace(text[at])) {
             ++at;
         }
         if (at >= text.size() || text[at] != '(') {
@@ -364,7 +338,7 @@ PathData readPathData(std::string_view d, size_t budget, bool& overflow) {
     char lastCommand = 0;
     bool started = false;
     while (!path.full()) {
-        while (at < d.size() && isSpace(d[at])) {
+        while (at < d.size() && isCssSpace(d[at])) {
             ++at;
         }
         if (at >= d.size()) {

@@ -15,7 +15,6 @@
 
 namespace reel::svg {
 
-std::optional<double> readNumber(std::string_view text);
 // Numbers separated by white space and/or one comma each; nullopt when anything else is there.
 std::optional<std::vector<double>> readNumbers(std::string_view text);
 

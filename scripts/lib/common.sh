@@ -6,6 +6,11 @@
 # Sets ROOT (the source tree), LOGS (build/logs), JOBS (the environment's, else the number of
 # processors; exported, so that every step beneath bounds its parallel work by it).
 
+# The script the user ran, for "run it again": a script started by another keeps the first one's
+# name (scripts that run others without this file export it themselves).
+LIB_FIRST=${LIB_FIRST:-$(basename "$0")}
+export LIB_FIRST
+
 lib_init() {
     LIB_NAME=$1
     ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
@@ -64,8 +69,8 @@ lib_log_faults() {
 }
 
 # lib_build BUILD_DIR WHAT [cmake --build arguments...]: a build with its output in
-# LOGS/build.log; prints one line when done (and the content build's summary line), the faults
-# and the log's path when not.
+# LOGS/<BUILD_DIR's name>.log (build.log, build-asan.log, ...); prints one line when done (and
+# the content build's summary line), the faults and the log's path when not.
 lib_build() {
     local dir=$1 what=$2
     shift 2

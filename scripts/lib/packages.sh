@@ -86,7 +86,7 @@ lib_need() {
     if ! how=$(lib_how_root); then
         local everything
         mapfile -t everything < <(lib_everything_missing)
-        echo "$LIB_NAME: $(lib_count ${#wanted[@]} "Debian package") missing; you are not root, and $how. As root ('su -'), run this once (it covers every script here), then $(basename "$0") again:" >&2
+        echo "$LIB_NAME: $(lib_count ${#wanted[@]} "Debian package") missing; you are not root, and $how. As root ('su -'), run this once (it covers every script here), then $LIB_FIRST again:" >&2
         echo "apt-get update && apt-get install -y --no-install-recommends ${everything[*]}"
         exit 1
     fi
@@ -113,7 +113,7 @@ lib_install() {
             echo "$LIB_NAME: sudo asks for your password, to install $(lib_count $# "Debian package")"
         fi
         if ! sudo -v; then
-            echo "$LIB_NAME: sudo refused; as root ('su -'), run this once (it covers every script here), then $(basename "$0") again:" >&2
+            echo "$LIB_NAME: sudo refused; as root ('su -'), run this once (it covers every script here), then $LIB_FIRST again:" >&2
             if [ -n "$prepare" ]; then
                 echo "${prepare}apt-get update && apt-get install -y --no-install-recommends $*"
             else

@@ -22,6 +22,15 @@
 namespace kidney::robust {
 namespace {
 
+// Starts the process's peak resident memory (VmHWM) afresh from what it holds now; false where
+// the system cannot.
+bool restartPeak() {
+    std::ofstream clear("/proc/self/clear_refs");
+    clear << "5";
+    clear.flush();
+    return clear.good();
+}
+
 // The process's peak resident memory in KiB (VmHWM), 0 when unknown.
 long peakResidentKiB() {
     std::ifstream status("/proc/self/status");
@@ -139,19 +148,30 @@ TEST(RepeatedVisits, ClosingATopicLetsItsScenesGo) {
 }
 
 // Visit after visit nothing piles up: each close leaves what the first close of the same topic
-// left, and the peak memory (and the heap in use) after all the visits is within 5% of that
-// after ten, both measured once the worker threads are done with what they were given.
+// left, the heap in use after all the visits is within 5% of that after ten, and so is the peak
+// memory of the last rounds against that of the rounds up to the tenth. Both are measured once the
+// worker threads are done with what they were given. A peak is the highest of many moments, each
+// a little different with the timing of the threads: it is taken over the same number of rounds
+// at both ends (the peak started afresh before each), else the later one, the highest of more
+// moments, would come out higher for that alone.
 TEST(RepeatedVisits, EveryTopicLeavesNothingBehind) {
     ROBUST_NEED_PACKAGE();
     const long rounds = envNumber("ROBUST_VISITS", 30);
     constexpr long kEarlyRound = 10;
+    constexpr long kPeakRounds = kEarlyRound / 2;  // the rounds each peak is the highest of
 
     Child child(packageDir());
     ASSERT_TRUE(child.toMenu());
     std::array<std::optional<Held>, kTopicCount> firstClose;
     long peakEarly = 0;
     size_t heapEarly = 0;
+    bool peaksAlike = true;  // both peaks over as many rounds
     for (long round = 1; round <= rounds; ++round) {
+        if (round == kEarlyRound - kPeakRounds + 1 ||
+            (round == rounds - kPeakRounds + 1 && round > kEarlyRound)) {
+            waitForWorkers();
+            peaksAlike = restartPeak() && peaksAlike;
+        }
         for (int topic = 1; topic <= kTopicCount; ++topic) {
             SCOPED_TRACE("round " + std::to_string(round) + ", topic " + std::to_string(topic));
             ASSERT_TRUE(walkTopic(child, topic));
@@ -175,10 +195,11 @@ TEST(RepeatedVisits, EveryTopicLeavesNothingBehind) {
     const long peakLate = peakResidentKiB();
     const size_t heapLate = mallinfo2().uordblks;
     std::printf(
-        "visits per topic: %ld; peak memory after %ld: %ld KiB, after %ld: %ld KiB; heap in "
-        "use after %ld: %zu KiB, after %ld: %zu KiB\n",
-        rounds, kEarlyRound, peakEarly, rounds, peakLate, kEarlyRound, heapEarly / 1024, rounds,
-        heapLate / 1024);
+        "visits per topic: %ld; peak memory of the %ld rounds to %ld: %ld KiB, to %ld: %ld KiB%s; "
+        "heap in use after %ld: %zu KiB, after %ld: %zu KiB\n",
+        rounds, kPeakRounds, kEarlyRound, peakEarly, rounds, peakLate,
+        peaksAlike ? "" : " (peaks since the start: not restarted here)", kEarlyRound,
+        heapEarly / 1024, rounds, heapLate / 1024);
     if (kPeakMeaningful && rounds > kEarlyRound && peakEarly > 0) {
         EXPECT_LE(peakLate, peakEarly + peakEarly / 20)
             << "peak memory grew by more than 5% from visit " << kEarlyRound << " to " << rounds;

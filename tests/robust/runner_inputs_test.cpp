@@ -140,6 +140,16 @@ TEST(RunnerInputs, ScriptsThatCannotBeReadAreRefused) {
     expectRefused(runKidneyRun({"--script", big.string()}), "longer than 16 MiB");
 }
 
+// A wrong --package is named by the path looked at, not by the bare address "shell.reel".
+TEST(RunnerInputs, AFolderWithoutThePackageIsNamed) {
+    TempDir dir("runner_package");
+    const auto run = runKidneyRun({"--package", dir.path().string()});
+    ASSERT_TRUE(run.exited);
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.err,
+              (dir.path() / "shell.reel").string() + ": the file cannot be read: no such file\n");
+}
+
 TEST(RunnerInputs, StandardInputThatNeverEndsALineIsRefused) {
     ROBUST_NEED_PACKAGE();
     expectRefused(runKidneyRun({}, "/dev/zero"), "standard input: line 1 is longer than");

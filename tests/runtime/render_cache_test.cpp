@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <thread>
 #include <vector>
@@ -301,18 +302,20 @@ TEST(RenderCache, PackedPixelsUnshownForAWhileAreGivenBack) {
 }
 
 TEST(PackedPixels, UnpacksWhatWasPackedAndRefusesWhatPacksBig) {
-    FrameBuffer image(37, 4);  // rows of runs, of single pixels, and a run on over a row's end
+    // Rows of runs, of single pixels, a run on over a row's end, and single pixels then a run.
+    FrameBuffer image(37, 5);
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
             const uint32_t words[] = {0xFF2040C0u, (x & 1) ? 0u : 0x80402010u, 0x11111111u,
-                                      x < 30 ? 0x11111111u : 0xFFFFFFFFu};
+                                      x < 30 ? 0x11111111u : 0xFFFFFFFFu,
+                                      x < 3 ? static_cast<uint32_t>(x) : 0x22222222u};
             image.words()[static_cast<size_t>(y) * (image.stride() / 4) + x] = words[y];
         }
     }
     image.markDirty();
     const PackedPixels packed = PackedPixels::pack(image, image.bytes());
     ASSERT_FALSE(packed.empty());
-    FrameBuffer back(37, 4), wrong(36, 4);
+    FrameBuffer back(37, 5), wrong(36, 5);
     ASSERT_TRUE(packed.unpack(back));
     EXPECT_TRUE(sameFrame(back, image));
     EXPECT_FALSE(packed.unpack(wrong));
@@ -595,9 +598,16 @@ namespace reel {
 namespace {
 
 // The pages of large images that go are kept, a bounded few, for the next ones, which come
-// out transparent as fresh ones do however they were drawn before.
+// out transparent as fresh ones do however they were drawn before. Small images' are not: many,
+// they would take the few places.
 TEST(FramePixels, PagesOfImagesThatWentAreKeptBoundedAndComeBackZeroed) {
     FrameBuffer::giveBackKeptPixels();
+    {
+        std::vector<FrameBuffer> small;
+        for (int i = 0; i < 40; ++i) {
+            small.emplace_back(100, 100);
+        }
+    }
     const size_t before = FrameBuffer::keptPixelBytes();
     EXPECT_EQ(before, 0u);
     {
@@ -626,6 +636,11 @@ TEST(FramePixels, PagesOfImagesThatWentAreKeptBoundedAndComeBackZeroed) {
         }
     }
     EXPECT_LE(FrameBuffer::keptPixelBytes(), 16u << 20);
+    // Given back once kept longer than asked, not before.
+    FrameBuffer::giveBackKeptPixels(std::chrono::hours(1));
+    EXPECT_GT(FrameBuffer::keptPixelBytes(), 0u);
+    FrameBuffer::giveBackKeptPixels(std::chrono::milliseconds(0));
+    EXPECT_EQ(FrameBuffer::keptPixelBytes(), 0u);
 }
 
 }  // namespace

@@ -41,8 +41,24 @@ export async function openEngine(name) {
         args: ['--no-sandbox', '--autoplay-policy=user-gesture-required', '--mute-audio'],
     });
     const page = await browser.newPage();
-    await page.setViewport({width: stage.width, height: stage.height, deviceScaleFactor: 1});
+    await setViewport(page, name);
     return new PuppeteerDriver(browser, page);
+}
+
+// The page's viewport at the stage's size. puppeteer sends a screen-orientation override with
+// it, which an older Firefox ESR does not know (Debian 12 without its security updates has 140):
+// there the viewport itself is still set, and the page is waited for until it has that size.
+async function setViewport(page, name) {
+    const size = {width: stage.width, height: stage.height};
+    try {
+        await page.setViewport({...size, deviceScaleFactor: 1});
+    } catch (e) {
+        if (name !== 'firefox' || !/unknown command emulation\.setScreenOrientationOverride/.test(e.message)) {
+            throw e;
+        }
+        await page.waitForFunction((w, h) => window.innerWidth === w && window.innerHeight === h,
+                                   {timeout: 10000}, size.width, size.height);
+    }
 }
 
 class PuppeteerDriver {

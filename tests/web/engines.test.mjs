@@ -10,16 +10,9 @@ import path from 'node:path';
 import {after, before, describe, it} from 'node:test';
 
 import {available, openEngine} from './engines.mjs';
-import {kidneyRun, paths, runnerScript, startServer} from './harness.mjs';
+import {kidneyRun, paths, runnerScript, startServer, topicWalk} from './harness.mjs';
 import {comparePictures, cropPng, readPng} from './png.mjs';
-import * as at from './points.mjs';
 
-const steps = [
-    ['tick', 30], ['shot', 'title'],
-    ['tap', ...at.start], ['tick', 40], ['shot', 'menu'],
-    ['tap', ...at.topic(2)], ['tap', ...at.topic(2)], ['loaded'], ['tick', 60], ['shot', 'scene'],
-    ['tap', ...at.close], ['tick', 5],
-];
 // The largest differences accepted against the native pictures: the mean over every channel of
 // every pixel (0-255) and the share of pixels where a channel differs by more than 64. Each
 // engine draws the pictures' SVG with its own rasteriser, so their edges differ a little.
@@ -32,7 +25,7 @@ const nativeDir = path.join(paths.out, 'engines', 'native');
 before(async () => {
     server = await startServer();
     await fs.mkdir(nativeDir, {recursive: true});
-    native = await kidneyRun(['--events'], runnerScript(steps, nativeDir));
+    native = await kidneyRun(['--events'], runnerScript(topicWalk, nativeDir));
 });
 after(() => server?.close());
 
@@ -52,7 +45,7 @@ for (const name of ['chromium', 'webkit', 'firefox']) {
             await fs.mkdir(outDir, {recursive: true});
             const differences = {};
             const stageRect = () => driver.evaluate(() => window.kidney.stageRect());
-            for (const [kind, ...a] of steps) {
+            for (const [kind, ...a] of topicWalk) {
                 if (kind === 'tick') {
                     await driver.evaluate((n) => window.kidney.tick(n), a[0]);
                 } else if (kind === 'tap') {

@@ -8,6 +8,7 @@ import {fileURLToPath} from 'node:url';
 import {promisify} from 'node:util';
 import puppeteer from 'puppeteer-core';
 
+import * as at from './points.mjs';
 import {TestServer} from './server.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -131,6 +132,21 @@ export class AppPage {
         else await this.page.mouse.click(cx, cy);
     }
 
+    // From the menu: topic k's button chosen, then tapped again to open it, until its first
+    // scene shows its right arrow.
+    async openTopic(k) {
+        await this.tapAt(...at.topic(k));
+        await this.tapAt(...at.topic(k));
+        await this.waitForLine(/^RIGHT SHOW!$/);
+    }
+
+    // From the title screen: its start button, the menu, then topic k opened.
+    async startAndOpenTopic(k) {
+        await this.tapAt(...at.start);
+        await this.waitForLine(/^# frame 3$/);
+        await this.openTopic(k);
+    }
+
     // The manual clock: n ticks now.
     tick(n) {
         return this.page.evaluate((k) => window.kidney.tick(k), n);
@@ -155,6 +171,16 @@ export class AppPage {
         return this.page.screenshot({type: 'png', clip: r, captureBeyondViewport: false});
     }
 }
+
+// title -> menu -> topic 2 -> close on the manual clock, a picture of each screen, as the page and
+// the runner both walk it (the title's start button pulses, the scene narrates: both are drawn
+// at the same ticks).
+export const topicWalk = [
+    ['tick', 30], ['shot', 'title'],
+    ['tap', ...at.start], ['tick', 40], ['shot', 'menu'],
+    ['tap', ...at.topic(2)], ['tap', ...at.topic(2)], ['loaded'], ['tick', 60], ['shot', 'scene'],
+    ['tap', ...at.close], ['tick', 5],
+];
 
 // A walk as steps the page and kidney-run both take: ['tick', N], ['tap', X, Y], ['shot', NAME]
 // and ['loaded'] (the page waits for the loads under way; the runner's --load-ticks 1 delivers

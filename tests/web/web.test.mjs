@@ -10,7 +10,7 @@ import {promisify} from 'node:util';
 import {after, before, describe, it} from 'node:test';
 
 import {kidneyRun, openApp, paths, root, runnerScript, sleep, startBrowser, startServer,
-        walkPage} from './harness.mjs';
+        topicWalk, walkPage} from './harness.mjs';
 import {comparePictures, readPng} from './png.mjs';
 import * as at from './points.mjs';
 import {otherOrigin, TestServer} from './server.mjs';
@@ -172,14 +172,6 @@ describe('the live page', () => {
 });
 
 describe('the page draws as the native runner does', () => {
-    // Tick counts at which both draw; the same taps by position. The title's start button
-    // pulses, the scene narrates: both are drawn at the same tick.
-    const steps = [
-        ['tick', 30], ['shot', 'title'],
-        ['tap', ...at.start], ['tick', 40], ['shot', 'menu'],
-        ['tap', ...at.topic(2)], ['tap', ...at.topic(2)], ['loaded'], ['tick', 60], ['shot', 'scene'],
-        ['tap', ...at.close], ['tick', 5],
-    ];
     // The largest differences accepted: the mean over every channel of every pixel (0-255),
     // and the share of pixels where a channel differs by more than 64 (edges drawn by two
     // rasterisers' anti-aliasing).
@@ -195,7 +187,7 @@ describe('the page draws as the native runner does', () => {
         it(`gives the same trace and pictures within the tolerance (${compose})`, async (t) => {
             if (!native) {
                 await fs.mkdir(shotDir, {recursive: true});
-                native = await kidneyRun(['--events'], runnerScript(steps, shotDir));
+                native = await kidneyRun(['--events'], runnerScript(topicWalk, shotDir));
             }
             const app = await openApp(browser, server,
                                       {query: `clock=manual&events=1&compose=${compose}`});
@@ -205,7 +197,7 @@ describe('the page draws as the native runner does', () => {
             const browserDir = path.join(paths.out, 'browser', compose);
             await fs.mkdir(browserDir, {recursive: true});
             const differences = {};
-            await walkPage(app, steps, async (name, png) => {
+            await walkPage(app, topicWalk, async (name, png) => {
                 await fs.writeFile(path.join(browserDir, `${name}.png`), png);
                 const ours = readPng(png);
                 const theirs = readPng(await fs.readFile(path.join(shotDir, `${name}.png`)));
@@ -235,11 +227,7 @@ describe('loads over HTTP', () => {
             return app.close();
         });
         await app.waitForEvent('title-drawn');
-        await app.tapAt(...at.start);
-        await app.waitForLine(/^# frame 3$/);
-        await app.tapAt(...at.topic(1));
-        await app.tapAt(...at.topic(1));
-        await app.waitForLine(/^RIGHT SHOW!$/);
+        await app.startAndOpenTopic(1);
         await app.tapAt(...at.right);
         const failed = await app.waitForLine(/^Load failed: /);
         assert.match(failed, /^Load failed: scenes\/nyrerne2\.reel: /);
@@ -277,11 +265,7 @@ describe('the web copy', () => {
             return app.close();
         });
         await app.waitForEvent('title-drawn');
-        await app.tapAt(...at.start);
-        await app.waitForLine(/^# frame 3$/);
-        await app.tapAt(...at.topic(1));
-        await app.tapAt(...at.topic(1));
-        await app.waitForLine(/^RIGHT SHOW!$/);
+        await app.startAndOpenTopic(1);
         await app.tapAt(...at.right);
         assert.match(await app.waitForLine(/^Load failed: scenes\/nyrerne2/),
                      /^Load failed: scenes\/nyrerne2\.reel: cannot fetch the movie: the download was cut short at [\d,]+ of [\d,]+ bytes$/);
@@ -298,9 +282,7 @@ describe('the web copy', () => {
         await app.waitForLine(/^End_by_click$/);
         await sleep(300);
         app.lines.length = 0;
-        await app.tapAt(...at.topic(1));
-        await app.tapAt(...at.topic(1));
-        await app.waitForLine(/^RIGHT SHOW!$/);
+        await app.openTopic(1);
         await app.tapAt(...at.right);
         await app.waitForLine(/^# load completed scenes\/nyrerne2\.reel/);
         await app.tapAt(...at.right);
@@ -331,11 +313,7 @@ describe('the web copy', () => {
             await other.close();
         });
         await app.waitForEvent('title-drawn');
-        await app.tapAt(...at.start);
-        await app.waitForLine(/^# frame 3$/);
-        await app.tapAt(...at.topic(1));
-        await app.tapAt(...at.topic(1));
-        await app.waitForLine(/^RIGHT SHOW!$/);
+        await app.startAndOpenTopic(1);
         await app.tapAt(...at.right);
         assert.equal(await app.waitForLine(/^Load failed: /),
                      'Load failed: scenes/nyrerne2.reel: cannot fetch the movie: the server sent it on to another site');
@@ -357,11 +335,7 @@ describe('the web copy', () => {
         });
         await app.waitForEvent('offline-complete', 60000);
         const oldVersion = await app.page.evaluate(() => window.kidneyBoot.list.version);
-        await app.tapAt(...at.start);
-        await app.waitForLine(/^# frame 3$/);
-        await app.tapAt(...at.topic(1));
-        await app.tapAt(...at.topic(1));
-        await app.waitForLine(/^RIGHT SHOW!$/);
+        await app.startAndOpenTopic(1);
         // The new version: one scene renamed, one small file changed.
         await fs.rename(path.join(dir, 'package/scenes/nyrerne2.reel'), path.join(dir, 'package/scenes/nyrerne2b.reel'));
         await fs.appendFile(path.join(dir, 'package/CREDITS.txt'), 'A new line.\n');

@@ -261,6 +261,10 @@ TEST(KidneyAppWarmUp, LoadsAScenePastTheAppAndLetsItGo) {
     });
     journey.reach(Screen::Title);
     journey.then("warmed up", [&] { return journey.app().warmedUp(); });
+    // The workers the load handed its next frames' rasters and its sounds' heads to hold the
+    // scene while they work on it, and may still be at it when the load itself is done: the
+    // scene goes once they are (this ends at the tick limit, failing, if it never does).
+    journey.then("the scene let go", [&] { return reel::LoadedMovie::liveCount() == 1; });
     journey.then("check", [&] {
         EXPECT_EQ(reel::LoadedMovie::liveCount(), 1u) << "the shell alone";
         EXPECT_EQ(journey.player().pendingLoads(), 0u);

@@ -12,10 +12,13 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "platform/sdl/sdl_compositor.h"
+#include "runtime/render/picture_hooks.h"
+#include "runtime/render/stage_mapping.h"
 #include "tests/runtime/render_scene.h"
 #include "tests/window/offscreen_video.h"
 
@@ -270,6 +273,78 @@ TEST(SdlCompositor, LargeTexturesNoLongerDrawnGoAtOnce) {
         EXPECT_TRUE(frame() == first);
         EXPECT_EQ(cache.stats().rasterised, 2u);
     }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+}
+
+// A load where a window draws offers the rasters of its movie's first frame as they will be
+// drawn (tinted too); uploaded before the movie shows, they wait for the frame that shows it
+// however much else the frames before leave unused, and that frame is the one drawn without them.
+TEST(SdlCompositor, FirstFrameRastersUploadedAheadWaitForTheirFrame) {
+    test::MovieBuilder b;
+    int backdrop = b.picture("backdrop", {0, 0, 500, 350});
+    int dot = b.picture("dot", {0, 0, 40, 40});
+    int root = b.clip("root", 1);
+    b.place(root, backdrop, "backdrop", 1, 1, 12, 34);
+    b.place(root, dot, "tinted dot", 1, 1, 600, 40).color = ColorTransform::tint(0x0000FF, 0.6);
+    const std::map<std::string, std::string> svgs = {
+        {"backdrop", test::filledRect(500, 350, "#3060a0")},
+        {"dot", test::svg(40, 40, "<circle cx='20' cy='20' r='16' fill='#e0a000'/>")}};
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(surface, nullptr);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_NE(renderer, nullptr);
+    auto readBack = [&] {
+        std::vector<uint32_t> pixels(static_cast<size_t>(kWidth) * kHeight);
+        EXPECT_EQ(SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
+                                       kWidth * 4),
+                  0);
+        pixels.front() = 0;  // where the compositor leaves its mark while it settles
+        return pixels;
+    };
+    const double scale = StageMapping::fit(1024, 768, kWidth, kHeight).scale;
+    std::vector<uint32_t> drawnAhead, drawnThen;
+    for (bool ahead : {true, false}) {
+        SCOPED_TRACE(ahead ? "uploaded ahead" : "uploaded as drawn");
+        PictureCache cache;
+        cache.setPacking(true);
+        cache.setOutputScale(scale);
+        // The warm-up's load offers nothing; a load for the window offers the two it drew.
+        test::prepared(b, root, svgs, loadHooks(cache, false));
+        EXPECT_TRUE(cache.takeOffered().empty());
+        LoadedMoviePtr movie = test::prepared(b, root, svgs, loadHooks(cache));
+        const uint64_t rasterised = cache.stats().rasterised;
+
+        Player player(deterministicOptions());
+        ASSERT_EQ(player.startMain(movie), "");
+        Renderer planner(cache);
+        SdlCompositor compositor(renderer, 16 << 10);  // less than the backdrop's texture
+        if (ahead) {
+            EXPECT_EQ(compositor.uploadOffered(cache, [] { return true; }), 2u);
+        } else {
+            EXPECT_EQ(cache.takeOffered().size(), 2u);
+        }
+        EXPECT_TRUE(cache.takeOffered().empty());
+        const size_t uploaded = compositor.textureBytes();
+        for (const char* name : {"backdrop", "tinted dot"}) {
+            player.mainRoot()->childByName(name)->setVisible(false);
+        }
+        for (int frame = 0; frame < 3; ++frame) {
+            EXPECT_TRUE(compositor.draw(planner.plan(player, kWidth, kHeight), kWidth, kHeight));
+        }
+        EXPECT_EQ(compositor.textureBytes(), uploaded) << "none let go before it was shown";
+        for (const char* name : {"backdrop", "tinted dot"}) {
+            player.mainRoot()->childByName(name)->setVisible(true);
+        }
+        EXPECT_TRUE(compositor.draw(planner.plan(player, kWidth, kHeight), kWidth, kHeight));
+        if (ahead) {
+            EXPECT_EQ(compositor.textureBytes(), uploaded) << "the frame uploaded nothing more";
+        }
+        EXPECT_EQ(cache.stats().rasterised, rasterised);
+        (ahead ? drawnAhead : drawnThen) = readBack();
+    }
+    EXPECT_TRUE(drawnAhead == drawnThen);
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(surface);
 }

@@ -27,7 +27,7 @@ const reel::ProgramUsage kUsage{
      {"--content-warn", "the same, printing the content's faults without failing"},
      {"--loose SCENE,...", "with --content: print these scenes' faults without failing"},
      reel::kArchOption,
-     reel::kPackageOption,
+     {"--package DIR", "the package to check, instead of PACKAGE"},
      reel::kLoadTicksOption}};
 
 int usage(const std::string& error = {}) {

@@ -22,7 +22,7 @@ const reel::ProgramUsage kUsage{
     {"[--arch TEXT] [--package DIR] [--load-ticks N] [--script FILE] [--events]"},
     "The app headless, driven by runner commands from FILE or standard input.",
     {reel::kArchOption,
-     reel::kPackageOption,
+     {"--package DIR", "the app package (default: next to the program, or the installed one)"},
      reel::kLoadTicksOption,
      {"--script FILE", "read the commands from FILE instead of standard input"},
      {"--events", "also print the frames, loads, sounds and the quit as '# ...' lines"}}};

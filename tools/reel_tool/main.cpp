@@ -28,13 +28,16 @@ const Command* findCommand(std::string_view name) {
 
 void printHelp(std::FILE* out) {
     std::fprintf(out, "usage: reel-tool COMMAND ARGS...\n");
+    auto row = [out](const std::string& left, std::string_view meaning) {
+        std::fprintf(out, "  %-36s %.*s\n", left.c_str(), static_cast<int>(meaning.size()),
+                     meaning.data());
+    };
     for (const Command& c : commands()) {
-        std::string line = std::string(c.name) + " " + std::string(c.usage);
-        std::fprintf(out, "  %-36s %.*s\n", line.c_str(), static_cast<int>(c.summary.size()),
-                     c.summary.data());
+        row(std::string(c.name) + " " + std::string(c.usage), c.summary);
     }
-    std::fprintf(out, "  %-36s %s\n", "--help", "print this help and exit");
-    std::fprintf(out, "  %-36s %s\n", "--version", "print the version and exit");
+    for (const ProgramOption& o : {kHelpOption, kVersionOption}) {
+        row(std::string(o.flag), o.meaning);
+    }
 }
 
 }  // namespace
