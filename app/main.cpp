@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 #include <string>
 
 #if defined(__GLIBC__)
@@ -55,6 +56,56 @@ int fail(const std::string& line, int code) {
     return code;
 }
 
+// What the command line asks for.
+struct Arguments {
+    kidney::AppOptions options;
+    std::filesystem::path packageArg;
+    bool stats = false;
+};
+
+// Reads the command line into `out`; the exit code where it cannot be read.
+std::optional<int> readArguments(int argc, char** argv, Arguments& out) {
+    kidney::AppOptions& options = out.options;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if ((a == "--package" || a == "--windowed" || a == "--scene") && i + 1 >= argc) {
+            return fail(a + " needs a value\n" + reel::usageLines(kUsage), 2);
+        }
+        if (a == "--package") {
+            out.packageArg = argv[++i];
+        } else if (a == "--windowed") {
+            std::string size = argv[++i];
+            if (!parseSize(size, options.backend.window.width, options.backend.window.height)) {
+                return fail("--windowed takes WxH, e.g. 1024x768 (got '" + size + "')", 2);
+            }
+        } else if (a == "--stats") {
+            out.stats = true;
+        } else if (a == "--scene") {
+            options.startScene = argv[++i];
+        } else if (a == "--watch") {
+            options.watch = true;
+        } else if (a == "--show-hits") {
+            options.showHits = true;
+        } else {
+            return fail("unknown argument '" + a + "'\n" + reel::usageLines(kUsage), 2);
+        }
+    }
+    return std::nullopt;
+}
+
+// The loop's frame times, as --stats prints them at the end.
+void printStats(kidney::KidneyApp& app) {
+    const reel::LoopStats& s = app.backend().stats();
+    double n = s.frames ? static_cast<double>(s.frames) : 1.0;
+    std::fprintf(stderr,
+                 "kidney-app: %llu frames at %dx%d (%s, sound %s, %d frames a buffer): "
+                 "tick %.2f ms, draw %.2f ms, present %.2f ms, slowest frame %.1f ms\n",
+                 static_cast<unsigned long long>(s.frames), app.backend().window().outputWidth(),
+                 app.backend().window().outputHeight(), app.backend().window().rendererName(),
+                 app.backend().audio().driver().c_str(), app.backend().audio().bufferFrames(),
+                 s.tickTotal / n, s.drawTotal / n, s.presentTotal / n, s.slowestFrame);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -68,33 +119,11 @@ int main(int argc, char** argv) {
     if (reel::answerHelpOrVersion(argc, argv, kUsage)) {
         return 0;
     }
-    kidney::AppOptions options;
-    std::filesystem::path packageArg;
-    bool stats = false;
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        if ((a == "--package" || a == "--windowed" || a == "--scene") && i + 1 >= argc) {
-            return fail(a + " needs a value\n" + reel::usageLines(kUsage), 2);
-        }
-        if (a == "--package") {
-            packageArg = argv[++i];
-        } else if (a == "--windowed") {
-            std::string size = argv[++i];
-            if (!parseSize(size, options.backend.window.width, options.backend.window.height)) {
-                return fail("--windowed takes WxH, e.g. 1024x768 (got '" + size + "')", 2);
-            }
-        } else if (a == "--stats") {
-            stats = true;
-        } else if (a == "--scene") {
-            options.startScene = argv[++i];
-        } else if (a == "--watch") {
-            options.watch = true;
-        } else if (a == "--show-hits") {
-            options.showHits = true;
-        } else {
-            return fail("unknown argument '" + a + "'\n" + reel::usageLines(kUsage), 2);
-        }
+    Arguments arguments;
+    if (std::optional<int> code = readArguments(argc, argv, arguments)) {
+        return *code;
     }
+    kidney::AppOptions& options = arguments.options;
 
     if (!options.startScene.empty() && !kidney::findScene(options.startScene)) {
         return fail("no scene named '" + options.startScene +
@@ -103,7 +132,7 @@ int main(int argc, char** argv) {
     }
 
     std::string lookedIn;
-    options.packageDir = kidney::findPackage(packageArg, lookedIn);
+    options.packageDir = kidney::findPackage(arguments.packageArg, lookedIn);
     if (options.packageDir.empty()) {
         return fail("no app package with " + std::string(kidney::kShellMovie) +
                         " found (looked in " + lookedIn + ")",
@@ -125,17 +154,8 @@ int main(int argc, char** argv) {
         kidney::HeapTrim trim;
         app.run();
     }
-    if (stats) {
-        const reel::LoopStats& s = app.backend().stats();
-        double n = s.frames ? static_cast<double>(s.frames) : 1.0;
-        std::fprintf(stderr,
-                     "kidney-app: %llu frames at %dx%d (%s, sound %s, %d frames a buffer): "
-                     "tick %.2f ms, draw %.2f ms, present %.2f ms, slowest frame %.1f ms\n",
-                     static_cast<unsigned long long>(s.frames),
-                     app.backend().window().outputWidth(), app.backend().window().outputHeight(),
-                     app.backend().window().rendererName(), app.backend().audio().driver().c_str(),
-                     app.backend().audio().bufferFrames(), s.tickTotal / n, s.drawTotal / n,
-                     s.presentTotal / n, s.slowestFrame);
+    if (arguments.stats) {
+        printStats(app);
     }
     // A quit ends the process now, whatever a worker is still doing (drawing a picture ahead,
     // reading a movie no one will see): waiting for it could keep a core busy for seconds.

@@ -18,7 +18,9 @@ from __future__ import annotations
 
 import copy
 import hashlib
+import math
 import re
+import subprocess
 from dataclasses import dataclass, field, fields
 import xml.etree.ElementTree as ET
 from pathlib import Path
@@ -86,8 +88,10 @@ def _length(text: str | None) -> float | None:
 
 
 class ArtFiles:
-    def __init__(self, folder: Path = FOLDER):
+    def __init__(self, folder: Path = FOLDER, reel_tool: Path | None = None):
         self.folder = folder
+        self.reel_tool = reel_tool  # checks each drawing, as saved, against the picture profile
+        self._profiled: dict = {}  # drawing file -> whether it keeps to the profile
         self.files: dict = {}  # picture key -> drawing file
         self.used: dict = {}  # picture key -> (drawing file, set of movies)
         self.slots: dict = {}  # picture key -> (generated Art, set of movies)
@@ -130,7 +134,7 @@ class ArtFiles:
             return art
         self.used.setdefault(art.key, (src, set()))[1].add(movie)
         drawing = self._load(src)
-        if drawing is None:
+        if drawing is None or not self._keeps_to_profile(src, art):
             return art
         memo = (src, art.key, art.bounds, hashlib.sha1(art.svg.encode("utf-8")).hexdigest())
         if memo not in self._fitted:
@@ -170,6 +174,29 @@ class ArtFiles:
                 for name, p in sorted(self.files.items()) if name not in self.used]
 
     # -- reading a drawing -----------------------------------------------------------------
+
+    def _keeps_to_profile(self, src: Path, art: Art) -> bool:
+        """The drawing as its author saved it, against the picture profile: a fault then names
+        the author's file at its own line and column (the packed picture is written anew)."""
+        if self.reel_tool is None:
+            return True
+        if src not in self._profiled:
+            _, _, w, h = art.bounds
+            # At the window's scale of the stage (2048 x 1536 for 1024 x 768).
+            size = [str(max(1, math.ceil(2 * v))) for v in (w, h)]
+            try:
+                run = subprocess.run([str(self.reel_tool), "picture", str(src), *size],
+                                     capture_output=True, text=True, errors="replace",
+                                     timeout=120)
+                ok, said = run.returncode == 0, (run.stdout + run.stderr).strip()
+            except (OSError, subprocess.TimeoutExpired) as e:
+                ok, said = False, f"{src}: could not be checked ({e})"
+            if not ok:
+                first = said.splitlines()[0] if said else f"{src}: refused by the profile"
+                self.faults.append(first.replace(str(src), shown(src)))
+                self._loaded[src] = None
+            self._profiled[src] = ok
+        return self._profiled[src]
 
     def _load(self, src: Path):
         if src in self._loaded:

@@ -145,7 +145,7 @@ def main() -> int:
 
     # The real pass: recordings take the place of the synthetic voices they are named after.
     recordings = Recordings(args.work, ffmpeg=args.ffmpeg, opusenc=args.opusenc)
-    arts = ArtFiles()
+    arts = ArtFiles(reel_tool=args.reel_tool.resolve() if args.reel_tool else None)
     reel.SOUND_HOOK = recordings.replace
     reel.ART_HOOK = arts.replace
     src_root = args.work / "src"

@@ -19,9 +19,9 @@ from drop_in import shown
 ASSETS = Path(__file__).resolve().parent
 ROOT = ASSETS.parent
 # The generator's machinery: a fault raised inside it lies in what called it.
-ENGINE = {"reel.py", "svg.py", "storyboard.py", "staging.py", "hotspot_scenes.py",
-          "film_scenes.py", "layout.py", "common.py", "talker.py", "motions.py", "speech.py",
-          "effects.py"}
+ENGINE = {"reel.py", "svg.py", "storyboard.py", "timing.py", "staging.py",
+          "hotspot_scenes.py", "film_scenes.py", "layout.py", "common.py", "talker.py",
+          "motions.py", "speech.py", "effects.py"}
 
 
 def _relative(path: Path) -> str:
@@ -97,9 +97,10 @@ def write(work: Path, movie_name: str, entries: dict) -> None:
 
 def explain(line: str, entries: dict) -> str:
     """`line` with the author's file of every entry it names, or of the movie itself."""
-    # Entries appear quoted, or in brackets after the symbol or sound class the load names.
+    # Entries appear quoted, or in brackets after the symbol or sound class the load names
+    # (a picture's with the line and column of its fault).
     named = [src for entry, src in entries.items()
-             if f"'{entry}'" in line or f"({entry})" in line]
+             if re.search(f"['(]{re.escape(entry)}(?:['):])", line)]
     if not named:
         named = [entries.get("movie.json", "assets/content/")]
     return f"{line} [edit: {'; '.join(dict.fromkeys(named))}]"

@@ -11,6 +11,12 @@
 # On BENCH_CORES (default 0,1) through taskset; writes build-web/test/bench.json.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+case ${1:-} in
+    -h | --help)
+        echo "usage: bench-web.sh [--rate N] [--scale S] [--topics 1,2] [--compose webgl|2d|pixels]"
+        echo "                    [--engines webkit,firefox | --no-engines] [--no-slow-link] [--out FILE]"
+        exit 0 ;;
+esac
 
 ./scripts/build-web.sh
 if [ ! -d tests/web/node_modules/puppeteer-core ] ||

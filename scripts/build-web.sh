@@ -45,8 +45,8 @@ printf 'tick 30\nscreenshot %s/title.png\ntap start_btn\ntick 40\nscreenshot %s/
     "$shots" "$shots" | build/kidney-run --package build/package >/dev/null
 SCREENSHOTS=$shots sh web/assemble.sh "$site" >/dev/null
 
-files=$(find "$site" -type f | wc -l)
-bytes=$(du -sb "$site" | cut -f1)
-gzipped=$(find "$site" -type f -print0 | xargs -0 -n1 sh -c 'gzip -9c "$0" | wc -c' |
+files=$(find "$site" -type f ! -name '*.br' | wc -l)
+bytes=$(find "$site" -type f ! -name '*.br' -printf '%s\n' | awk '{s += $1} END {print s}')
+gzipped=$(find "$site" -type f ! -name '*.br' -print0 | xargs -0 -n1 sh -c 'gzip -9c "$0" | wc -c' |
     awk '{s += $1} END {print s}')
 echo "build-web: the site is in $site ($files files, $((bytes / 1024)) KiB, $((gzipped / 1024)) KiB gzipped)"

@@ -18,6 +18,10 @@ set -euo pipefail
 lib_init fuzz.sh
 
 seconds="${1:-60}"
+case $seconds in
+    -h | --help) echo "usage: fuzz.sh [SECONDS]   each fuzz target for SECONDS seconds (default 60)"; exit 0 ;;
+    '' | *[!0-9]* | 0) echo "usage: fuzz.sh [SECONDS]   (SECONDS a whole number above 0, got '$seconds')" >&2; exit 2 ;;
+esac
 root=$ROOT
 cd "$root"
 lib_need app test

@@ -16,6 +16,7 @@ host=${HOST:-127.0.0.1}
 for arg in "$@"; do
     case $arg in
         --lan) host=0.0.0.0 ;;
+        -h | --help) echo "usage: $0 [--lan]   (PORT, HOST, CERT and KEY in the environment)"; exit 0 ;;
         *) echo "usage: $0 [--lan]" >&2; exit 2 ;;
     esac
 done

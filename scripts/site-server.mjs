@@ -1,8 +1,8 @@
 // The site's static server, one module for the page's command (scripts/serve-web.mjs) and the
 // browser tests (tests/web/server.mjs): files under the site folder by their path (the query,
-// such as the player's `?nf=`, is ignored), each with its content type, gzip for text and
-// WebAssembly when the browser takes it (the movie files and pictures are sent as they are:
-// they are compressed inside), an ETag so that a browser revalidates instead of downloading
+// such as the player's `?nf=`, is ignored), each with its content type, text and WebAssembly
+// compressed when the browser takes it (brotli from the build's FILE.br copies, else gzip; the
+// movie files and pictures are sent as they are: they are compressed inside), an ETag so that a browser revalidates instead of downloading
 // again, GET and HEAD only, nothing outside the folder. Over HTTPS when given a certificate.
 //
 // A caller may answer some requests itself: `intercept(request, response, path)` runs first
@@ -29,7 +29,7 @@ export const contentTypes = {
     '.reel': 'application/octet-stream',
 };
 
-// Sent compressed when the browser takes gzip; everything else (movies, PNG) as it is.
+// Sent compressed when the browser takes brotli or gzip; everything else (movies, PNG) as it is.
 export const compressed = new Set(['.html', '.js', '.mjs', '.css', '.json', '.webmanifest',
                                    '.wasm', '.svg', '.txt']);
 
@@ -116,8 +116,13 @@ export class SiteServer {
             return;
         }
         const ext = path.extname(file);
-        const gzip = compressed.has(ext) && /\bgzip\b/.test(request.headers['accept-encoding'] ?? '');
-        const etag = `"${stat.size.toString(16)}-${Math.floor(stat.mtimeMs).toString(16)}${gzip ? '-gz' : ''}"`;
+        const takes = request.headers['accept-encoding'] ?? '';
+        // The build's brotli copy (web/precompress.mjs) where the browser takes it and the copy
+        // is not older than the file; else gzip made here.
+        const brotli = compressed.has(ext) && /\bbr\b/.test(takes) ? await this.brotliOf(file, stat) : null;
+        const gzip = !brotli && compressed.has(ext) && /\bgzip\b/.test(takes);
+        const coding = brotli ? '-br' : gzip ? '-gz' : '';
+        const etag = `"${stat.size.toString(16)}-${Math.floor(stat.mtimeMs).toString(16)}${coding}"`;
         const headers = {
             'Content-Type': contentTypes[ext] ?? 'application/octet-stream',
             // Revalidated at every use: the page and the service worker check the files against
@@ -137,11 +142,22 @@ export class SiteServer {
             body = await this.gzipOf(file, stat);
             headers['Content-Encoding'] = 'gzip';
         }
-        headers['Content-Length'] = body ? body.length : stat.size;
+        if (brotli) headers['Content-Encoding'] = 'br';
+        headers['Content-Length'] = body ? body.length : brotli ? brotli.size : stat.size;
         response.writeHead(200, headers);
         if (request.method === 'HEAD') response.end();
         else if (body) response.end(body);
-        else pipeline(createReadStream(file), response, () => {});
+        else pipeline(createReadStream(brotli ? file + '.br' : file), response, () => {});
+    }
+
+    // The stat of FILE.br when there is one no older than FILE, else null.
+    async brotliOf(file, stat) {
+        try {
+            const copy = await fs.stat(file + '.br');
+            return copy.isFile() && copy.mtimeMs >= stat.mtimeMs ? copy : null;
+        } catch {
+            return null;
+        }
     }
 
     async gzipOf(file, stat) {

@@ -37,6 +37,12 @@ reel::MoviePtr readPackageMovie(const std::filesystem::path& package, const std:
 }  // namespace
 
 std::vector<std::string> checkAppPackage(const std::filesystem::path& package) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(package, ec)) {
+        // One line, not one per movie it would have held.
+        return {package.string() + ": no such folder (an app package is a folder holding " +
+                kShellAddress + " and scenes/)"};
+    }
     std::vector<std::string> faults;
     if (reel::MoviePtr shell = readPackageMovie(package, "shell", kShellAddress, faults)) {
         checkShellMovie(*shell, faults);

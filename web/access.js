@@ -68,9 +68,16 @@
 
     // ---- Spoken lines.
 
-    fetch('package/lines.json').then((r) => (r.ok ? r.json() : null)).then((lines) => {
-        access.lines = lines;
-    }, () => {});
+    // Asked for once the module is made (the page's 'ready'): before that the link is the
+    // module's, and no line is spoken before the app starts.
+    const readLines = (event) => {
+        if (event.detail !== 'ready') return;
+        window.removeEventListener('kidney', readLines);
+        fetch('package/lines.json').then((r) => (r.ok ? r.json() : null)).then((lines) => {
+            access.lines = lines;
+        }, () => {});
+    };
+    window.addEventListener('kidney', readLines);
 
     const spoken = document.getElementById('spoken');
     // What the app told the outside, one line ("sound started Intro_lyd").

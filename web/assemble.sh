@@ -2,8 +2,9 @@
 # The site's last step: puts the page's own files into SITE (which already holds kidney.js,
 # kidney.wasm and package/), makes the icons from the app's own icon (opaque, and a maskable
 # one with room around the picture), copies the install dialogue's screenshots where
-# SCREENSHOTS names a folder of them, and writes the site's list of files (files.json) and the
-# service worker named after the site's version (site_files.py).
+# SCREENSHOTS names a folder of them, writes the site's list of files (files.json) and the
+# service worker named after the site's version (site_files.py), and the brotli copies of its
+# text and WebAssembly for servers that send them (precompress.mjs).
 #
 #   [SCREENSHOTS=DIR] web/assemble.sh SITE
 set -eu
@@ -47,3 +48,4 @@ python3 "$here/site_files.py" "$site" --sw "$here/sw.js" | {
     read -r version files
     echo "site $site: version $version, $files files listed"
 }
+node "$here/precompress.mjs" "$site"

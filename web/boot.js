@@ -1,7 +1,8 @@
 // The page's start, before the app's: the splash (the app's picture and a progress bar, in the
 // page itself so that it paints at once), the site's list of files, the module (kidney.js,
-// checked by the browser against the list's hash; kidney.wasm and the main movie downloaded
-// and checked here, which the bar follows), then the start screen: "Tryk for at starte". Its
+// checked by the browser against the list's hash; kidney.wasm downloaded and checked here; the
+// bar follows both), then the start screen: "Tryk for at starte", while the main movie comes
+// (checked here the same way; the app asks for it first once it starts). Its
 // tap is the page's own: it starts the sound (browsers start sound only in answer to a tap),
 // so that the title's narration is heard, and only then does the app start. Every movie the
 // app loads later comes through reelFetch, checked against the list the same way.
@@ -38,15 +39,27 @@
 
     boot.styled = () => getComputedStyle($('stage')).position === 'fixed';
 
-    // ---- Progress: the bytes of kidney.js, kidney.wasm and the main movie, of their sum.
+    // ---- Progress: the bytes of kidney.js and kidney.wasm, of their sum.
 
-    const progress = {total: 1, parts: {}};
+    const progress = {total: 0, parts: {}};  // total: 0 until the list says it
     function setProgress(part, bytes) {
         progress.parts[part] = bytes;
+        if (!progress.total) return;
         const done = Object.values(progress.parts).reduce((a, b) => a + b, 0);
-        const share = Math.min(1, done / progress.total);
+        showShare(done / progress.total);
+    }
+
+    function showShare(share) {
+        share = Math.min(1, share);
         $('progress-bar').style.width = `${(share * 100).toFixed(1)}%`;
         $('progress').setAttribute('aria-valuenow', String(Math.round(share * 100)));
+    }
+
+    // After the start screen's tap, while the main movie is still on its way: the bar follows it.
+    const shellProgress = {bytes: 0, size: 0, done: false, shown: false};
+    function followShell(bytes) {
+        shellProgress.bytes = bytes;
+        if (shellProgress.shown && shellProgress.size) showShare(bytes / shellProgress.size);
     }
 
     // ---- The list and the checked downloads.
@@ -120,21 +133,29 @@
     // ---- The start.
 
     // Makes the module with the page's options: resolves to it once its WebAssembly runs.
+    // On a slow link the start screen waits for the module's bytes above all: kidney.wasm is
+    // asked for at once, beside the list (its bytes are checked once the list is in), and has
+    // the link to itself until they are in.
     boot.createModule = async (options) => {
-        try {
-            boot.list = await readList();
-        } catch (error) {
+        const listed = readList().then((list) => {
+            boot.list = list;
+        }, (error) => {
             boot.listError = error.message;
-        }
-        const sized = (path) => (boot.list && boot.list.files.get(path) || {bytes: 0}).bytes;
-        progress.total = Math.max(1, sized('kidney.js') + sized('kidney.wasm') + sized('package/shell.reel'));
-        const wasm = files.fetchVerified('kidney.wasm', entryOf('kidney.wasm'),
+        });
+        const wasm = files.fetchVerified('kidney.wasm', listed.then(() => entryOf('kidney.wasm')),
                                          {onProgress: (n) => setProgress('wasm', n)});
+        await listed;
+        const sized = (path) => (boot.list && boot.list.files.get(path) || {bytes: 0}).bytes;
+        progress.total = Math.max(1, sized('kidney.js') + sized('kidney.wasm'));
         if (!params.has('runner')) {
-            // The main movie, which the app asks for first; fetched beside the module.
-            const shell = files.fetchVerified('package/shell.reel', entryOf('package/shell.reel'),
-                                              {onProgress: (n) => setProgress('shell', n)});
-            shell.then((bytes) => offer('package/shell.reel', bytes), () => {});
+            // The main movie, which the app asks for first (after the start screen's tap):
+            // fetched once the module's bytes are in, while the start screen shows.
+            shellProgress.size = sized('package/shell.reel');
+            const shell = wasm.then(() => files.fetchVerified(
+                'package/shell.reel', entryOf('package/shell.reel'), {onProgress: followShell}));
+            shell.then((bytes) => offer('package/shell.reel', bytes), () => {}).finally(() => {
+                shellProgress.done = true;
+            });
             early.set('package/shell.reel', shell);
         }
         await loadScript('kidney.js');
@@ -166,6 +187,12 @@
             event.preventDefault();
             button.removeEventListener('click', go);
             startSound();
+            if (!shellProgress.done && shellProgress.size) {
+                show('start', false);
+                shellProgress.shown = true;
+                showShare(shellProgress.bytes / shellProgress.size);
+                show('progress');
+            }
             resolve();
         };
         button.addEventListener('click', go);

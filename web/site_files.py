@@ -8,7 +8,8 @@ an update fetches only the files whose hash changed. Left out: the list itself a
 service worker, which carries the version and the list's own hash: with --sw, SITE/sw.js is
 written from TEMPLATE with @VERSION@ and @LIST_SHA256@ filled in. Prints "VERSION FILES".
 Files meant only for the install dialogue (screenshots/) are listed with "offline": false and
-are not copied for offline use.
+are not copied for offline use. The servers' brotli copies (FILE.br beside FILE, precompress.mjs)
+are not files of the site: a browser gets FILE either way.
 """
 
 import hashlib
@@ -34,7 +35,7 @@ def main() -> int:
         dirs.sort()
         for name in sorted(names):
             path = os.path.relpath(os.path.join(folder, name), site).replace(os.sep, "/")
-            if path in LEFT_OUT:
+            if path in LEFT_OUT or path.endswith(".br"):
                 continue
             if any(c in path for c in "\"'\\\n\r?#%"):
                 print(f"site_files: {path!r}: a file name the site cannot list", file=sys.stderr)

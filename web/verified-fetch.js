@@ -99,11 +99,15 @@
     // ---- The download.
 
     // Fetches `url` (of this site, as a URL or relative to `base`) and resolves to its bytes
-    // when they match `entry`; rejects with a FileFault otherwise. options: signal (an
+    // when they match `entry`; rejects with a FileFault otherwise. `entry` may be a promise of
+    // it (a download asked for while the list is still on its way): the body is read once it
+    // is there. options: signal (an
     // AbortSignal: rejects with its reason, no fault), cache (the request's cache mode),
     // onProgress(bytesSoFar), stallMs, stallBytes, base (the site's address; default the
     // page's or the worker's location).
-    async function fetchVerified(url, entry, options = {}) {
+    async function fetchVerified(url, entryOrPromise, options = {}) {
+        const listed = Promise.resolve(entryOrPromise);
+        listed.catch(() => {});  // a fault of the list is this download's, thrown below
         const base = options.base || root.location.href;
         const origin = new URL(base).origin;
         const address = new URL(url, base).href;
@@ -121,8 +125,12 @@
         }
         let received = 0;
         let windowStart = 0;
+        let entryKnown = false;  // a wait for the list is not the download's stall
+        listed.then(() => {
+            entryKnown = true;
+        }, () => {});
         const watch = setInterval(() => {
-            if (received - windowStart < stallBytes) {
+            if (entryKnown && received - windowStart < stallBytes) {
                 stop(new FileFault(`the download stalled (under ${count(stallBytes)} bytes in ` +
                                    `${stallMs / 1000} s)`));
             }
@@ -138,6 +146,7 @@
                 if (fault || aborter.signal.aborted) throw fault || abortReason(options.signal);
                 throw await whyFetchFailed(address);
             }
+            const entry = await listed;
             if (new URL(response.url || address).origin !== origin) {
                 throw new FileFault('the server sent it on to another site');
             }
@@ -190,6 +199,7 @@
             }
             return body;
         } catch (e) {
+            aborter.abort();  // a body not read (the list refused it) is not downloaded on
             throw fault || e;
         } finally {
             clearInterval(watch);

@@ -1,5 +1,6 @@
 """Drawings in place of generated pictures, and the art sheet."""
 
+import os
 import shutil
 import sys
 import tempfile
@@ -109,6 +110,25 @@ class ArtFilesTest(unittest.TestCase):
             f"{self.folder}/person_kiro.svg: this character talks and blinks in picture "
             f"person_kiro: add the layers oejne-lukket, mund-halv, mund-aaben (see the art "
             f"sheet)"])
+
+    @unittest.skipUnless(os.environ.get("REEL_TOOL"), "needs reel-tool (REEL_TOOL)")
+    def test_a_profile_fault_names_the_authors_file_at_its_own_line(self):
+        kiro = art_people.person("kiro")
+        shadow = '\n<defs><filter id="f"><feDropShadow dx="2"/></filter></defs>'
+        for p in self.folder.iterdir():
+            p.unlink()
+        self.arts({"person_kiro.svg": page(20, 25, shadow)})
+        arts = art_files.ArtFiles(self.folder, reel_tool=Path(os.environ["REEL_TOOL"]))
+        self.assertIs(arts.replace("scene1", kiro), kiro)  # the generated Kiro stays
+        self.assertIs(arts.replace("scene2", kiro), kiro)
+        self.assertEqual(len(arts.faults), 1, arts.faults)  # once, not once a movie
+        self.assertIn("person_kiro.svg:2:22: <feDropShadow> is not drawn in pictures: make "
+                      "the shadow of", arts.faults[0])
+        self.assertEqual(arts.check_faces({"person_kiro": {"mouth"}}), [])
+        arts = art_files.ArtFiles(self.folder, reel_tool=Path(os.environ["REEL_TOOL"]))
+        (self.folder / "person_kiro.svg").write_text(page(20, 25, '<circle r="5"/>'))
+        self.assertIsNot(arts.replace("scene1", kiro), kiro)
+        self.assertEqual(arts.faults, [])
 
     def test_a_size_of_a_picture_is_drawn_from_its_drawing(self):
         arts = self.arts({"ball.svg": page(10, 10, '<circle cx="5" cy="5" r="5"/>')})

@@ -186,6 +186,11 @@ class SourceMapTest(unittest.TestCase):
             entries).endswith("[edit: assets/recordings/a_lyd.wav]"))
         self.assertTrue(source_map.explain("x.reel: symbol 'root': frames 1..9", entries)
                         .endswith("[edit: assets/content/story/topic2.py]"))
+        # A picture's fault carries its line and column: still the art function that drew it.
+        entries["pictures/person_kiro.svg"] = "assets/content/art_people.py:400"
+        self.assertTrue(source_map.explain(
+            "x.reel: picture 'pic_person_kiro' (pictures/person_kiro.svg:2:17): <animate> is "
+            "not drawn in pictures", entries).endswith("[edit: assets/content/art_people.py:400]"))
         # The scene's own description, not the catalogue that only lists it.
         described = source_map.describing_file("hdialyse4")
         self.assertTrue(described.startswith("assets/content/") and described.endswith(".py"))
@@ -202,6 +207,15 @@ class SourceMapTest(unittest.TestCase):
         except KeyError as e:
             place = source_map.fault_place(e, "scene1")
         self.assertRegex(place, r"^assets/content/art_people\.py:\d+")
+
+    def test_a_story_too_long_names_the_story_not_the_timing_rule(self):
+        from content import timing
+        try:
+            timing.schedule("nyrerne1", [400, 400], [0.5, 0.5], 500, strict=True)
+        except ValueError as e:
+            self.assertIn("cut about", str(e))
+            place = source_map.fault_place(e, "nyrerne1")
+        self.assertEqual(place, "assets/content/story/topic1.py")
 
 
 if __name__ == "__main__":

@@ -31,11 +31,6 @@ class ManifestParser {
     void parse(const Json& root);
 
   private:
-    struct Run {
-        int first = 1;
-        int last = 1;
-    };
-
     void parseStage(const Json& stage);
     void parseLibrary(const Json& sounds);
     // False when the list itself could not be read (not an array, too long).
@@ -48,6 +43,10 @@ class ManifestParser {
                          const std::string& place);
     std::optional<Placement> parsePlacement(const Json& item, size_t index, bool inButton,
                                             std::optional<int> frames, const std::string& owner);
+    bool parsePlaced(const Json& item, Placement& placement, std::string& place);
+    bool parseRun(const Json& run, bool inButton, std::optional<int> frames, Placement& placement,
+                  bool& runKnown, const std::string& place);
+    bool parseColor(const Json& value, Placement& placement, const std::string& place);
     bool parseKeys(const Json& list, Placement& placement, bool runKnown, const std::string& place);
     void checkInstanceNames(const Symbol& symbol, const Json& items,
                             const std::vector<size_t>& itemOf, const std::string& place);
@@ -346,71 +345,15 @@ std::optional<Placement> ManifestParser::parsePlacement(const Json& item, size_t
         return std::nullopt;
     }
     Placement placement;
-    bool ok = true;
-    // The instance name, else the placed symbol, tells which placement a message is about.
-    if (const Json* name = m_check.field(item, "name", place, false)) {
-        if (auto id = m_check.identifier(*name, place, "'name'")) {
-            placement.name = *id;
-            place += " (" + inQuotes(*id) + ")";
-        } else {
-            ok = false;
-        }
-    }
-    if (const Json* symbol = m_check.field(item, "symbol", place, true)) {
-        if (auto id = m_check.identifier(*symbol, place, "'symbol'")) {
-            if (placement.name.empty()) {
-                place += " (symbol " + inQuotes(*id) + ")";
-            }
-            auto found = m_symbolIndex.find(*id);
-            if (found == m_symbolIndex.end()) {
-                m_check.fault(*symbol, place,
-                              "places " + inQuotes(*id) + ", which is not a symbol of the movie");
-                ok = false;
-            } else {
-                placement.symbol = found->second;
-            }
-        } else {
-            ok = false;
-        }
-    } else {
-        ok = false;
-    }
+    bool ok = parsePlaced(item, placement, place);
     m_check.checkKeys(item, {"symbol", "name", "frames", "keys", "visible", "taps", "color"},
                       place);
-
     // The run: given, or every frame of the clip. Buttons show their look on their one frame.
     bool runKnown = frames.has_value();
     placement.firstFrame = 1;
     placement.lastFrame = frames.value_or(1);
     if (const Json* run = m_check.field(item, "frames", place, false)) {
-        if (inButton) {
-            m_check.fault(*run, place, "a button's placements have no 'frames'");
-            ok = false;
-        } else if (!run->is_array() || run->size() != 2) {
-            m_check.fault(*run, place, "'frames' must be [first, last], not " + describe(*run));
-            ok = runKnown = false;
-        } else {
-            auto first = m_check.integer((*run)[0], place, "the first frame", 1, limits::kFrames);
-            auto last = m_check.integer((*run)[1], place, "the last frame", 1, limits::kFrames);
-            if (!first || !last) {
-                ok = runKnown = false;
-            } else if (*first > *last) {
-                m_check.fault(*run, place,
-                              "frames " + std::to_string(*first) + ".." + std::to_string(*last) +
-                                  " run backwards");
-                ok = runKnown = false;
-            } else {
-                placement.firstFrame = static_cast<int>(*first);
-                placement.lastFrame = static_cast<int>(*last);
-                if (frames && *last > *frames) {
-                    m_check.fault(*run, place,
-                                  "frames " + std::to_string(*first) + ".." +
-                                      std::to_string(*last) + " exceed the clip's " +
-                                      std::to_string(*frames) + " frames");
-                    ok = runKnown = false;
-                }
-            }
-        }
+        ok = parseRun(*run, inButton, frames, placement, runKnown, place) && ok;
     }
     if (const Json* keys = m_check.field(item, "keys", place, false)) {
         ok = parseKeys(*keys, placement, runKnown, place) && ok;
@@ -429,28 +372,102 @@ std::optional<Placement> ManifestParser::parsePlacement(const Json& item, size_t
         ok = ok && flag;
     }
     if (const Json* value = m_check.field(item, "color", place, false)) {
-        if (!value->is_array() || value->size() != 8) {
-            m_check.fault(*value, place,
-                          "'color' must be 8 numbers (red, green, blue, alpha "
-                          "multipliers, then offsets), not " +
-                              describe(*value));
-            ok = false;
-        } else {
-            double channel[8] = {};
-            for (size_t c = 0; c < 8; ++c) {
-                auto v = m_check.number((*value)[c], place, "'color' item " + std::to_string(c + 1),
-                                        -limits::kCoordinate, limits::kCoordinate);
-                ok = ok && v;
-                channel[c] = v.value_or(0);
-            }
-            placement.color = ColorTransform{channel[0], channel[1], channel[2], channel[3],
-                                             channel[4], channel[5], channel[6], channel[7]};
-        }
+        ok = parseColor(*value, placement, place) && ok;
     }
     if (!ok) {
         return std::nullopt;
     }
     return placement;
+}
+
+// The instance name and the symbol placed. The name, else the placed symbol, is added to `place`:
+// it tells which placement a message is about.
+bool ManifestParser::parsePlaced(const Json& item, Placement& placement, std::string& place) {
+    bool ok = true;
+    if (const Json* name = m_check.field(item, "name", place, false)) {
+        if (auto id = m_check.identifier(*name, place, "'name'")) {
+            placement.name = *id;
+            place += " (" + inQuotes(*id) + ")";
+        } else {
+            ok = false;
+        }
+    }
+    const Json* symbol = m_check.field(item, "symbol", place, true);
+    if (!symbol) {
+        return false;
+    }
+    auto id = m_check.identifier(*symbol, place, "'symbol'");
+    if (!id) {
+        return false;
+    }
+    if (placement.name.empty()) {
+        place += " (symbol " + inQuotes(*id) + ")";
+    }
+    auto found = m_symbolIndex.find(*id);
+    if (found == m_symbolIndex.end()) {
+        m_check.fault(*symbol, place,
+                      "places " + inQuotes(*id) + ", which is not a symbol of the movie");
+        return false;
+    }
+    placement.symbol = found->second;
+    return ok;
+}
+
+// The placement's 'frames' [first, last], within the clip's `frames` where they are known.
+// `runKnown` turns false where the run could not be read, so that its keys are not judged
+// against it.
+bool ManifestParser::parseRun(const Json& run, bool inButton, std::optional<int> frames,
+                              Placement& placement, bool& runKnown, const std::string& place) {
+    if (inButton) {
+        m_check.fault(run, place, "a button's placements have no 'frames'");
+        return false;
+    }
+    if (!run.is_array() || run.size() != 2) {
+        m_check.fault(run, place, "'frames' must be [first, last], not " + describe(run));
+        return runKnown = false;
+    }
+    auto first = m_check.integer(run[0], place, "the first frame", 1, limits::kFrames);
+    auto last = m_check.integer(run[1], place, "the last frame", 1, limits::kFrames);
+    if (!first || !last) {
+        return runKnown = false;
+    }
+    if (*first > *last) {
+        m_check.fault(
+            run, place,
+            "frames " + std::to_string(*first) + ".." + std::to_string(*last) + " run backwards");
+        return runKnown = false;
+    }
+    placement.firstFrame = static_cast<int>(*first);
+    placement.lastFrame = static_cast<int>(*last);
+    if (frames && *last > *frames) {
+        m_check.fault(run, place,
+                      "frames " + std::to_string(*first) + ".." + std::to_string(*last) +
+                          " exceed the clip's " + std::to_string(*frames) + " frames");
+        return runKnown = false;
+    }
+    return true;
+}
+
+// 'color': the colour transform's four multipliers and four offsets.
+bool ManifestParser::parseColor(const Json& value, Placement& placement, const std::string& place) {
+    if (!value.is_array() || value.size() != 8) {
+        m_check.fault(value, place,
+                      "'color' must be 8 numbers (red, green, blue, alpha "
+                      "multipliers, then offsets), not " +
+                          describe(value));
+        return false;
+    }
+    bool ok = true;
+    double channel[8] = {};
+    for (size_t c = 0; c < 8; ++c) {
+        auto v = m_check.number(value[c], place, "'color' item " + std::to_string(c + 1),
+                                -limits::kCoordinate, limits::kCoordinate);
+        ok = ok && v;
+        channel[c] = v.value_or(0);
+    }
+    placement.color = ColorTransform{channel[0], channel[1], channel[2], channel[3],
+                                     channel[4], channel[5], channel[6], channel[7]};
+    return ok;
 }
 
 bool ManifestParser::parseKeys(const Json& list, Placement& placement, bool runKnown,

@@ -33,9 +33,8 @@ std::string sizeText(uint64_t bytes) {
     return std::to_string(bytes) + " bytes";
 }
 
-}  // namespace
-
-std::unique_ptr<ZipArchive> ZipArchive::open(std::string_view bytes, Faults& faults) {
+// The archive over `bytes`, or null with the fault.
+zip_t* openZip(std::string_view bytes, Faults& faults) {
     zip_error_t error;
     zip_error_init(&error);
     zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
@@ -56,6 +55,38 @@ std::unique_ptr<ZipArchive> ZipArchive::open(std::string_view bytes, Faults& fau
                        : code == ZIP_ER_EXISTS
                            ? "two entries of the archive have the same name"
                            : "not a movie file: the zip archive is damaged (" + text + ")");
+    }
+    return archive;
+}
+
+// Why the file entry `index` cannot be read although it is there (encrypted, a link, packed
+// another way); empty when it can.
+std::string unreadable(zip_t* archive, zip_uint64_t index, const zip_stat_t& stat) {
+    if ((stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && stat.encryption_method != ZIP_EM_NONE) {
+        return "is encrypted; pack it again without a password";
+    }
+    // A link stored as such (its target as the entry's bytes) is not a file of the movie;
+    // unpacked, it would lead wherever it points.
+    zip_uint8_t system = 0;
+    zip_uint32_t attributes = 0;
+    if (zip_file_get_external_attributes(archive, index, 0, &system, &attributes) == 0 &&
+        system == ZIP_OPSYS_UNIX && ((attributes >> 16) & kFileTypeMask) == kLinkType) {
+        return "is a link; a movie holds plain files only";
+    }
+    if ((stat.valid & ZIP_STAT_COMP_METHOD) && stat.comp_method != ZIP_CM_STORE &&
+        stat.comp_method != ZIP_CM_DEFLATE) {
+        return "uses compression method " + std::to_string(stat.comp_method) +
+               "; only stored and deflated entries are read (pack it with reel-tool pack, or "
+               "zip without -Z)";
+    }
+    return {};
+}
+
+}  // namespace
+
+std::unique_ptr<ZipArchive> ZipArchive::open(std::string_view bytes, Faults& faults) {
+    zip_t* archive = openZip(bytes, faults);
+    if (!archive) {
         return nullptr;
     }
     std::unique_ptr<ZipArchive> result(new ZipArchive(archive));
@@ -93,26 +124,8 @@ std::unique_ptr<ZipArchive> ZipArchive::open(std::string_view bytes, Faults& fau
             continue;
         }
         result->m_names.push_back(name);
-        if ((stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && stat.encryption_method != ZIP_EM_NONE) {
-            faults.add(place, "is encrypted; pack it again without a password");
-            result->m_refused.insert(name);
-            continue;
-        }
-        // A link stored as such (its target as the entry's bytes) is not a file of the movie;
-        // unpacked, it would lead wherever it points.
-        zip_uint8_t system = 0;
-        zip_uint32_t attributes = 0;
-        if (zip_file_get_external_attributes(archive, i, 0, &system, &attributes) == 0 &&
-            system == ZIP_OPSYS_UNIX && ((attributes >> 16) & kFileTypeMask) == kLinkType) {
-            faults.add(place, "is a link; a movie holds plain files only");
-            result->m_refused.insert(name);
-            continue;
-        }
-        if ((stat.valid & ZIP_STAT_COMP_METHOD) && stat.comp_method != ZIP_CM_STORE &&
-            stat.comp_method != ZIP_CM_DEFLATE) {
-            faults.add(place, "uses compression method " + std::to_string(stat.comp_method) +
-                                  "; only stored and deflated entries are read (pack it with "
-                                  "reel-tool pack, or zip without -Z)");
+        if (std::string refusal = unreadable(archive, i, stat); !refusal.empty()) {
+            faults.add(place, refusal);
             result->m_refused.insert(name);
             continue;
         }

@@ -8,6 +8,13 @@
 
 namespace reel {
 
+std::string atSymbol(const SymbolPosition& where, size_t index, std::string_view place) {
+    if (!where) {
+        return std::string(place);
+    }
+    return manifest::join(manifest::positionText(where(index)), place);
+}
+
 namespace {
 
 // The ids of `symbols` joined by " > ", long chains cut in the middle.
@@ -27,31 +34,25 @@ std::string chain(const Movie& movie, const std::vector<int>& symbols) {
     return text;
 }
 
-}  // namespace
-
-std::string atSymbol(const SymbolPosition& where, size_t index, std::string_view place) {
-    if (!where) {
-        return std::string(place);
-    }
-    return manifest::join(manifest::positionText(where(index)), place);
+bool namesSymbol(const Movie& movie, const Placement& placement) {
+    return placement.symbol >= 0 && static_cast<size_t>(placement.symbol) < movie.symbols.size();
 }
 
 // Every placement is an edge from the symbol that places to the symbol placed. A walk with its
-// own stack (no recursion, whatever the file) finds the cycles and the height of every symbol.
-void checkNesting(const Movie& movie, Faults& faults, const SymbolPosition& where) {
+// own stack (no recursion, whatever the file) reports the cycles and finds the height of every
+// symbol (1: it places no symbol). False when there was a cycle.
+bool heightsOf(const Movie& movie, Faults& faults, const SymbolPosition& where,
+               std::vector<int>& height) {
     const size_t count = movie.symbols.size();
     enum : uint8_t { kNew, kOnStack, kDone };
     std::vector<uint8_t> state(count, kNew);
-    std::vector<int> height(count, 1);
+    height.assign(count, 1);
     std::vector<size_t> stackPosition(count, 0);
     struct Step {
         int symbol;
         size_t next;
     };
     std::vector<Step> stack;
-    auto namesSymbol = [count](const Placement& p) {
-        return p.symbol >= 0 && static_cast<size_t>(p.symbol) < count;
-    };
     bool cycle = false;
     for (size_t start = 0; start < count; ++start) {
         if (state[start] != kNew) {
@@ -65,7 +66,7 @@ void checkNesting(const Movie& movie, Faults& faults, const SymbolPosition& wher
             const std::vector<Placement>& placements = movie.symbols[node].placements;
             if (stack.back().next < placements.size()) {
                 const Placement& placed = placements[stack.back().next++];
-                if (!namesSymbol(placed)) {
+                if (!namesSymbol(movie, placed)) {
                     continue;
                 }
                 const int child = placed.symbol;
@@ -88,7 +89,7 @@ void checkNesting(const Movie& movie, Faults& faults, const SymbolPosition& wher
             }
             for (const Placement& p : placements) {
                 const auto c = static_cast<size_t>(p.symbol);
-                if (namesSymbol(p) && state[c] == kDone) {
+                if (namesSymbol(movie, p) && state[c] == kDone) {
                     height[node] = std::max(height[node], height[c] + 1);
                 }
             }
@@ -96,25 +97,38 @@ void checkNesting(const Movie& movie, Faults& faults, const SymbolPosition& wher
             stack.pop_back();
         }
     }
-    if (cycle) {
+    return !cycle;
+}
+
+// The chain down from `top`, always to a child one level less high.
+std::vector<int> chainDown(const Movie& movie, const std::vector<int>& height, int top) {
+    std::vector<int> path{top};
+    while (height[static_cast<size_t>(path.back())] > 1) {
+        const Symbol& symbol = movie.symbols[static_cast<size_t>(path.back())];
+        for (const Placement& p : symbol.placements) {
+            if (namesSymbol(movie, p) && height[static_cast<size_t>(p.symbol)] ==
+                                             height[static_cast<size_t>(path.back())] - 1) {
+                path.push_back(p.symbol);
+                break;
+            }
+        }
+    }
+    return path;
+}
+
+}  // namespace
+
+void checkNesting(const Movie& movie, Faults& faults, const SymbolPosition& where) {
+    std::vector<int> height;
+    if (!heightsOf(movie, faults, where, height)) {
         return;
     }
     auto deepest = std::max_element(height.begin(), height.end());
     if (deepest == height.end() || *deepest <= limits::kNestingDepth) {
         return;
     }
-    // The chain down from the deepest symbol, always to a child one level less high.
-    std::vector<int> path{static_cast<int>(deepest - height.begin())};
-    while (height[static_cast<size_t>(path.back())] > 1) {
-        const Symbol& symbol = movie.symbols[static_cast<size_t>(path.back())];
-        for (const Placement& p : symbol.placements) {
-            if (namesSymbol(p) && height[static_cast<size_t>(p.symbol)] ==
-                                      height[static_cast<size_t>(path.back())] - 1) {
-                path.push_back(p.symbol);
-                break;
-            }
-        }
-    }
+    const std::vector<int> path =
+        chainDown(movie, height, static_cast<int>(deepest - height.begin()));
     const auto top = static_cast<size_t>(path.front());
     faults.add(atSymbol(where, top, manifest::symbolPlace(movie, top)),
                "placements nest " + std::to_string(*deepest) + " symbols deep, past the limit of " +

@@ -150,33 +150,14 @@ FramePlan Renderer::plan(Player& player, int width, int height) {
         return plan;
     }
     beforeFrame(player);
-    m_mapping = StageMapping::fit(player.stageWidth(), player.stageHeight(), width, height);
+    const ShownOnStage shown =
+        beginDrawing(player.stage(), player.stageWidth(), player.stageHeight(), width, height);
     plan.mapping = m_mapping;
     plan.cache = &m_cache;
-    m_cache.purge();
-    m_cache.beginFrame();
-    beginScale();
-    const StageMapping& m = m_mapping;
-    Matrix base{m.scale, 0, 0, m.scale, static_cast<double>(m.left), static_cast<double>(m.top)};
-    std::vector<ShownPicture> shown;
-    collectShown(player.stage(), base, ColorTransform{}, 1.0, shown);
-    rememberShown(player.stage(), shown, width, height);
-    const auto cover = std::find_if(shown.rbegin(), shown.rend(),
-                                    [this](const ShownPicture& p) { return coversStage(p); });
-    const size_t first = cover == shown.rend() ? 0 : static_cast<size_t>(shown.rend() - cover - 1);
-    plan.stageCovered = cover != shown.rend();
-    m_stats.picturesCovered = static_cast<int>(first);
-    for (size_t i = first; i < shown.size(); ++i) {
-        const ShownPicture& p = shown[i];
-        if (!finite(p.m) || !overlaps(p.m.map(p.picture->symbol().bounds), m_mapping)) {
-            ++m_stats.picturesCulled;
-            continue;
-        }
-        if (std::optional<Placement> placed = place(p)) {
-            if (placed->raster->inked.empty()) {
-                ++m_stats.picturesBlank;
-                continue;
-            }
+    plan.stageCovered = shown.covered;
+    for (size_t i = shown.first; i < shown.pictures.size(); ++i) {
+        const ShownPicture& p = shown.pictures[i];
+        if (std::optional<Placement> placed = placeShown(p)) {
             plan.items.push_back({std::move(placed->raster), placed->r, placed->alpha, p.picture});
             ++m_stats.picturesDrawn;
         }
@@ -185,6 +166,27 @@ FramePlan Renderer::plan(Player& player, int width, int height) {
     afterFrame(player);
     ++m_frame;
     return plan;
+}
+
+Renderer::ShownOnStage Renderer::beginDrawing(const Container& stage, int stageWidth,
+                                              int stageHeight, int width, int height) {
+    m_mapping = StageMapping::fit(stageWidth, stageHeight, width, height);
+    m_cache.purge();
+    m_cache.beginFrame();
+    beginScale();
+    const StageMapping& m = m_mapping;
+    Matrix base{m.scale, 0, 0, m.scale, static_cast<double>(m.left), static_cast<double>(m.top)};
+    ShownOnStage shown;
+    collectShown(stage, base, ColorTransform{}, 1.0, shown.pictures);
+    rememberShown(stage, shown.pictures, width, height);
+    // Whatever lies under the topmost opaque picture that covers the whole stage (a scene's
+    // backdrop over the shell's) would only be painted over: it is left out.
+    const auto cover = std::find_if(shown.pictures.rbegin(), shown.pictures.rend(),
+                                    [this](const ShownPicture& p) { return coversStage(p); });
+    shown.covered = cover != shown.pictures.rend();
+    shown.first = shown.covered ? static_cast<size_t>(shown.pictures.rend() - cover - 1) : 0;
+    m_stats.picturesCovered = static_cast<int>(shown.first);
+    return shown;
 }
 
 void Renderer::rememberShown(const Container& stage, const std::vector<ShownPicture>& shown,
@@ -220,34 +222,18 @@ std::vector<PixelBox> Renderer::draw(const Container& stage, int stageWidth, int
     if (!out.valid()) {
         return {};
     }
-    m_mapping = StageMapping::fit(stageWidth, stageHeight, out.width(), out.height());
-    m_cache.purge();
-    m_cache.beginFrame();
-    beginScale();
+    const ShownOnStage shown =
+        beginDrawing(stage, stageWidth, stageHeight, out.width(), out.height());
     const StageMapping& m = m_mapping;
-    Matrix base{m.scale, 0, 0, m.scale, static_cast<double>(m.left), static_cast<double>(m.top)};
-    std::vector<ShownPicture> shown;
-    collectShown(stage, base, ColorTransform{}, 1.0, shown);
-    rememberShown(stage, shown, out.width(), out.height());
-    // Whatever lies under the topmost opaque picture that covers the whole stage (a scene's
-    // backdrop over the shell's) would only be painted over: it is left out.
-    const auto cover = std::find_if(shown.rbegin(), shown.rend(),
-                                    [this](const ShownPicture& p) { return coversStage(p); });
-    const size_t first = cover == shown.rend() ? 0 : static_cast<size_t>(shown.rend() - cover - 1);
-    m_stats.picturesCovered = static_cast<int>(first);
     std::vector<Placement> placed;
-    for (size_t i = first; i < shown.size(); ++i) {
-        if (std::optional<Placement> p = placeShown(shown[i])) {
+    for (size_t i = shown.first; i < shown.pictures.size(); ++i) {
+        if (std::optional<Placement> p = placeShown(shown.pictures[i])) {
             placed.push_back(std::move(*p));
         }
     }
     for (const DrawItem& item : overlays) {
         if (item.raster && !item.raster->inked.empty()) {
-            Placement p{item.raster, item.r, item.alpha, false, false, item.source};
-            constexpr double eps = 1e-6;
-            p.scaledOnly = std::abs(p.r.b) < eps && std::abs(p.r.c) < eps && p.r.a > 0 && p.r.d > 0;
-            p.copied = p.scaledOnly && std::abs(p.r.a - 1) < eps && std::abs(p.r.d - 1) < eps;
-            placed.push_back(std::move(p));
+            placed.push_back(overlayPlacement(item));
         }
     }
     const PixelBox stageBox{m.left, m.top, m.width, m.height};
@@ -259,45 +245,57 @@ std::vector<PixelBox> Renderer::draw(const Container& stage, int stageWidth, int
             items.push_back({p.source, p.raster->serial, p.r, p.raster->image.width(),
                              p.raster->image.height(), p.alpha});
         }
-        m_drawn =
-            damage->changed(out.width(), out.height(), stageBox, cover != shown.rend(), items);
+        m_drawn = damage->changed(out.width(), out.height(), stageBox, shown.covered, items);
     }
 
     if (!m_drawn.empty()) {
-        cairo_t* cr = cairo_create(out.surface());
-        for (const PixelBox& r : m_drawn) {
-            cairo_rectangle(cr, r.left, r.top, r.width, r.height);
-        }
-        cairo_clip(cr);
-        // The bars now; the stage's background under the first thing drawn (see fillStage), so
-        // that each pixel is written once before the pictures.
-        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-        setColor(cr, kBarColor);
-        cairo_rectangle(cr, 0, 0, out.width(), m.top);
-        cairo_rectangle(cr, 0, m.top + m.height, out.width(), out.height() - m.top - m.height);
-        cairo_rectangle(cr, 0, m.top, m.left, m.height);
-        cairo_rectangle(cr, m.left + m.width, m.top, out.width() - m.left - m.width, m.height);
-        cairo_fill(cr);
-        // What lies off the stage is not shown.
-        cairo_rectangle(cr, m.left, m.top, m.width, m.height);
-        cairo_clip(cr);
-        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-        m_stageFilled = false;
-        m_cr = cr;
-        m_target = &out;
-        for (const Placement& p : placed) {
-            drawPlaced(p);
-        }
-        fillStage();
-        m_cr = nullptr;
-        m_target = nullptr;
-        cairo_destroy(cr);
+        paint(out, placed);
     }
     endScale();
     std::erase_if(m_recentTurns,
                   [this](const auto& turn) { return turn.second + kRecentFrames < m_frame; });
     ++m_frame;
     return std::exchange(m_drawn, {});
+}
+
+Renderer::Placement Renderer::overlayPlacement(const DrawItem& item) {
+    Placement p{item.raster, item.r, item.alpha, false, false, item.source};
+    constexpr double eps = 1e-6;
+    p.scaledOnly = std::abs(p.r.b) < eps && std::abs(p.r.c) < eps && p.r.a > 0 && p.r.d > 0;
+    p.copied = p.scaledOnly && std::abs(p.r.a - 1) < eps && std::abs(p.r.d - 1) < eps;
+    return p;
+}
+
+void Renderer::paint(FrameBuffer& out, const std::vector<Placement>& placed) {
+    const StageMapping& m = m_mapping;
+    cairo_t* cr = cairo_create(out.surface());
+    for (const PixelBox& r : m_drawn) {
+        cairo_rectangle(cr, r.left, r.top, r.width, r.height);
+    }
+    cairo_clip(cr);
+    // The bars now; the stage's background under the first thing drawn (see fillStage), so
+    // that each pixel is written once before the pictures.
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    setColor(cr, kBarColor);
+    cairo_rectangle(cr, 0, 0, out.width(), m.top);
+    cairo_rectangle(cr, 0, m.top + m.height, out.width(), out.height() - m.top - m.height);
+    cairo_rectangle(cr, 0, m.top, m.left, m.height);
+    cairo_rectangle(cr, m.left + m.width, m.top, out.width() - m.left - m.width, m.height);
+    cairo_fill(cr);
+    // What lies off the stage is not shown.
+    cairo_rectangle(cr, m.left, m.top, m.width, m.height);
+    cairo_clip(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    m_stageFilled = false;
+    m_cr = cr;
+    m_target = &out;
+    for (const Placement& p : placed) {
+        drawPlaced(p);
+    }
+    fillStage();
+    m_cr = nullptr;
+    m_target = nullptr;
+    cairo_destroy(cr);
 }
 
 bool Renderer::unchanged(Player& player, const FrameBuffer& out) {

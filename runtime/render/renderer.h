@@ -139,6 +139,16 @@ class Renderer {
         const void* source = nullptr;
     };
 
+    // What a frame shows of the stage.
+    struct ShownOnStage {
+        std::vector<ShownPicture> pictures;  // in drawing order
+        bool covered = false;  // a picture covers the whole stage: those under it are left out
+        size_t first = 0;      // the first picture not left out
+    };
+    // A frame begun at `width` x `height` pixels: the stage mapped onto them, the cache's frame
+    // begun, and the pictures shown (remembered, see unchanged()).
+    ShownOnStage beginDrawing(const Container& stage, int stageWidth, int stageHeight, int width,
+                              int height);
     // The pictures under `object` that are shown, in drawing order.
     void collectShown(const DisplayObject& object, const Matrix& parent,
                       const ColorTransform& parentColor, double parentAlpha,
@@ -151,6 +161,11 @@ class Renderer {
                                FrameDamage* damage);
     // `shown` as it will be drawn; none when it is culled, left out or blank (counted so).
     std::optional<Placement> placeShown(const ShownPicture& shown);
+    // An overlay drawn over the stage, as it will be drawn.
+    static Placement overlayPlacement(const DrawItem& item);
+    // The bars beside the stage, the stage's background and `placed`, drawn into `out` inside
+    // m_drawn.
+    void paint(FrameBuffer& out, const std::vector<Placement>& placed);
     // Drawn inside m_drawn (where the frame is drawn).
     void drawPlaced(const Placement& placed);
     void fillStage();

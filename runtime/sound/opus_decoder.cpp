@@ -207,6 +207,59 @@ bool startsWith(const ogg_page& page, std::string_view magic) {
            std::memcmp(page.body, magic.data(), magic.size()) == 0;
 }
 
+// The audio packets of the stream, counted as the decoder will meet them.
+struct PacketCount {
+    int headerPackets = 0;  // still to pass over at the stream's start: its head and tags
+    int holes = 0;
+    int64_t samples = 0;
+
+    // Counts every packet `stream` has ready; false when the stream is too damaged to play.
+    bool take(ogg_stream_state& stream) {
+        ogg_packet packet;
+        for (int out; (out = ogg_stream_packetout(&stream, &packet)) != 0;) {
+            if (out < 0) {
+                if (++holes > kMaxHoles) {
+                    return false;
+                }
+                continue;
+            }
+            if (headerPackets > 0) {
+                --headerPackets;
+                continue;
+            }
+            const auto length = static_cast<opus_int32>(packet.bytes);
+            const int duration = opus_packet_get_nb_samples(packet.packet, length, kMixRate);
+            if (duration <= 0 || duration > kMaxPacketFrames) {
+                continue;
+            }
+            unsigned char toc = 0;
+            const unsigned char* frames[48];
+            opus_int16 sizes[48];
+            int payload = 0;
+            if (opus_packet_parse(packet.packet, length, &toc, frames, sizes, &payload) < 0) {
+                return false;
+            }
+            samples += duration;
+        }
+        return true;
+    }
+};
+
+// The stream's length into `check`, or its fault. The last page trims the last packet to the
+// stream's true end; a `claimed` length further off than a packet is not believed.
+void judgeLength(int64_t frames, int64_t claimed, size_t maxFrames, OpusCheck& check) {
+    if (claimed > 0 && claimed < frames && frames - claimed <= kMaxPacketFrames) {
+        frames = claimed;
+    }
+    if (frames <= 0) {
+        check.error = "Opus stream holds no audio";
+    } else if (static_cast<uint64_t>(frames) > maxFrames) {
+        check.error = tooLong(maxFrames);
+    } else {
+        check.frames = static_cast<size_t>(frames);
+    }
+}
+
 }  // namespace
 
 // Every page's checksum and sequence, every audio packet's framing, as the decoder will meet
@@ -234,9 +287,7 @@ OpusCheck checkOpus(std::string_view bytes, size_t maxFrames) {
     ogg_sync_wrote(&sync.state, static_cast<long>(bytes.size()));
 
     OggStream stream;
-    int headerPackets = 0;
-    int holes = 0;
-    int64_t samples = 0;
+    PacketCount packets;
     int64_t preSkip = 0;
     ogg_page page;
     for (;;) {
@@ -254,7 +305,7 @@ OpusCheck checkOpus(std::string_view bytes, size_t maxFrames) {
             stream.close();
             ogg_stream_init(&stream.state, ogg_page_serialno(&page));
             stream.open = true;
-            headerPackets = 2;
+            packets.headerPackets = 2;
             if (page.body_len >= 12) {
                 preSkip += page.body[10] | (page.body[11] << 8);
             }
@@ -264,48 +315,12 @@ OpusCheck checkOpus(std::string_view bytes, size_t maxFrames) {
         if (ogg_stream_pagein(&stream.state, &page) != 0) {
             continue;
         }
-        ogg_packet packet;
-        for (int out; (out = ogg_stream_packetout(&stream.state, &packet)) != 0;) {
-            if (out < 0) {
-                if (++holes > kMaxHoles) {
-                    check.error = kDamagedData;
-                    return check;
-                }
-                continue;
-            }
-            if (headerPackets > 0) {
-                --headerPackets;
-                continue;
-            }
-            const auto length = static_cast<opus_int32>(packet.bytes);
-            const int duration = opus_packet_get_nb_samples(packet.packet, length, kMixRate);
-            if (duration <= 0 || duration > kMaxPacketFrames) {
-                continue;
-            }
-            unsigned char toc = 0;
-            const unsigned char* frames[48];
-            opus_int16 sizes[48];
-            int payload = 0;
-            if (opus_packet_parse(packet.packet, length, &toc, frames, sizes, &payload) < 0) {
-                check.error = kDamagedData;
-                return check;
-            }
-            samples += duration;
+        if (!packets.take(stream.state)) {
+            check.error = kDamagedData;
+            return check;
         }
     }
-    int64_t frames = samples - preSkip;
-    // The last page trims the last packet to the stream's true end; a claim further off than
-    // a packet is not believed.
-    if (claimed > 0 && claimed < frames && frames - claimed <= kMaxPacketFrames) {
-        frames = claimed;
-    }
-    if (frames <= 0) {
-        check.error = "Opus stream holds no audio";
-    } else if (static_cast<uint64_t>(frames) > maxFrames) {
-        check.error = tooLong(maxFrames);
-    } else {
-        check.frames = static_cast<size_t>(frames);
-    }
+    judgeLength(packets.samples - preSkip, claimed, maxFrames, check);
     return check;
 }
 

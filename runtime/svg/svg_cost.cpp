@@ -346,7 +346,14 @@ class Walker {
 
     Own resolve(uint32_t index, const Context& parent) const {
         Own own;
-        own.style = parent.style;
+        own.style = inheritedStyle(index, parent);
+        notInherited(index, own);
+        return own;
+    }
+
+    // The style the element draws with and hands on: the parent's, with the element's own values.
+    Inherited inheritedStyle(uint32_t index, const Context& parent) const {
+        Inherited style = parent.style;
         const double diagonal =
             std::hypot(parent.viewportWidth, parent.viewportHeight) / std::sqrt(2.0);
         // The values that may apply to a property. When style rules may apply, every value and
@@ -361,13 +368,13 @@ class Walker {
             for (const std::string_view v : given) {
                 largest = std::max(largest, fontSizeOf(v, parent.style.fontSize));
             }
-            own.style.fontSize = largest;
+            style.fontSize = largest;
         }
         if (read("font")) {
-            own.style.fontSize = kInfinity;  // the shorthand's size is not read here
+            style.fontSize = kInfinity;  // the shorthand's size is not read here
         }
         for (const bool fill : {true, false}) {
-            Paint& paint = fill ? own.style.fill : own.style.stroke;
+            Paint& paint = fill ? style.fill : style.stroke;
             if (read(fill ? "fill" : "stroke")) {
                 Paint resolved = maybe.empty() ? Paint{} : paint;
                 for (const std::string_view v : given) {
@@ -379,9 +386,9 @@ class Walker {
         if (read("stroke-width")) {
             double width = maybe.empty() ? 0 : parent.style.strokeWidth;
             for (const std::string_view v : given) {
-                width = std::max(width, lengthOf(v, own.style.fontSize, diagonal, 1));
+                width = std::max(width, lengthOf(v, style.fontSize, diagonal, 1));
             }
-            own.style.strokeWidth = width;
+            style.strokeWidth = width;
         }
         if (read("stroke-dasharray")) {
             double shortest = maybe.empty() ? kInfinity : parent.style.dashPeriod;
@@ -389,25 +396,35 @@ class Walker {
                 shortest = kInfinity;
             }
             for (const std::string_view v : given) {
-                const double period = dashPeriodOf(v, own.style.fontSize, diagonal);
+                const double period = dashPeriodOf(v, style.fontSize, diagonal);
                 if (period > 0) {
                     shortest = std::min(shortest, period);
                 }
             }
-            own.style.dashPeriod = shortest < kInfinity ? shortest : 0;
+            style.dashPeriod = shortest < kInfinity ? shortest : 0;
         }
         for (const char* property : {"marker", "marker-start", "marker-mid", "marker-end"}) {
             if (read(property)) {
                 for (const std::string_view v : given) {
                     const std::optional<uint32_t> node = target(v, Kind::Marker);
-                    if (node && std::find(own.style.markers.begin(), own.style.markers.end(),
-                                          *node) == own.style.markers.end()) {
-                        own.style.markers.push_back(*node);
+                    if (node && std::find(style.markers.begin(), style.markers.end(), *node) ==
+                                    style.markers.end()) {
+                        style.markers.push_back(*node);
                     }
                 }
             }
         }
-        // Not inherited.
+        return style;
+    }
+
+    // What the element asks of its drawing alone, not handed on: a layer of its own, masks,
+    // clips and filters.
+    void notInherited(uint32_t index, Own& own) const {
+        std::vector<std::string_view> given, maybe;
+        auto read = [&](std::string_view property) {
+            values(index, property, given, maybe);
+            return !given.empty();
+        };
         if (read("opacity")) {
             for (const std::string_view v : given) {
                 const std::optional<Length> opacity = readLength(v);
@@ -443,7 +460,6 @@ class Walker {
                 filtersOf(v, own.filters);
             }
         }
-        return own;
     }
 
     double fontSizeOf(std::string_view value, double parent) const {
@@ -821,31 +837,30 @@ class Walker {
     // Rectangles, circles, ellipses, lines, polylines, polygons and paths.
     Box shape(uint32_t index, const Context& context) {
         const Node& node = m_picture.nodes[index];
+        bool overflow = false;
+        const size_t budget =
+            limits::kPicturePathPieces - std::min(m_pieces, limits::kPicturePathPieces);
+        const PathData path = shapePath(index, context, budget, overflow);
+        if (overflow) {
+            fail("the picture's paths have more than " +
+                 std::to_string(limits::kPicturePathPieces) + " pieces (lines and curves)");
+            return {};
+        }
+        m_pieces += path.pieces.size();
+        if (path.vertices == 0) {
+            return {};
+        }
+        return outline(path, node.kind == Kind::Line || node.kind == Kind::Polyline, context);
+    }
+
+    // The outline of a shape element as pieces, at most `budget` of them (`overflow`: more).
+    PathData shapePath(uint32_t index, const Context& context, size_t budget,
+                       bool& overflow) const {
+        const Node& node = m_picture.nodes[index];
         const double fontSize = context.style.fontSize;
         const double vw = context.viewportWidth, vh = context.viewportHeight;
         const double diagonal = std::hypot(vw, vh) / std::sqrt(2.0);
         PathData path;
-        bool overflow = false;
-        const size_t budget =
-            limits::kPicturePathPieces - std::min(m_pieces, limits::kPicturePathPieces);
-        // A rectangle's or an ellipse's outline as four pieces, its quarters: each row of
-        // its box crosses two of them.
-        auto box = [&](double x0, double y0, double x1, double y1) {
-            PathData out;
-            if (!(x1 > x0) || !(y1 > y0)) {
-                return out;
-            }
-            const double cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;
-            const double quarter = (x1 - x0 + y1 - y0) / 2;
-            out.pieces = {{x0, y0, cx, cy, 1, quarter},
-                          {cx, y0, x1, cy, 1, quarter},
-                          {x0, cy, cx, y1, 1, quarter},
-                          {cx, cy, x1, y1, 1, quarter}};
-            out.vertices = 5;
-            out.subpaths = 1;
-            out.minX = x0, out.minY = y0, out.maxX = x1, out.maxY = y1;
-            return out;
-        };
         switch (node.kind) {
             case Kind::Rect: {
                 const double x = number(index, "x", 0, fontSize, vw);
@@ -853,7 +868,7 @@ class Walker {
                 const double w = number(index, "width", 0, fontSize, vw);
                 const double h = number(index, "height", 0, fontSize, vh);
                 if (w > 0 && h > 0) {
-                    path = box(x, y, x + w, y + h);
+                    path = quarters(x, y, x + w, y + h);
                 }
                 break;
             }
@@ -866,7 +881,7 @@ class Walker {
                     number(index, circle ? "r" : "rx", 0, fontSize, circle ? diagonal : vw));
                 const double ry = circle ? rx : std::fabs(number(index, "ry", rx, fontSize, vh));
                 if (rx > 0 && ry > 0) {
-                    path = box(cx - rx, cy - ry, cx + rx, cy + ry);
+                    path = quarters(cx - rx, cy - ry, cx + rx, cy + ry);
                 }
                 break;
             }
@@ -895,18 +910,28 @@ class Walker {
                 }
                 break;
             default:
-                return {};
+                break;
         }
-        if (overflow) {
-            fail("the picture's paths have more than " +
-                 std::to_string(limits::kPicturePathPieces) + " pieces (lines and curves)");
-            return {};
+        return path;
+    }
+
+    // A rectangle's or an ellipse's outline as four pieces, its quarters: each row of its box
+    // crosses two of them.
+    static PathData quarters(double x0, double y0, double x1, double y1) {
+        PathData out;
+        if (!(x1 > x0) || !(y1 > y0)) {
+            return out;
         }
-        m_pieces += path.pieces.size();
-        if (path.vertices == 0) {
-            return {};
-        }
-        return outline(path, node.kind == Kind::Line || node.kind == Kind::Polyline, context);
+        const double cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;
+        const double quarter = (x1 - x0 + y1 - y0) / 2;
+        out.pieces = {{x0, y0, cx, cy, 1, quarter},
+                      {cx, y0, x1, cy, 1, quarter},
+                      {x0, cy, cx, y1, 1, quarter},
+                      {cx, cy, x1, y1, 1, quarter}};
+        out.vertices = 5;
+        out.subpaths = 1;
+        out.minX = x0, out.minY = y0, out.maxX = x1, out.maxY = y1;
+        return out;
     }
 
     // A path filled and stroked, with its markers.
@@ -1156,47 +1181,13 @@ class Walker {
         // filters.
         const Box canvas{0, 0, context.surfaceWidth, context.surfaceHeight};
         if (use.filter == 0) {
-            const Box region = m_inPattern
-                                   ? canvas
-                                   : drawn.grown(3 * use.radius * scale +
-                                                 0.1 * std::max(drawn.width(), drawn.height()));
-            const double area = region.within(context.surfaceWidth, context.surfaceHeight).area();
-            const double perPixel =
-                use.function == "blur" ? primitiveCost(Kind::FeGaussianBlur)
-                : use.function == "drop-shadow"
-                    ? primitiveCost(Kind::FeGaussianBlur) + 3 * primitiveCost(Kind::FeComposite)
-                    : primitiveCost(Kind::FeComponentTransfer);
-            spend(CostPart::Filters, area * perPixel);
-            peak(surface, 3 * area);
-            return region;
+            return filterFunction(use, drawn, context, canvas);
         }
         if (!enter(use.filter)) {
             return drawn;
         }
         const uint32_t f = use.filter;
-        const std::string* units = m_picture.nodes[f].attribute("filterUnits");
-        Box region;
-        if (units && *units == "userSpaceOnUse") {
-            const double vw = context.viewportWidth, vh = context.viewportHeight;
-            const double x = number(f, "x", -0.1 * vw, 16, vw),
-                         y = number(f, "y", -0.1 * vh, 16, vh);
-            const double w = number(f, "width", 1.2 * vw, 16, vw),
-                         h = number(f, "height", 1.2 * vh, 16, vh);
-            region = mapped(context.ctm, x, y, x + w, y + h);
-        } else if (!drawn.empty()) {
-            auto fraction = [&](const char* name, double otherwise) {
-                const std::string* value = m_picture.nodes[f].attribute(name);
-                const std::optional<Length> length = value ? readLength(*value) : std::nullopt;
-                return !length                         ? otherwise
-                       : length->unit == Unit::Percent ? length->value / 100
-                                                       : length->value;
-            };
-            const double x = fraction("x", -0.1), y = fraction("y", -0.1);
-            const double w = fraction("width", 1.2), h = fraction("height", 1.2);
-            region = {drawn.x0 + x * drawn.width(), drawn.y0 + y * drawn.height(),
-                      drawn.x0 + (x + std::fabs(w)) * drawn.width(),
-                      drawn.y0 + (y + std::fabs(h)) * drawn.height()};
-        }
+        Box region = filterRegion(f, drawn, context);
         if (m_inPattern) {
             region = canvas;
         }
@@ -1228,6 +1219,53 @@ class Walker {
         spend(CostPart::Filters, area * perPixel);
         peak(surface, (results + 2) * area);
         leave();
+        return region;
+    }
+
+    // A CSS filter function: its region is what it filters, grown by its blur.
+    Box filterFunction(const FilterUse& use, const Box& drawn, const Context& context,
+                       const Box& canvas) {
+        const double surface = context.surfaceWidth * context.surfaceHeight;
+        const double scale = stretch(context.ctm);
+        const Box region = m_inPattern ? canvas
+                                       : drawn.grown(3 * use.radius * scale +
+                                                     0.1 * std::max(drawn.width(), drawn.height()));
+        const double area = region.within(context.surfaceWidth, context.surfaceHeight).area();
+        const double perPixel =
+            use.function == "blur" ? primitiveCost(Kind::FeGaussianBlur)
+            : use.function == "drop-shadow"
+                ? primitiveCost(Kind::FeGaussianBlur) + 3 * primitiveCost(Kind::FeComposite)
+                : primitiveCost(Kind::FeComponentTransfer);
+        spend(CostPart::Filters, area * perPixel);
+        peak(surface, 3 * area);
+        return region;
+    }
+
+    // The region of the <filter> `f` over what it filters, `drawn`, in pixels.
+    Box filterRegion(uint32_t f, const Box& drawn, const Context& context) const {
+        const std::string* units = m_picture.nodes[f].attribute("filterUnits");
+        Box region;
+        if (units && *units == "userSpaceOnUse") {
+            const double vw = context.viewportWidth, vh = context.viewportHeight;
+            const double x = number(f, "x", -0.1 * vw, 16, vw),
+                         y = number(f, "y", -0.1 * vh, 16, vh);
+            const double w = number(f, "width", 1.2 * vw, 16, vw),
+                         h = number(f, "height", 1.2 * vh, 16, vh);
+            region = mapped(context.ctm, x, y, x + w, y + h);
+        } else if (!drawn.empty()) {
+            auto fraction = [&](const char* name, double otherwise) {
+                const std::string* value = m_picture.nodes[f].attribute(name);
+                const std::optional<Length> length = value ? readLength(*value) : std::nullopt;
+                return !length                         ? otherwise
+                       : length->unit == Unit::Percent ? length->value / 100
+                                                       : length->value;
+            };
+            const double x = fraction("x", -0.1), y = fraction("y", -0.1);
+            const double w = fraction("width", 1.2), h = fraction("height", 1.2);
+            region = {drawn.x0 + x * drawn.width(), drawn.y0 + y * drawn.height(),
+                      drawn.x0 + (x + std::fabs(w)) * drawn.width(),
+                      drawn.y0 + (y + std::fabs(h)) * drawn.height()};
+        }
         return region;
     }
 

@@ -63,12 +63,12 @@ bool withoutComments(std::string_view text, std::string& out, std::string& fault
     return true;
 }
 
-// Splits at `separator` outside strings, brackets and parentheses.
-std::vector<std::string_view> splitTopLevel(std::string_view text, char separator) {
-    std::vector<std::string_view> parts;
+// Calls `visit(at)` for each character of `text` outside strings, brackets and parentheses
+// (the quotes and the brackets themselves not included).
+template <typename Visit>
+void forEachTopLevel(std::string_view text, Visit visit) {
     int depth = 0;
     char inString = 0;
-    size_t start = 0;
     for (size_t at = 0; at < text.size(); ++at) {
         const char c = text[at];
         if (inString) {
@@ -79,11 +79,22 @@ std::vector<std::string_view> splitTopLevel(std::string_view text, char separato
             ++depth;
         } else if ((c == ')' || c == ']') && depth > 0) {
             --depth;
-        } else if (c == separator && depth == 0) {
+        } else if (depth == 0) {
+            visit(at);
+        }
+    }
+}
+
+// Splits at `separator` outside strings, brackets and parentheses.
+std::vector<std::string_view> splitTopLevel(std::string_view text, char separator) {
+    std::vector<std::string_view> parts;
+    size_t start = 0;
+    forEachTopLevel(text, [&](size_t at) {
+        if (text[at] == separator) {
             parts.push_back(text.substr(start, at - start));
             start = at + 1;
         }
-    }
+    });
     parts.push_back(text.substr(start));
     return parts;
 }
@@ -133,22 +144,12 @@ bool subjectOf(std::string_view selector, CssSubject& subject) {
     }
     // Where the last compound starts: after the last combinator outside brackets and parentheses.
     size_t start = 0;
-    int depth = 0;
-    char inString = 0;
-    for (size_t at = 0; at < selector.size(); ++at) {
+    forEachTopLevel(selector, [&](size_t at) {
         const char c = selector[at];
-        if (inString) {
-            inString = c == inString ? 0 : inString;
-        } else if (c == '"' || c == '\'') {
-            inString = c;
-        } else if (c == '(' || c == '[') {
-            ++depth;
-        } else if ((c == ')' || c == ']') && depth > 0) {
-            --depth;
-        } else if (depth == 0 && (isCssSpace(c) || c == '>' || c == '+' || c == '~')) {
+        if (isCssSpace(c) || c == '>' || c == '+' || c == '~') {
             start = at + 1;
         }
-    }
+    });
     const std::string_view compound = selector.substr(start);
     if (compound.empty()) {
         return false;

@@ -82,7 +82,7 @@ constexpr std::pair<std::string_view, std::string_view> kRefusedElements[] = {
     {"set", "pictures are still: animate on the movie's timeline instead"},
     {"textPath", "text along a path is not drawn: convert the text to paths"},
     {"foreignObject", "only SVG is drawn"},
-    {"feDropShadow", "it is not drawn: make the shadow of feGaussianBlur, feOffset and feMerge"},
+    {"feDropShadow", "make the shadow of feGaussianBlur, feOffset and feMerge"},
     {"feConvolveMatrix", "a filter primitive that no drawing needs"},
     {"feTile", "a filter primitive that no drawing needs"},
     {"feImage", "a filter primitive that no drawing needs"},

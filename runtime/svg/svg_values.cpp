@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "runtime/svg/svg_decimal.h"
 #include "runtime/svg/svg_text.h"
 
 namespace reel::svg {
@@ -44,9 +45,7 @@ bool numberAt(std::string_view text, size_t& at, double& out) {
             i = e;
         }
     }
-    // strtod wants a terminated string: numbers are short, so a small copy.
-    const std::string number(text.substr(start, std::min<size_t>(i - start, 400)));
-    out = std::strtod(number.c_str(), nullptr);
+    out = decimalValue(text.substr(start, std::min<size_t>(i - start, 400)));
     at = i;
     return true;
 }

@@ -412,13 +412,15 @@ class Reader {
         }
     }
 
+    // An element whose end tag is still to come.
+    struct Open {
+        uint32_t node;
+        std::string_view rawName;
+        size_t declaredBefore;  // the namespace declarations in force outside it
+    };
+
     // The element at the cursor and everything in it, without recursion.
     bool element() {
-        struct Open {
-            uint32_t node;
-            std::string_view rawName;
-            size_t declaredBefore;
-        };
         std::vector<Open> open;
         do {
             const bool startTagHere =
@@ -427,22 +429,9 @@ class Reader {
                 return fail(m_at, "the SVG must start with an element");
             }
             if (startsWith("</")) {
-                const size_t at = m_at;
-                m_at += 2;
-                const std::string_view closing = name();
-                skipSpace();
-                if (m_at >= m_text.size() || m_text[m_at] != '>') {
-                    return fail(at, "an end tag must end in '>'");
+                if (!endTag(open)) {
+                    return false;
                 }
-                ++m_at;
-                if (open.empty() || closing != open.back().rawName) {
-                    return fail(
-                        at, "the end tag '</" + std::string(closing) + ">' does not match " +
-                                (open.empty() ? std::string("any element")
-                                              : "'<" + std::string(open.back().rawName) + ">'"));
-                }
-                m_declared.resize(open.back().declaredBefore);
-                open.pop_back();
             } else if (startsWith("<!--")) {
                 const size_t at = m_at;
                 m_at += 4;
@@ -450,24 +439,9 @@ class Reader {
                     return false;
                 }
             } else if (startsWith("<![CDATA[")) {
-                const size_t at = m_at;
-                const size_t end = m_text.find("]]>", m_at + 9);
-                if (end == std::string_view::npos) {
-                    return fail(at, "the SVG ends inside a CDATA section");
+                if (!cdata(open.back().node)) {
+                    return false;
                 }
-                std::string text(m_text.substr(m_at + 9, end - m_at - 9));
-                std::string normal;
-                normal.reserve(text.size());
-                for (size_t i = 0; i < text.size(); ++i) {
-                    if (text[i] == '\r') {
-                        normal += '\n';
-                        i += i + 1 < text.size() && text[i + 1] == '\n' ? 1 : 0;
-                    } else {
-                        normal += text[i];
-                    }
-                }
-                addText(open.back().node, std::move(normal), at);
-                m_at = end + 3;
             } else if (startsWith("<?")) {
                 if (!instruction()) {
                     return false;
@@ -475,35 +449,8 @@ class Reader {
             } else if (startsWith("<!")) {
                 return fail(m_at, "a declaration may not stand inside an element");
             } else if (startsWith("<")) {
-                const size_t at = m_at;
-                ++m_at;
-                const std::string_view raw = name();
-                if (raw.empty()) {
-                    return fail(at, "'<' must start a tag (write '&lt;' for '<')");
-                }
-                if (open.size() >= m_limits.depth) {
-                    return fail(at, "the SVG nests elements deeper than " +
-                                        std::to_string(m_limits.depth) + " levels");
-                }
-                if (++m_elements > m_limits.elements) {
-                    return fail(at, "the SVG has more than " + std::to_string(m_limits.elements) +
-                                        " elements");
-                }
-                std::vector<RawAttribute> attributes;
-                bool empty = false;
-                if (!startTag(attributes, empty)) {
+                if (!startElement(open)) {
                     return false;
-                }
-                const size_t declaredBefore = m_declared.size();
-                const uint32_t node =
-                    addElement(open.empty() ? 0 : open.back().node, raw, attributes, at);
-                if (node == kNone) {
-                    return false;
-                }
-                if (empty) {
-                    m_declared.resize(declaredBefore);
-                } else {
-                    open.push_back({node, raw, declaredBefore});
                 }
             } else {
                 const size_t at = m_at;
@@ -519,6 +466,83 @@ class Reader {
                                                std::string(open.back().rawName) + ">' is closed");
             }
         } while (!open.empty());
+        return true;
+    }
+
+    // The end tag at the cursor, which closes the innermost open element.
+    bool endTag(std::vector<Open>& open) {
+        const size_t at = m_at;
+        m_at += 2;
+        const std::string_view closing = name();
+        skipSpace();
+        if (m_at >= m_text.size() || m_text[m_at] != '>') {
+            return fail(at, "an end tag must end in '>'");
+        }
+        ++m_at;
+        if (open.empty() || closing != open.back().rawName) {
+            return fail(at, "the end tag '</" + std::string(closing) + ">' does not match " +
+                                (open.empty() ? std::string("any element")
+                                              : "'<" + std::string(open.back().rawName) + ">'"));
+        }
+        m_declared.resize(open.back().declaredBefore);
+        open.pop_back();
+        return true;
+    }
+
+    // The CDATA section at the cursor, as text of `node`, its line ends made line feeds.
+    bool cdata(uint32_t node) {
+        const size_t at = m_at;
+        const size_t end = m_text.find("]]>", m_at + 9);
+        if (end == std::string_view::npos) {
+            return fail(at, "the SVG ends inside a CDATA section");
+        }
+        std::string text(m_text.substr(m_at + 9, end - m_at - 9));
+        std::string normal;
+        normal.reserve(text.size());
+        for (size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == '\r') {
+                normal += '\n';
+                i += i + 1 < text.size() && text[i + 1] == '\n' ? 1 : 0;
+            } else {
+                normal += text[i];
+            }
+        }
+        addText(node, std::move(normal), at);
+        m_at = end + 3;
+        return true;
+    }
+
+    // The start tag at the cursor: its element, open until its end tag unless it is empty.
+    bool startElement(std::vector<Open>& open) {
+        const size_t at = m_at;
+        ++m_at;
+        const std::string_view raw = name();
+        if (raw.empty()) {
+            return fail(at, "'<' must start a tag (write '&lt;' for '<')");
+        }
+        if (open.size() >= m_limits.depth) {
+            return fail(at, "the SVG nests elements deeper than " + std::to_string(m_limits.depth) +
+                                " levels");
+        }
+        if (++m_elements > m_limits.elements) {
+            return fail(at,
+                        "the SVG has more than " + std::to_string(m_limits.elements) + " elements");
+        }
+        std::vector<RawAttribute> attributes;
+        bool empty = false;
+        if (!startTag(attributes, empty)) {
+            return false;
+        }
+        const size_t declaredBefore = m_declared.size();
+        const uint32_t node = addElement(open.empty() ? 0 : open.back().node, raw, attributes, at);
+        if (node == kNone) {
+            return false;
+        }
+        if (empty) {
+            m_declared.resize(declaredBefore);
+        } else {
+            open.push_back({node, raw, declaredBefore});
+        }
         return true;
     }
 

@@ -131,6 +131,10 @@ TEST(AppCheck, TheBuiltPackagePassesAndASpoiltCopyFailsWithItsLines) {
               (Lines{"nyrerne2: scenes/nyrerne2.reel: missing from the package",
                      "hdialyse1: lyd: class 'lyd_38', expected 'lyd_37'"}));
     std::filesystem::remove_all(copy);
+    EXPECT_EQ(
+        checkAppPackage(copy),
+        Lines{copy.string() +
+              ": no such folder (an app package is a folder holding shell.reel and scenes/)"});
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 # password cannot be asked for (no terminal).
 #   deps_without_root.sh DEPS_SH WORK_DIR
 set -eu
+unset LIB_FIRST  # as the user starts it, not from within test.sh
 deps=$1
 work=$2
 rm -rf "$work"
@@ -45,4 +46,10 @@ printf '#!/bin/sh\necho "sudo: a password is required" >&2; exit 1\n' >"$work/bi
 chmod +x "$work/bin/sudo"
 check app "ida may not use sudo (not in the group sudo)"
 GROUPS_TOO=sudo check app "sudo needs ida's password and there is no terminal to ask for it on"
+# Run from another script (as run-web.sh runs web-deps.sh), it names the one the user ran.
+printf '. "$(dirname "$0")/lib/common.sh"\nlib_init outer\n"$BASH" "$(dirname "$0")/deps.sh" app\n' \
+    >"$work/tree/scripts/outer.sh"
+PATH="$work/bin" "$(command -v bash)" "$work/tree/scripts/outer.sh" >/dev/null \
+    2>"$work/err.txt" </dev/null || true
+grep -q "then outer.sh again:" "$work/err.txt" || { echo "outer.sh: not named"; exit 1; }
 echo "deps.sh without root: one line why, one command covering every script"

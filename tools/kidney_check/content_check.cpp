@@ -512,51 +512,8 @@ class ContentWalk {
         m_before.reset();
         const auto [clock, clockName] = clockOf(root);
         const Moment at{name, clock.get(), clockName, root.get()};
-        const size_t arrival = m_levels.size();
-        // Until the taps work (or the film hands over): the introduction.
-        std::function<bool()> introDone;
-        bool invites = true;
         const HotspotSceneConfig* hotspot = findHotspotScene(info.name);
-        if (hotspot) {
-            const int setup = hotspot->setupFrame;
-            introDone = [clock, setup] { return clock->currentFrame() >= setup; };
-        } else if (info.kind == SceneKind::Film) {
-            std::shared_ptr<const reel::Clip> handing;
-            for (const FixedStopClip& c : fixedStopClips()) {
-                for (const reel::DisplayObjectPtr& o : root->children()) {
-                    if (c.scene == info.name && c.handsOver && o->name() == c.instance) {
-                        handing = std::dynamic_pointer_cast<const reel::Clip>(o);
-                    }
-                }
-            }
-            const int frame = info.handOverFrame;
-            introDone = [handing, frame] { return !handing || handing->currentFrame() >= frame; };
-            invites = false;
-        } else if (info.kind == SceneKind::IntensiveCareVisit) {
-            const int frame = film_besog_intensiv_1::kChooserFrame;
-            introDone = [clock, frame] { return clock->currentFrame() >= frame; };
-        }
-        std::vector<FigureSeen> lastFigures;  // on the introduction's last frame
-        if (introDone) {
-            int ticks = 0;
-            std::vector<int> frames;
-            while (!introDone() && ticks < kIntroBudget) {
-                m_app->tick();
-                frames.push_back(clock->currentFrame());
-                if (++ticks % kSurveyEvery == 0) {
-                    lookAt(at, false);
-                }
-                if (hotspot && clock->currentFrame() == hotspot->setupFrame - 1) {
-                    lastFigures = figuresOf(surveyStage(m_app->player(), root.get(), false));
-                }
-            }
-            if (!introDone()) {
-                m_log.add(name + " budget", name + ": introduction: the taps do not work within " +
-                                                seconds(static_cast<size_t>(kIntroBudget)) +
-                                                ", on " + at.frame());
-            }
-            checkIntroduction(at, arrival, frames, invites);
-        }
+        const std::vector<FigureSeen> lastFigures = playIntroduction(info, root, clock, at);
         report(m_lines.settle(nullptr));
         if (info.kind == SceneKind::Film) {
             return true;  // it hands over by itself
@@ -574,32 +531,106 @@ class ContentWalk {
                                info.kind == SceneKind::QuestionClips ||
                                info.kind == SceneKind::IntensiveCareVisit;
         if (mustSpeak) {
-            for (size_t i = 1; i < ticksOf(kSpeakWithinSeconds); i += kSurveyEvery) {
-                m_app->tick(kSurveyEvery);
-                lookAt(at, false);
-            }
-            bool spoke = false;
-            for (size_t i = ready; i < m_levels.size() && i < ready + ticksOf(kSpeakWithinSeconds);
-                 ++i) {
-                spoke = spoke || m_levels[i] >= kSilenceDbfs;
-            }
-            if (!spoke) {
-                m_log.add(name + " speaks", name + ": silent for the first " +
-                                                seconds(ticksOf(kSpeakWithinSeconds)) + " from " +
-                                                readyFrame + ", says nothing to do");
-            }
-            lookAt(at, true);
+            checkSpeaksSoon(at, ready, readyFrame);
         }
         tapEverything(info, *root, at);
-        if (last) {
-            return true;
+        return last || stepOn(info, *root, at);
+    }
+
+    // When the introduction of a scene is over: its taps work, or its film hands over. Null for
+    // a scene without one. `invites`: whether the introduction must end inviting a tap.
+    static std::function<bool()> introductionEnd(const SceneInfo& info,
+                                                 const std::shared_ptr<reel::Clip>& root,
+                                                 const std::shared_ptr<const reel::Clip>& clock,
+                                                 bool& invites) {
+        invites = true;
+        if (const HotspotSceneConfig* hotspot = findHotspotScene(info.name)) {
+            const int setup = hotspot->setupFrame;
+            return [clock, setup] { return clock->currentFrame() >= setup; };
         }
-        // On to the next scene, as a child would.
+        if (info.kind == SceneKind::Film) {
+            std::shared_ptr<const reel::Clip> handing;
+            for (const FixedStopClip& c : fixedStopClips()) {
+                for (const reel::DisplayObjectPtr& o : root->children()) {
+                    if (c.scene == info.name && c.handsOver && o->name() == c.instance) {
+                        handing = std::dynamic_pointer_cast<const reel::Clip>(o);
+                    }
+                }
+            }
+            const int frame = info.handOverFrame;
+            invites = false;
+            return [handing, frame] { return !handing || handing->currentFrame() >= frame; };
+        }
+        if (info.kind == SceneKind::IntensiveCareVisit) {
+            const int frame = film_besog_intensiv_1::kChooserFrame;
+            return [clock, frame] { return clock->currentFrame() >= frame; };
+        }
+        return nullptr;
+    }
+
+    // Plays the scene's introduction, looking at it as it goes, and judges it; the figures on
+    // a hotspot scene's frame before its set-up.
+    std::vector<FigureSeen> playIntroduction(const SceneInfo& info,
+                                             const std::shared_ptr<reel::Clip>& root,
+                                             const std::shared_ptr<const reel::Clip>& clock,
+                                             const Moment& at) {
+        std::vector<FigureSeen> lastFigures;  // on the introduction's last frame
+        bool invites = true;
+        const std::function<bool()> introDone = introductionEnd(info, root, clock, invites);
+        if (!introDone) {
+            return lastFigures;
+        }
+        const HotspotSceneConfig* hotspot = findHotspotScene(info.name);
+        const size_t arrival = m_levels.size();
+        int ticks = 0;
+        std::vector<int> frames;
+        while (!introDone() && ticks < kIntroBudget) {
+            m_app->tick();
+            frames.push_back(clock->currentFrame());
+            if (++ticks % kSurveyEvery == 0) {
+                lookAt(at, false);
+            }
+            if (hotspot && clock->currentFrame() == hotspot->setupFrame - 1) {
+                lastFigures = figuresOf(surveyStage(m_app->player(), root.get(), false));
+            }
+        }
+        if (!introDone()) {
+            m_log.add(at.scene + " budget",
+                      at.scene + ": introduction: the taps do not work within " +
+                          seconds(static_cast<size_t>(kIntroBudget)) + ", on " + at.frame());
+        }
+        checkIntroduction(at, arrival, frames, invites);
+        return lastFigures;
+    }
+
+    // A scene that must say what to do speaks within its first seconds from `readyFrame`, the
+    // frame its taps begin to work on (`ready`: `m_levels`'s size then).
+    void checkSpeaksSoon(const Moment& at, size_t ready, const std::string& readyFrame) {
+        for (size_t i = 1; i < ticksOf(kSpeakWithinSeconds); i += kSurveyEvery) {
+            m_app->tick(kSurveyEvery);
+            lookAt(at, false);
+        }
+        bool spoke = false;
+        for (size_t i = ready; i < m_levels.size() && i < ready + ticksOf(kSpeakWithinSeconds);
+             ++i) {
+            spoke = spoke || m_levels[i] >= kSilenceDbfs;
+        }
+        if (!spoke) {
+            m_log.add(at.scene + " speaks", at.scene + ": silent for the first " +
+                                                seconds(ticksOf(kSpeakWithinSeconds)) + " from " +
+                                                readyFrame + ", says nothing to do");
+        }
+        lookAt(at, true);
+    }
+
+    // On to the next scene, as a child would; false when no tap reaches the right arrow.
+    bool stepOn(const SceneInfo& info, reel::Clip& root, const Moment& at) {
         reel::DisplayObject* own =
-            info.ending == SceneEnding::OwnRightButton ? root->childByName("rightBtn") : nullptr;
+            info.ending == SceneEnding::OwnRightButton ? root.childByName("rightBtn") : nullptr;
         const bool stepped = own ? m_app->tap(*own) : m_app->tapShellObject("rightBtn");
         if (!stepped) {
-            m_log.add(name + " step", name + ": no tap reaches its right arrow on " + at.frame());
+            m_log.add(at.scene + " step",
+                      at.scene + ": no tap reaches its right arrow on " + at.frame());
             return false;
         }
         return true;

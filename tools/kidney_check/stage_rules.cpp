@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <optional>
 
 #include "runtime/display/container.h"
 #include "runtime/display/display_object.h"
@@ -172,6 +173,147 @@ bool onSurface(const Surface& s, Point p) {
            std::abs(p.y - s.box.y) < kContact;
 }
 
+// Where things stand, sit, lie, rest or join in a survey: the first floor line, the tops, seats
+// and beds, and the marks things join at (hands, ports, ...), of the solid pictures in the scene.
+struct Places {
+    std::optional<reel::Rect> floor;
+    std::vector<Surface> surfaces;
+    std::vector<Anchor> anchors;
+
+    explicit Places(const StageSurvey& now) {
+        for (size_t i = 0; i < now.pictures.size(); ++i) {
+            const ShownPicture& p = now.pictures[i];
+            if (!p.inScene || p.opacity < kSolid) {
+                continue;
+            }
+            for (const auto& [name, v] : notesOf(p).marks) {
+                if (name == "floor" && v.size() >= 4 && !floor) {
+                    floor = markBox(p, v);
+                } else if ((name == "top" || name == "seat" || name == "bed") && v.size() >= 2) {
+                    surfaces.push_back({markBox(p, v), name, i});
+                } else if (anchorMark(name)) {
+                    anchors.push_back({markPoint(p, v), name, i});
+                }
+            }
+        }
+    }
+};
+
+// One picture of the survey, judged against the places of the others.
+struct Staged {
+    const StageSurvey& now;
+    const Places& places;
+    size_t i;  // the picture's index in `now`
+    const StageNotes& notes;
+    const std::string& who;  // how a finding names it
+    const Where& at;
+
+    Point mark(const std::vector<double>& v) const { return markPoint(now.pictures[i], v); }
+
+    // Feet on a top, a seat or a bed, or off the floor line.
+    void feet(std::vector<Finding>& out) const {
+        const std::vector<double>* feet = notes.mark("feet");
+        if (!feet) {
+            return;
+        }
+        const Point f = mark(*feet);
+        const auto on =
+            std::find_if(places.surfaces.begin(), places.surfaces.end(),
+                         [&](const Surface& s) { return s.owner != i && onSurface(s, f); });
+        const reel::Rect* floor = places.floor ? &*places.floor : nullptr;
+        if (on != places.surfaces.end()) {
+            out.push_back({who + "on furniture", who + "stands on the " + on->kind + " of " +
+                                                     what(now.pictures[on->owner]) + " on " +
+                                                     at.frame});
+        } else if (floor && f.y < floor->y - kContact) {
+            out.push_back({who + "floats", who + "floats: its feet are " + units(floor->y - f.y) +
+                                               " units above the floor line, on " + at.frame});
+        } else if (floor && f.y > floor->y + floor->height + kContact) {
+            out.push_back({who + "below", who + "stands below the floor, on " + at.frame});
+        }
+    }
+
+    // A figure without feet that sits or lies: on a seat or a bed.
+    void seatAndBack(std::vector<Finding>& out) const {
+        for (const char* contact : {"seat", "back"}) {
+            const std::vector<double>* v = notes.mark(contact);
+            if (!v || notes.mark("feet")) {
+                continue;
+            }
+            const Point c = mark(*v);
+            const char* wanted = std::string_view(contact) == "seat" ? "seat" : "bed";
+            const bool held =
+                std::any_of(places.surfaces.begin(), places.surfaces.end(), [&](const Surface& s) {
+                    return s.owner != i && s.kind == wanted && onSurface(s, c);
+                });
+            if (!held) {
+                out.push_back(
+                    {who + contact,
+                     who + (wanted == std::string("seat") ? "sits on no seat" : "lies on no bed") +
+                         " on " + at.frame});
+            }
+        }
+    }
+
+    // A thing with a base and no hand holding it by its grip: on a surface, a mark or the floor.
+    void base(std::vector<Finding>& out) const {
+        const std::vector<double>* grip = notes.mark("grip");
+        const bool held =
+            grip && std::any_of(places.anchors.begin(), places.anchors.end(), [&](const Anchor& a) {
+                const Point g = mark(*grip);
+                return a.owner != i && a.mark == "hand" &&
+                       std::hypot(a.at.x - g.x, a.at.y - g.y) <= kContact;
+            });
+        const std::vector<double>* base = notes.mark("base");
+        if (!base || notes.mark("feet") || held) {
+            return;
+        }
+        const Point b = mark(*base);
+        const reel::Rect* floor = places.floor ? &*places.floor : nullptr;
+        const bool rests =
+            std::any_of(places.surfaces.begin(), places.surfaces.end(),
+                        [&](const Surface& s) { return s.owner != i && onSurface(s, b); }) ||
+            std::any_of(places.anchors.begin(), places.anchors.end(),
+                        [&](const Anchor& a) {
+                            return a.owner != i &&
+                                   std::hypot(a.at.x - b.x, a.at.y - b.y) <= kContact;
+                        }) ||
+            (floor && b.y >= floor->y - kContact && b.y <= floor->y + floor->height + kContact);
+        if (!rests) {
+            out.push_back({who + "base", who + "rests on nothing, on " + at.frame});
+        }
+    }
+
+    // A tube's ends: each at a mark of something that is not a tube like it.
+    void tubeEnds(std::vector<Finding>& out) const {
+        for (const char* end : {"end1", "end2"}) {
+            const std::vector<double>* v = notes.mark(end);
+            if (!v) {
+                continue;
+            }
+            const Point e = mark(*v);
+            const Anchor* nearest = nullptr;
+            double best = 1e9;
+            for (const Anchor& a : places.anchors) {
+                const double d = std::hypot(a.at.x - e.x, a.at.y - e.y);
+                if (a.owner != i && notesOf(now.pictures[a.owner]).is != notes.is && d < best) {
+                    best = d;
+                    nearest = &a;
+                }
+            }
+            if (!nearest || best > kContact) {
+                out.push_back(
+                    {who + end, who + "a tube's end meets nothing it joins" +
+                                    (nearest ? " (nearest: the " + nearest->mark + " of " +
+                                                   what(now.pictures[nearest->owner]) + ", " +
+                                                   units(best) + " units away)"
+                                             : std::string()) +
+                                    ", on " + at.frame});
+            }
+        }
+    }
+};
+
 }  // namespace
 
 std::vector<Finding> LineWatch::look(const StageSurvey& now, const StageSurvey* before,
@@ -300,26 +442,7 @@ std::vector<Finding> checkFaces(const StageSurvey& now, const Where& at) {
 std::vector<Finding> checkStaging(const StageSurvey& now, const StageSurvey* before,
                                   const Where& at) {
     std::vector<Finding> out;
-    const reel::Rect* floor = nullptr;
-    reel::Rect floorBox;
-    std::vector<Surface> surfaces;
-    std::vector<Anchor> anchors;
-    for (size_t i = 0; i < now.pictures.size(); ++i) {
-        const ShownPicture& p = now.pictures[i];
-        if (!p.inScene || p.opacity < kSolid) {
-            continue;
-        }
-        for (const auto& [name, v] : notesOf(p).marks) {
-            if (name == "floor" && v.size() >= 4 && !floor) {
-                floorBox = markBox(p, v);
-                floor = &floorBox;
-            } else if ((name == "top" || name == "seat" || name == "bed") && v.size() >= 2) {
-                surfaces.push_back({markBox(p, v), name, i});
-            } else if (anchorMark(name)) {
-                anchors.push_back({markPoint(p, v), name, i});
-            }
-        }
-    }
+    const Places places(now);
     for (size_t i = 0; i < now.pictures.size(); ++i) {
         const ShownPicture& p = now.pictures[i];
         if (!p.inScene || !shown(p) || notesOf(p).marks.empty()) {
@@ -330,87 +453,11 @@ std::vector<Finding> checkStaging(const StageSurvey& now, const StageSurvey* bef
             continue;  // on its way: judged where it comes to rest
         }
         const std::string who = at.scene + ": " + what(p) + " (" + p.name + "): ";
-        const StageNotes& n = notesOf(p);
-        if (const std::vector<double>* feet = n.mark("feet")) {
-            const Point f = markPoint(p, *feet);
-            const auto on = std::find_if(surfaces.begin(), surfaces.end(), [&](const Surface& s) {
-                return s.owner != i && onSurface(s, f);
-            });
-            if (on != surfaces.end()) {
-                out.push_back({who + "on furniture", who + "stands on the " + on->kind + " of " +
-                                                         what(now.pictures[on->owner]) + " on " +
-                                                         at.frame});
-            } else if (floor && f.y < floor->y - kContact) {
-                out.push_back({who + "floats", who + "floats: its feet are " +
-                                                   units(floor->y - f.y) +
-                                                   " units above the floor line, on " + at.frame});
-            } else if (floor && f.y > floor->y + floor->height + kContact) {
-                out.push_back({who + "below", who + "stands below the floor, on " + at.frame});
-            }
-        }
-        for (const char* contact : {"seat", "back"}) {
-            const std::vector<double>* v = n.mark(contact);
-            if (!v || n.mark("feet")) {
-                continue;
-            }
-            const Point c = markPoint(p, *v);
-            const char* wanted = std::string_view(contact) == "seat" ? "seat" : "bed";
-            const bool held = std::any_of(surfaces.begin(), surfaces.end(), [&](const Surface& s) {
-                return s.owner != i && s.kind == wanted && onSurface(s, c);
-            });
-            if (!held) {
-                out.push_back(
-                    {who + contact,
-                     who + (wanted == std::string("seat") ? "sits on no seat" : "lies on no bed") +
-                         " on " + at.frame});
-            }
-        }
-        const std::vector<double>* grip = n.mark("grip");
-        const bool held = grip && std::any_of(anchors.begin(), anchors.end(), [&](const Anchor& a) {
-                              const Point g = markPoint(p, *grip);
-                              return a.owner != i && a.mark == "hand" &&
-                                     std::hypot(a.at.x - g.x, a.at.y - g.y) <= kContact;
-                          });
-        if (const std::vector<double>* base = n.mark("base"); base && !n.mark("feet") && !held) {
-            const Point b = markPoint(p, *base);
-            const bool rests =
-                std::any_of(surfaces.begin(), surfaces.end(),
-                            [&](const Surface& s) { return s.owner != i && onSurface(s, b); }) ||
-                std::any_of(anchors.begin(), anchors.end(),
-                            [&](const Anchor& a) {
-                                return a.owner != i &&
-                                       std::hypot(a.at.x - b.x, a.at.y - b.y) <= kContact;
-                            }) ||
-                (floor && b.y >= floor->y - kContact && b.y <= floor->y + floor->height + kContact);
-            if (!rests) {
-                out.push_back({who + "base", who + "rests on nothing, on " + at.frame});
-            }
-        }
-        for (const char* end : {"end1", "end2"}) {
-            const std::vector<double>* v = n.mark(end);
-            if (!v) {
-                continue;
-            }
-            const Point e = markPoint(p, *v);
-            const Anchor* nearest = nullptr;
-            double best = 1e9;
-            for (const Anchor& a : anchors) {
-                const double d = std::hypot(a.at.x - e.x, a.at.y - e.y);
-                if (a.owner != i && notesOf(now.pictures[a.owner]).is != n.is && d < best) {
-                    best = d;
-                    nearest = &a;
-                }
-            }
-            if (!nearest || best > kContact) {
-                out.push_back(
-                    {who + end, who + "a tube's end meets nothing it joins" +
-                                    (nearest ? " (nearest: the " + nearest->mark + " of " +
-                                                   what(now.pictures[nearest->owner]) + ", " +
-                                                   units(best) + " units away)"
-                                             : std::string()) +
-                                    ", on " + at.frame});
-            }
-        }
+        const Staged staged{now, places, i, notesOf(p), who, at};
+        staged.feet(out);
+        staged.seatAndBack(out);
+        staged.base(out);
+        staged.tubeEnds(out);
     }
     return out;
 }

@@ -69,7 +69,7 @@ bool parseNumber(const std::string& text, uint64_t max, uint64_t& out) {
 
 const reel::ProgramUsage kUsage{
     "kidney-monkey",
-    {"--seed SEED --events N [--arch TEXT] [--package DIR] [--load-ticks N] "
+    {"[--seed SEED] [--events N] [--arch TEXT] [--package DIR] [--load-ticks N] "
      "[--shrink-seconds S] [--no-fork]",
      "--replay FILE [--arch TEXT] [--package DIR] [--load-ticks N]"},
     "The app headless under a seeded stream of random events, checked after each.",

@@ -56,6 +56,23 @@ std::vector<std::string> splitWords(const std::string& text) {
     return words;
 }
 
+// A script line's command and its argument (the rest of the line, without white space at its
+// ends), up to a '#'; false for a line with no command.
+bool commandOf(std::string line, std::string& command, std::string& arg) {
+    if (auto hash = line.find('#'); hash != std::string::npos) {
+        line.erase(hash);
+    }
+    std::istringstream words(line);
+    if (!(words >> command)) {
+        return false;
+    }
+    std::getline(words >> std::ws, arg);
+    while (!arg.empty() && std::isspace(static_cast<unsigned char>(arg.back()))) {
+        arg.pop_back();
+    }
+    return true;
+}
+
 // Where the commands come from: the script file, read whole before the app starts (so that
 // a `wav` further on is known in time), or standard input, read as the run goes.
 class ScriptSource {
@@ -112,6 +129,49 @@ bool readScriptFile(const std::string& file, std::vector<std::string>& lines, st
     return true;
 }
 
+// Plays the script's commands one by one until it ends or the app quits; the exit code.
+int playScript(ScriptSource& script, RunContext& context) {
+    auto quit = [&context] { return context.session.quits() > 0; };
+    auto finishQuit = [&] {
+        std::cout << "# quit" << std::endl;
+        return 0;
+    };
+    if (quit()) {
+        return finishQuit();
+    }
+
+    std::string line;
+    int lineNumber = 0;
+    auto refuse = [&](const std::string& what) {
+        std::cout.flush();
+        std::cerr << "line " << lineNumber << ": " << what << '\n';
+        return 2;
+    };
+    while (script.next(line)) {
+        ++lineNumber;
+        std::string command, arg;
+        if (!commandOf(line, command, arg)) {
+            continue;
+        }
+        const RunnerCommand* c = findRunnerCommand(command);
+        if (!c) {
+            return refuse("unknown command '" + command + "'");
+        }
+        if (std::string refusal = c->run(context, {arg, splitWords(arg)}); !refusal.empty()) {
+            return refuse(refusal);
+        }
+        if (quit()) {
+            return finishQuit();
+        }
+    }
+    if (!script.error().empty()) {
+        std::cout.flush();
+        std::cerr << script.error() << '\n';
+        return 2;
+    }
+    return 0;
+}
+
 }  // namespace
 
 bool parseRunnerArgs(int argc, char** argv, int first, RunnerOptions& options,
@@ -166,7 +226,6 @@ int runHeadless(const RunnerOptions& options, const ClassSetup& setup) {
         }
     });
     Player& player = session.player();
-    auto quit = [&session] { return session.quits() > 0; };
 
     WavRecorder recorder;
     RunContext context{session, recorder};
@@ -188,54 +247,7 @@ int runHeadless(const RunnerOptions& options, const ClassSetup& setup) {
         std::cerr << error << '\n';
         return 1;
     }
-
-    auto finishQuit = [&] {
-        std::cout << "# quit" << std::endl;
-        return 0;
-    };
-    if (quit()) {
-        return finishQuit();
-    }
-
-    std::string line;
-    int lineNumber = 0;
-    auto refuse = [&](const std::string& what) {
-        std::cout.flush();
-        std::cerr << "line " << lineNumber << ": " << what << '\n';
-        return 2;
-    };
-    while (script->next(line)) {
-        ++lineNumber;
-        if (auto hash = line.find('#'); hash != std::string::npos) {
-            line.erase(hash);
-        }
-        std::istringstream words(line);
-        std::string command;
-        if (!(words >> command)) {
-            continue;
-        }
-        std::string arg;
-        std::getline(words >> std::ws, arg);
-        while (!arg.empty() && std::isspace(static_cast<unsigned char>(arg.back()))) {
-            arg.pop_back();
-        }
-        const RunnerCommand* c = findRunnerCommand(command);
-        if (!c) {
-            return refuse("unknown command '" + command + "'");
-        }
-        if (std::string refusal = c->run(context, {arg, splitWords(arg)}); !refusal.empty()) {
-            return refuse(refusal);
-        }
-        if (quit()) {
-            return finishQuit();
-        }
-    }
-    if (!script->error().empty()) {
-        std::cout.flush();
-        std::cerr << script->error() << '\n';
-        return 2;
-    }
-    return 0;
+    return playScript(*script, context);
 }
 
 }  // namespace reel
