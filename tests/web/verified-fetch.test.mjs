@@ -5,9 +5,11 @@
 import assert from 'node:assert/strict';
 import {createHash, randomBytes} from 'node:crypto';
 import {promises as fs} from 'node:fs';
+import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
 import {after, before, describe, it} from 'node:test';
+import zlib from 'node:zlib';
 
 import {root} from './harness.mjs';
 import {TestServer} from './server.mjs';
@@ -68,6 +70,22 @@ describe('checked downloads', () => {
         });
     }
 
+    // Asked for before the list is in (the page's module): the body waits for the entry.
+    it('a download asked for before its entry is known is checked against it, or refused with the list', async () => {
+        const later = (value, fail) => new Promise((resolve, reject) =>
+            setTimeout(() => (fail ? reject(value) : resolve(value)), 200));
+        const base = `${server.origin}/`;
+        const file = 'package/a.reel';
+        assert.deepEqual(Buffer.from(await fetchVerified(file, later(entry(movie, {path: file})), {base})), movie);
+        await assert.rejects(fetchVerified(file, later(entry(movie, {path: file, sha256: '0'.repeat(64)})), {base}),
+                             /does not match the site's list of files/);
+        await assert.rejects(fetchVerified(file, later(new FileFault('it is not in the site\'s list of files'), true), {base}),
+                             /^Error: it is not in the site's list of files$/);
+        // A slow list is not a stall of the download.
+        assert.deepEqual(Buffer.from(await fetchVerified(file, new Promise((r) => setTimeout(() => r(entry(movie, {path: file})), 500)),
+                                                         {base, stallMs: 300})), movie);
+    });
+
     it('a dead network', async () => {
         server.setOffline(true);
         try {
@@ -90,5 +108,58 @@ describe('checked downloads', () => {
                                    ['{"version": "1", "files": [{"path": "a", "bytes": -1, "sha256": ""}]}', /malformed entry/]]) {
             assert.throws(() => readList(text), why);
         }
+    });
+});
+
+// The build's brotli copies (web/precompress.mjs): sent to a browser that takes br while the
+// copy is not older than its file; else gzip, made by the server.
+describe('the server\'s brotli copies', () => {
+    let dir, server, text;
+    const file = 'package/b.json';
+
+    before(async () => {
+        dir = await fs.mkdtemp(path.join(os.tmpdir(), 'kidney-brotli-'));
+        text = Buffer.from('{"b": 2}\n'.repeat(3000));
+        await fs.mkdir(path.join(dir, 'package'));
+        await fs.writeFile(path.join(dir, file), text);
+        await fs.writeFile(path.join(dir, `${file}.br`), zlib.brotliCompressSync(text));
+        server = new TestServer(dir);
+        await server.listen();
+    });
+    after(async () => {
+        await server.close();
+        await fs.rm(dir, {recursive: true, force: true});
+    });
+
+    const ask = (takes) => new Promise((resolve, reject) => {
+        http.get(`${server.origin}/${file}`, {headers: {'Accept-Encoding': takes}}, (response) => {
+            const parts = [];
+            response.on('data', (part) => parts.push(part));
+            response.on('end', () => resolve({coding: response.headers['content-encoding'] ?? null,
+                                              etag: response.headers.etag, body: Buffer.concat(parts)}));
+        }).on('error', reject);
+    });
+    const decoded = ({coding, body}) => coding === 'br' ? zlib.brotliDecompressSync(body) :
+        coding === 'gzip' ? zlib.gunzipSync(body) : body;
+
+    it('goes to a browser that takes br, gzip to one that does not, and both are the file', async () => {
+        const answers = [];
+        for (const [takes, coding] of [['gzip, deflate, br', 'br'], ['gzip', 'gzip'], ['identity', null]]) {
+            const answer = await ask(takes);
+            assert.equal(answer.coding, coding, takes);
+            assert.deepEqual(decoded(answer), text, takes);
+            answers.push(answer.etag);
+        }
+        assert.equal(new Set(answers).size, 3, 'each coding its own ETag');
+        const listed = {path: file, bytes: text.length, sha256: sha(text)};
+        assert.deepEqual(Buffer.from(await fetchVerified(file, listed, {base: `${server.origin}/`})), text);
+    });
+
+    it('is not sent once the file is newer than it', async () => {
+        const old = new Date(Date.now() - 60000);
+        await fs.utimes(path.join(dir, `${file}.br`), old, old);
+        const answer = await ask('gzip, deflate, br');
+        assert.equal(answer.coding, 'gzip');
+        assert.deepEqual(decoded(answer), text);
     });
 });
