@@ -7,6 +7,8 @@
 //   41.7 ms, in all and during play, that is outside the scene changes), every scene change
 //   from its tap to the new scene's first frame, and the loads the walk made;
 // - the renderer process's resident memory after the walk;
+// - how busy the machine and the benchmark's own processors were meanwhile (the real clock
+//   counts others' work on them too);
 // - a first visit on a slow link (1.6 Mbit/s, 150 ms): when the page first paints (its splash),
 //   when its start screen shows (the app ready to start), and the page's own events (ready,
 //   started, title drawn), from the start of the navigation.
@@ -21,6 +23,7 @@
 // Writes build-web/test/bench.json (or FILE) and prints it.
 
 import {promises as fs} from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 
 import {available, openEngine} from './engines.mjs';
@@ -274,6 +277,29 @@ async function cpuSeconds(browser) {
     return out;
 }
 
+// The processors this benchmark may run on (taskset's), and how busy they have been, in clock
+// ticks: on a shared machine others' work on them slows the walk on the real clock as much as
+// anything the page does, so the figures say how busy they were.
+async function allowedCores() {
+    const list = (await fs.readFile('/proc/self/status', 'utf8')).match(/Cpus_allowed_list:\s+(\S+)/)[1];
+    return list.split(',').flatMap((part) => {
+        const [a, b = a] = part.split('-').map(Number);
+        return Array.from({length: b - a + 1}, (_, i) => a + i);
+    });
+}
+
+async function coreTicks(cores) {
+    const lines = (await fs.readFile('/proc/stat', 'utf8')).split('\n');
+    let busy = 0, all = 0;
+    for (const core of cores) {
+        const fields = lines.find((l) => l.startsWith(`cpu${core} `)).split(/\s+/).slice(1).map(Number);
+        const idle = fields[3] + fields[4];  // idle, iowait
+        all += fields.reduce((a, b) => a + b, 0);
+        busy += fields.reduce((a, b) => a + b, 0) - idle;
+    }
+    return {busy, all};
+}
+
 // The largest resident memory among the browser's processes of a type (MiB): for renderers,
 // the one page open.
 async function residentMiB(browser, type) {
@@ -380,9 +406,15 @@ const figures = {engine: 'chromium', cpuSlowdown: rate, canvas: null, compositor
 try {
     {
         const {app, cdp} = await openPage(browser, server, {query: 'events=1'});
-        let cpuBefore = null;
-        const begin = await walk(app, async () => { cpuBefore = await cpuSeconds(browser); });
+        let cpuBefore = null, coresBefore = null;
+        const cores = await allowedCores();
+        const loadBefore = os.loadavg()[0];
+        const begin = await walk(app, async () => {
+            cpuBefore = await cpuSeconds(browser);
+            coresBefore = await coreTicks(cores);
+        });
         const cpuAfter = await cpuSeconds(browser);
+        const coresAfter = await coreTicks(cores);
         const walkSeconds = (await app.page.evaluate(() => performance.now()) - begin) / 1000;
         figures.canvas = await app.page.evaluate(() => {
             const c = document.getElementById('stage');
@@ -408,6 +440,14 @@ try {
         figures.walk.seconds = round(walkSeconds);
         figures.walk.cpuShare = Object.fromEntries(Object.keys(cpuAfter).map(
             (k) => [k, round((cpuAfter[k] - cpuBefore[k]) / walkSeconds, 2)]));
+        // How loaded the machine was: its load average, and of the benchmark's processors'
+        // time, how much was busy (the browser's share above included).
+        figures.machine = {
+            processors: os.cpus().length, loadAverage: [round(loadBefore), round(os.loadavg()[0])],
+            cores: cores.join(','),
+            coresBusy: round((coresAfter.busy - coresBefore.busy) /
+                             Math.max(1, coresAfter.all - coresBefore.all), 2),
+        };
         await cdp.send('HeapProfiler.collectGarbage');
         await sleep(1000);
         const heap = await app.page.evaluate(() => {
