@@ -100,37 +100,15 @@ KidneyApp::~KidneyApp() {
 
 StartResult KidneyApp::start() {
     StartResult result;
-    // The shell movie is read while the display opens, which is mostly waiting on the display
-    // server and the graphics driver; then, as soon as the window's size can be told, the
-    // pictures of the title are rasterised at that size, as the first frame would.
-    std::promise<std::pair<int, int>> outputSize;
-    std::future<reel::Player::MainRead> shell =
-        std::async(std::launch::async, [player = m_player.get(), pictures = &m_pictures,
-                                        size = outputSize.get_future()]() mutable {
-            reel::Player::MainRead read = player->readMain(kShellMovie);
-            const auto [width, height] = size.get();
-            if (read.movie && width > 0 && height > 0) {
-                rasteriseFirstFrames(read.movie, *pictures, width, height);
-            }
-            return read;
-        });
-    bool sizeGiven = false;
-    std::string error = m_backend->openDisplay([&](int width, int height) {
-        outputSize.set_value({width, height});
-        sizeGiven = true;
-    });
-    if (!sizeGiven) {
-        outputSize.set_value({0, 0});
-    }
-    if (!error.empty()) {
+    std::future<reel::Player::MainRead> shell;
+    if (std::string error = openDisplayReadingShell(shell); !error.empty()) {
         result.fault = StartResult::Fault::NoDisplay;
         result.message = "no display available (" + error + ")";
         return result;
     }
     result.soundNote = m_backend->openAudio(m_player->mixer());
     registerAppClasses(m_player->classes(), m_backend->runtime());
-    error = m_player->startMain(shell.get());
-    if (!error.empty()) {
+    if (std::string error = m_player->startMain(shell.get()); !error.empty()) {
         result.fault = StartResult::Fault::ShellMovie;
         result.message = "cannot start the shell movie: " + error;
         return result;
@@ -146,18 +124,52 @@ StartResult KidneyApp::start() {
         m_jump.emplace(m_options.startScene, *place);
     }
     if (m_options.watch) {
-        m_watch.emplace(m_options.packageDir);
-        if (std::optional<PackageSource> source = packageSourceOf(m_options.packageDir)) {
-            m_sources.emplace(source->assets);
-            m_rebuild.emplace(source->rebuild, source->log);
-            note("--watch: a change under " + source->assets.string() +
-                 " rebuilds the package, and the scene on view is reloaded where it was");
-        } else {
-            note(
-                "--watch: the scene on view is reloaded where it was when the package's movie "
-                "files change (this package is not the build tree's own: rebuild it yourself)");
-        }
+        startWatching();
     }
+    hookIntoLoop();
+    return result;
+}
+
+std::string KidneyApp::openDisplayReadingShell(std::future<reel::Player::MainRead>& shell) {
+    // The shell movie is read while the display opens, which is mostly waiting on the display
+    // server and the graphics driver; then, as soon as the window's size can be told, the
+    // pictures of the title are rasterised at that size, as the first frame would.
+    std::promise<std::pair<int, int>> outputSize;
+    shell = std::async(std::launch::async, [player = m_player.get(), pictures = &m_pictures,
+                                            size = outputSize.get_future()]() mutable {
+        reel::Player::MainRead read = player->readMain(kShellMovie);
+        const auto [width, height] = size.get();
+        if (read.movie && width > 0 && height > 0) {
+            rasteriseFirstFrames(read.movie, *pictures, width, height);
+        }
+        return read;
+    });
+    bool sizeGiven = false;
+    std::string error = m_backend->openDisplay([&](int width, int height) {
+        outputSize.set_value({width, height});
+        sizeGiven = true;
+    });
+    if (!sizeGiven) {
+        outputSize.set_value({0, 0});
+    }
+    return error;
+}
+
+void KidneyApp::startWatching() {
+    m_watch.emplace(m_options.packageDir);
+    if (std::optional<PackageSource> source = packageSourceOf(m_options.packageDir)) {
+        m_sources.emplace(source->assets);
+        m_rebuild.emplace(source->rebuild, source->log);
+        note("--watch: a change under " + source->assets.string() +
+             " rebuilds the package, and the scene on view is reloaded where it was");
+    } else {
+        note(
+            "--watch: the scene on view is reloaded where it was when the package's movie "
+            "files change (this package is not the build tree's own: rebuild it yourself)");
+    }
+}
+
+void KidneyApp::hookIntoLoop() {
     // Once the title shows, the first scene of the first topic is loaded once and let go, off
     // the loop's thread (see warm_up.h).
     m_backend->afterFirstFrame([this] {
@@ -178,7 +190,6 @@ StartResult KidneyApp::start() {
                                                        frame.width(), frame.height()));
         });
     }
-    return result;
 }
 
 void KidneyApp::note(const std::string& line) const {

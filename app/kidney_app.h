@@ -73,6 +73,14 @@ class KidneyApp {
     }
 
   private:
+    // Opens the display while `shell` reads the shell movie (and rasterises its title once the
+    // window's size is known); the display's fault, empty when it opened.
+    std::string openDisplayReadingShell(std::future<reel::Player::MainRead>& shell);
+    // --watch: the package's movie files watched, and the build tree's assets where it is one.
+    void startWatching();
+    // What the app does from the window's loop: the warm-up after the first frame, the tick
+    // observer a jump or a watch needs, the tap areas drawn over each frame with --show-hits.
+    void hookIntoLoop();
     void onTick(uint64_t ticks);
     void reloadChanged();
     void rebuildChanged();

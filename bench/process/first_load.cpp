@@ -1,9 +1,10 @@
 // A process's first scene load against the loads after it, as in the app: the shell read and
 // its screens rasterised at the window's scale first (the title), then, with --warm-up, the
 // warm-up the app does while the title shows, then the scenes of the first topic loaded one
-// after another, each while the one before is still held, as a step holds it, and the first
-// scene once more at the end. Prints the first load's time, that of the same scene loaded again
-// and the median of the others, in milliseconds, then ends without tearing down.
+// after another, each while the one before is still held, as a step holds it, once the one
+// before has made its next frames' rasters, and the first scene once more at the end. Prints
+// the first load's time, that of the same scene loaded again and the median of the others, in
+// milliseconds, then ends without tearing down.
 //
 //   first_load PACKAGE [--width W] [--warm-up]
 
@@ -93,6 +94,12 @@ int main(int argc, char** argv) {
     walk.push_back(scenes.front());
     for (size_t i = 0; i < walk.size(); ++i) {
         const kidney::SceneInfo* scene = walk[i];
+        // The scene before has played a while when a step comes: its next frames' rasters, made
+        // on the picture worker after its load, are done. Loaded at once, the load would share
+        // the core with them (in some runs twice its time on one core).
+        if (held && held->picturesAhead.valid()) {
+            held->picturesAhead.wait();
+        }
         const auto t0 = std::chrono::steady_clock::now();
         const double c0 = processCpuMs();
         reel::PrepareResult loaded =

@@ -327,6 +327,87 @@ bool flagAt(std::string_view text, size_t& at, double& out) {
     return false;
 }
 
+// How many numbers a path command takes (its upper-case letter); -1 for no command.
+int arityOf(char upper) {
+    static constexpr std::pair<char, int> kArity[] = {{'M', 2}, {'L', 2}, {'H', 1}, {'V', 1},
+                                                      {'C', 6}, {'S', 4}, {'Q', 4}, {'T', 2},
+                                                      {'A', 7}, {'Z', 0}};
+    for (const auto& [c, n] : kArity) {
+        if (c == upper) {
+            return n;
+        }
+    }
+    return -1;
+}
+
+// The `arity` numbers of one use of the command `upper` at the cursor (an arc's two flags as
+// flags); false where they are not all there.
+bool argumentsAt(std::string_view d, size_t& at, char upper, int arity, double* v) {
+    for (int i = 0; i < arity; ++i) {
+        if (upper == 'A' && (i == 3 || i == 4)) {
+            if (!flagAt(d, at, v[i])) {
+                return false;
+            }
+        } else {
+            skipSeparators(d, at);
+            if (!numberAt(d, at, v[i]) || !std::isfinite(v[i])) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// The control point a smooth curve reflects: the last curve's, with the command that set it.
+struct LastControl {
+    double x = 0, y = 0;
+    char command = 0;
+};
+
+// One use of the drawing command `upper` (not a move or a close) with its numbers `v`.
+void drawCommand(PathBuilder& path, char upper, bool relative, const double* v, LastControl& last) {
+    const double ox = relative ? path.x() : 0, oy = relative ? path.y() : 0;
+    const double x = path.x(), y = path.y();
+    switch (upper) {
+        case 'L':
+            path.piece({{ox + v[0], oy + v[1]}}, 1);
+            break;
+        case 'H':
+            path.piece({{(relative ? x : 0) + v[0], y}}, 1);
+            break;
+        case 'V':
+            path.piece({{x, (relative ? y : 0) + v[0]}}, 1);
+            break;
+        case 'C':
+            path.piece({{ox + v[0], oy + v[1]}, {ox + v[2], oy + v[3]}, {ox + v[4], oy + v[5]}}, 3);
+            last.x = ox + v[2], last.y = oy + v[3];
+            break;
+        case 'S': {
+            const bool smooth = last.command == 'C' || last.command == 'S';
+            const double cx = smooth ? 2 * x - last.x : x;
+            const double cy = smooth ? 2 * y - last.y : y;
+            path.piece({{cx, cy}, {ox + v[0], oy + v[1]}, {ox + v[2], oy + v[3]}}, 3);
+            last.x = ox + v[0], last.y = oy + v[1];
+            break;
+        }
+        case 'Q':
+            path.piece({{ox + v[0], oy + v[1]}, {ox + v[2], oy + v[3]}}, 2);
+            last.x = ox + v[0], last.y = oy + v[1];
+            break;
+        case 'T': {
+            const bool smooth = last.command == 'Q' || last.command == 'T';
+            const double cx = smooth ? 2 * x - last.x : x;
+            const double cy = smooth ? 2 * y - last.y : y;
+            path.piece({{cx, cy}, {ox + v[0], oy + v[1]}}, 2);
+            last.x = cx, last.y = cy;
+            break;
+        }
+        case 'A':
+            path.arc(v[0], v[1], ox + v[5], oy + v[6]);
+            break;
+    }
+}
+
 }  // namespace
 
 PathData readPathData(std::string_view d, size_t budget, bool& overflow) {
@@ -334,8 +415,7 @@ PathData readPathData(std::string_view d, size_t budget, bool& overflow) {
     PathBuilder path(budget, overflow);
     size_t at = 0;
     char command = 0;
-    double lastControlX = 0, lastControlY = 0;
-    char lastCommand = 0;
+    LastControl last;
     bool started = false;
     while (!path.full()) {
         while (at < d.size() && isCssSpace(d[at])) {
@@ -354,84 +434,29 @@ PathData readPathData(std::string_view d, size_t budget, bool& overflow) {
         if (!started && upper != 'M') {
             break;  // a path starts with a move
         }
-        static constexpr std::pair<char, int> kArity[] = {{'M', 2}, {'L', 2}, {'H', 1}, {'V', 1},
-                                                          {'C', 6}, {'S', 4}, {'Q', 4}, {'T', 2},
-                                                          {'A', 7}, {'Z', 0}};
-        int arity = -1;
-        for (const auto& [c, n] : kArity) {
-            if (c == upper) {
-                arity = n;
-            }
-        }
+        const int arity = arityOf(upper);
         if (arity < 0) {
             break;
         }
         if (arity == 0) {
             path.close();
-            lastCommand = 'Z';
+            last.command = 'Z';
             continue;
         }
         double v[7];
-        bool complete = true;
-        for (int i = 0; i < arity && complete; ++i) {
-            if (upper == 'A' && (i == 3 || i == 4)) {
-                complete = flagAt(d, at, v[i]);
-            } else {
-                skipSeparators(d, at);
-                complete = numberAt(d, at, v[i]) && std::isfinite(v[i]);
-            }
-        }
-        if (!complete) {
+        if (!argumentsAt(d, at, upper, arity, v)) {
             break;  // drawn up to here, as the format says
         }
         skipSeparators(d, at);
-        const double ox = relative ? path.x() : 0, oy = relative ? path.y() : 0;
-        const double x = path.x(), y = path.y();
-        switch (upper) {
-            case 'M':
-                path.moveTo(ox + v[0], oy + v[1]);
-                started = true;
-                command = relative ? 'l' : 'L';  // further pairs are lines
-                break;
-            case 'L':
-                path.piece({{ox + v[0], oy + v[1]}}, 1);
-                break;
-            case 'H':
-                path.piece({{(relative ? x : 0) + v[0], y}}, 1);
-                break;
-            case 'V':
-                path.piece({{x, (relative ? y : 0) + v[0]}}, 1);
-                break;
-            case 'C':
-                path.piece({{ox + v[0], oy + v[1]}, {ox + v[2], oy + v[3]}, {ox + v[4], oy + v[5]}},
-                           3);
-                lastControlX = ox + v[2], lastControlY = oy + v[3];
-                break;
-            case 'S': {
-                const bool smooth = lastCommand == 'C' || lastCommand == 'S';
-                const double cx = smooth ? 2 * x - lastControlX : x;
-                const double cy = smooth ? 2 * y - lastControlY : y;
-                path.piece({{cx, cy}, {ox + v[0], oy + v[1]}, {ox + v[2], oy + v[3]}}, 3);
-                lastControlX = ox + v[0], lastControlY = oy + v[1];
-                break;
-            }
-            case 'Q':
-                path.piece({{ox + v[0], oy + v[1]}, {ox + v[2], oy + v[3]}}, 2);
-                lastControlX = ox + v[0], lastControlY = oy + v[1];
-                break;
-            case 'T': {
-                const bool smooth = lastCommand == 'Q' || lastCommand == 'T';
-                const double cx = smooth ? 2 * x - lastControlX : x;
-                const double cy = smooth ? 2 * y - lastControlY : y;
-                path.piece({{cx, cy}, {ox + v[0], oy + v[1]}}, 2);
-                lastControlX = cx, lastControlY = cy;
-                break;
-            }
-            case 'A':
-                path.arc(v[0], v[1], ox + v[5], oy + v[6]);
-                break;
+        if (upper == 'M') {
+            const double ox = relative ? path.x() : 0, oy = relative ? path.y() : 0;
+            path.moveTo(ox + v[0], oy + v[1]);
+            started = true;
+            command = relative ? 'l' : 'L';  // further pairs are lines
+        } else {
+            drawCommand(path, upper, relative, v, last);
         }
-        lastCommand = upper;
+        last.command = upper;
     }
     return path.take();
 }
