@@ -112,6 +112,28 @@ export class AppPage {
         }
     }
 
+    // Until no line but sound lines has come for `ms`: what a step sets going (a close's way
+    // back to the menu) has finished writing.
+    async waitForQuietTrace(ms = 500, timeout = 10000) {
+        const started = Date.now();
+        const count = () => this.lines.filter((l) => !l.startsWith('# sound')).length;
+        let seen = count();
+        let since = Date.now();
+        for (;;) {
+            await sleep(25);
+            const now = count();
+            if (now !== seen) {
+                seen = now;
+                since = Date.now();
+            } else if (Date.now() - since >= ms) {
+                return;
+            }
+            if (Date.now() - started > timeout) {
+                throw new Error(`the trace never went quiet for ${ms} ms:\n${this.lines.slice(-30).join('\n')}`);
+            }
+        }
+    }
+
     // Where the stage lies on the page, in CSS pixels.
     stageRect() {
         return this.page.evaluate(() => {

@@ -107,10 +107,13 @@ describe('the live page', () => {
         await app.waitForLine(/^# load completed scenes\/nyrerne2\.reel/);
         await app.page.keyboard.press('Escape');
         await app.waitForLine(/^End_by_click$/);
-        // A key on no shown control taps nothing: the left arrow is hidden on the menu.
+        // A key on no shown control taps nothing: the left arrow is hidden on the menu. Looked
+        // at once the way back to the menu has written all it writes (on a busy machine its
+        // last lines can come well after the close).
+        await app.waitForQuietTrace();
         const before = app.lines.length;
         await app.page.keyboard.press('a');
-        await sleep(200);
+        await sleep(300);
         assert.deepEqual(app.lines.slice(before).filter((l) => !l.startsWith('# sound')), []);
     });
 
