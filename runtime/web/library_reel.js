@@ -210,12 +210,11 @@ mergeInto(LibraryManager.library, {
   // here runs in tasks of its own, each piece while it fits before the next tick is due
   // (Module.reelIdleUntil() says when, on performance.now()'s clock, or 0 when no tick is
   // due), and one that fits nowhere in the first slice after a tick (Module.reelTicks()
-  // counts them), which has the most idle time there is, or, a load's, in the next slice
-  // once it has waited long (starvedMs); every slice may take a few milliseconds at least.
-  // Where no tick is due (no app yet, a manual clock, a hidden page), every slice runs at
-  // least one piece.
+  // counts them), which has the most idle time there is; every slice may take a few
+  // milliseconds at least. Where no tick is due (no app yet, a manual clock, a hidden page),
+  // every slice runs at least one piece.
   $ReelSlices: {
-    queue: [],  // {run, estimate (ms), priority (0 first), queued (when)}, by priority
+    queue: [],  // {run, estimate (ms), priority (0 first)}, by priority
     posted: false,
     waiting: false,
     channel: null,
@@ -223,17 +222,11 @@ mergeInto(LibraryManager.library, {
     ends: Infinity,  // when the slice running now is spent (Infinity between slices)
     share: 6,  // the least a slice may take, in milliseconds
 
-    // A load's piece (priority 0) that has waited this long for a slice it fits in runs in the
-    // next one whatever it costs: where the page is always behind (a slow or busy device) no
-    // slice has room for a large piece, and a scene's load would wait seconds for one.
-    starvedMs: 125,
-
     add: function(run, estimate, priority) {
       var queue = ReelSlices.queue;
       var at = queue.length;
       while (at > 0 && queue[at - 1].priority > priority) --at;
-      queue.splice(at, 0, {run: run, estimate: estimate, priority: priority,
-                           queued: performance.now()});
+      queue.splice(at, 0, {run: run, estimate: estimate, priority: priority});
       ReelSlices.post();
     },
 
@@ -279,8 +272,7 @@ mergeInto(LibraryManager.library, {
       var ran = 0;
       while (ReelSlices.queue.length) {
         var next = ReelSlices.queue[0];
-        var starved = next.priority === 0 && now - next.queued >= ReelSlices.starvedMs;
-        if (performance.now() + next.estimate > until && !((fresh || starved) && ran === 0)) break;
+        if (performance.now() + next.estimate > until && !(fresh && ran === 0)) break;
         ReelSlices.queue.shift();
         ++ran;
         var log = Module['reelSliceLog'];
