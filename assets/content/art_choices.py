@@ -251,40 +251,73 @@ def question_pictures() -> list:
     ]
 
 
-def question_card(key: str, question: str, answer: str | None, picture: tuple,
-                  w: float = 360, h: float = 230) -> object:
-    """A question Kiro asks, with a picture of what it is about; below, the nurse, who gives
-    the answer once the card is tapped."""
+def _card_asker(w: float, h: float) -> tuple:
+    """(body, defs) of the card and Kiro, who asks."""
     from . import art_people
 
-    s = rect(4, 4, w - 8, h - 8, 26, fill=WHITE, width=6)
-    defs = ""
     b, d = inset(art_people.person("kiro"), 50, 62, 0.34, prefix="q_kiro")
-    s += b
-    defs += d
-    s += circle(90, 24, 15, fill="#ffd166", width=4) + text(90, 32, "?", 22)
+    return rect(4, 4, w - 8, h - 8, 26, fill=WHITE, width=6) + b, d
+
+
+def _card_question(question: str, picture: tuple, w: float) -> tuple:
+    """(body, defs) of what a card asks: Kiro's question mark, the picture of what it is about
+    and the question beside it."""
     pic_body, pic_defs = picture
+    s = circle(90, 24, 15, fill="#ffd166", width=4) + text(90, 32, "?", 22)
     s += f'<g transform="translate(134,64)">{pic_body}</g>'
-    defs += pic_defs
     size = 25
     q_lines, size = _fit(question, w - 190, size, smallest=20, lines=3)
     top = 64 - (len(q_lines) - 1) * size * 0.65 + size * 0.36
     for i, ln in enumerate(q_lines):
         s += text(180 + (w - 196) / 2, top + i * size * 1.3, ln, size)
-    b, d = inset(art_people.person("sygep"), 48, h - 12 - 125 * 0.29, 0.29, prefix="q_sygep")
-    s += b
-    defs += d
-    box = (92, 126, w - 108, h - 140)
+    return s, pic_defs
+
+
+def _card_answerer(answer: str | None, w: float, h: float) -> tuple:
+    """(body, defs) of the nurse below, and her answer, or a bubble waiting for it."""
+    from . import art_people
+
+    s, defs = inset(art_people.person("sygep"), 48, h - 12 - 125 * 0.29, 0.29, prefix="q_sygep")
+    bx, by, bw, bh = 92, 126, w - 108, h - 140
     if not answer:  # the nurse will answer: a bubble waiting for her words
-        bx, by, bw, bh = box
         s += (rect(bx, by + 16, 120, bh - 32, 22, fill="#e9f7ef", width=4)
               + "".join(circle(bx + 30 + i * 30, by + bh / 2, 7, fill="#3b3552", width=0)
                         for i in range(3)))
-    if answer:
-        bx, by, bw, bh = box
+    else:
         a_lines, a_size = _fit(answer, bw - 20, 21, smallest=17, lines=3)
         s += rect(bx, by, bw, bh, 16, fill="#b9f1b4", width=4)
         a_top = by + bh / 2 - (len(a_lines) - 1) * a_size * 0.65 + a_size * 0.36
         for i, ln in enumerate(a_lines):
             s += text(bx + bw / 2, a_top + i * a_size * 1.3, ln, a_size, weight="normal")
-    return art(key, w, h, s, defs)
+    return s, defs
+
+
+def question_card(key: str, question: str, answer: str | None, picture: tuple,
+                  w: float = 360, h: float = 230) -> object:
+    """A question Kiro asks, with a picture of what it is about; below, the nurse, who gives
+    the answer once the card is tapped."""
+    parts = (_card_asker(w, h), _card_question(question, picture, w), _card_answerer(answer, w, h))
+    return art(key, w, h, "".join(b for b, _ in parts), "".join(d for _, d in parts))
+
+
+# Where a card's question, its picture and the question mark lie, (x, y, w, h) in the card's
+# units: clear of the nurse and of her bubble below.
+QUESTION_BOX = (72, 6, 274, 110)
+
+
+def question_card_blank(key: str, w: float = 360, h: float = 230) -> object:
+    """A card still to be asked, as every question card looks before it is tapped but for what
+    it asks: one picture (without text) for all of them, drawn once however many show it."""
+    asker, answerer = _card_asker(w, h), _card_answerer(None, w, h)
+    return art(key, w, h, asker[0] + answerer[0], asker[1] + answerer[1])
+
+
+def question_card_words(key: str, question: str, picture: tuple, w: float = 360,
+                        h: float = 230) -> object:
+    """What a card asks alone, to lie over question_card_blank: placed where the
+    card is placed (the same origin), together they draw what question_card draws unanswered.
+    Only QUESTION_BOX is drawn, not the whole card again."""
+    bx, by, bw, bh = QUESTION_BOX
+    body, defs = _card_question(question, picture, w)
+    return art(key, bw, bh, f'<g transform="translate({fmt(-bx)},{fmt(-by)})">{body}</g>', defs,
+               origin=(w / 2 - bx, h / 2 - by))

@@ -258,6 +258,7 @@ def questions(speech: Speech) -> Movie:
     for piece in art_ui.card_halo(CARD_W + 80, CARD_H + 90, CARD_W - 24, CARD_H - 24):
         glow.place(piece, taps=False)
     pictures = art_choices.question_pictures()
+    blank = art_choices.question_card_blank("card_sp", CARD_W, CARD_H)
     for i, ((name, cls, frames, end, question, answer), (x, y)) in enumerate(
             zip(QUESTIONS, CARD_PLACES)):
         asked = speech.say(question, cast.KIRO)
@@ -268,8 +269,12 @@ def questions(speech: Speech) -> Movie:
         answer_at = min(answer_at, end - 1)
         clip = m.clip(f"question_{name}", frames, cls)
         clip.place(glow, name="glow", taps=False)
-        card = art_choices.question_card(f"card_{name}", question, None, pictures[i], CARD_W,
-                                         CARD_H)
+        # Unasked, the cards differ only in their question: the rest is one picture, drawn once
+        # for all four on the page's first frame, and each question lies over it.
+        card = m.clip(f"unasked_{name}", 1)
+        card.place(blank)
+        card.place(art_choices.question_card_words(f"card_{name}", question, pictures[i], CARD_W,
+                                                   CARD_H))
         shown = art_choices.question_card(f"card_{name}_svar", question, answer, pictures[i],
                                           CARD_W, CARD_H)
         clip.place(card, frames=(1, SOUND_FRAME - 1))
