@@ -52,6 +52,14 @@ std::string coordinate(double v) {
     return text;
 }
 
+// Path data from the origin through n points scattered over a width x height box.
+std::string scatteredPath(int n, double width, double height) {
+    return "M0,0" + times(n, [=](int i) {
+               return " L" + coordinate(noise(i, 1) * width) + "," +
+                      coordinate(noise(i, 2) * height);
+           });
+}
+
 std::string filtered(const std::string& primitive, int n) {
     return svg("<filter id='f' x='0' y='0' width='1' height='1'>" + primitive + "</filter>" +
                times(n, [](int) {
@@ -134,35 +142,12 @@ const std::pair<const char*, std::function<std::string(int)>> kWorst[] = {
                  "<g opacity='0.9'><g opacity='0.9'><rect width='1024' height='768'/></g></g>");
          }));
      }},
-    {"tangled_path",
-     [](int n) {
-         return svg("<path d='M0,0" +
-                    times(n,
-                          [](int i) {
-                              return " L" + coordinate(noise(i, 1) * 10) + "," +
-                                     coordinate(noise(i, 2) * 10);
-                          }) +
-                    "'/>");
-     }},
-    {"long_lines",
-     [](int n) {
-         return svg("<path d='M0,0" +
-                    times(n,
-                          [](int i) {
-                              return " L" + coordinate(noise(i, 1) * 1024) + "," +
-                                     coordinate(noise(i, 2) * 768);
-                          }) +
-                    "'/>");
-     }},
+    {"tangled_path", [](int n) { return svg("<path d='" + scatteredPath(n, 10, 10) + "'/>"); }},
+    {"long_lines", [](int n) { return svg("<path d='" + scatteredPath(n, 1024, 768) + "'/>"); }},
     {"stroked_lines",
      [](int n) {
-         return svg("<path fill='none' stroke='black' stroke-width='3' d='M0,0" +
-                    times(n,
-                          [](int i) {
-                              return " L" + coordinate(noise(i, 1) * 1024) + "," +
-                                     coordinate(noise(i, 2) * 768);
-                          }) +
-                    "'/>");
+         return svg("<path fill='none' stroke='black' stroke-width='3' d='" +
+                    scatteredPath(n, 1024, 768) + "'/>");
      }},
     {"dashes",
      [](int n) {

@@ -10,8 +10,6 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "runtime/svg/svg_profile.h"
-
 // Text in pictures loads fontconfig, whose process-wide caches are kept until exit by design;
 // tell the leak checker of sanitizer builds so (the hook is inert in other builds).
 extern "C" __attribute__((used)) const char* __lsan_default_suppressions() {
@@ -121,14 +119,6 @@ SvgParseResult SvgDocument::parseShared(const svg::PicturePtr& picture) {
     shared.byBytes.emplace(std::string_view(*doc->m_drawing->sharedText),
                            SharedDocument{doc, doc->id()});
     return {doc, {}};
-}
-
-SvgParseResult SvgDocument::parse(const std::string& bytes) {
-    svg::ProfileResult profiled = svg::profilePicture(bytes);
-    if (!profiled.ok()) {
-        return {nullptr, profiled.message()};
-    }
-    return parse(profiled.picture);
 }
 
 SvgParseResult SvgDocument::parse(const svg::PicturePtr& picture) {

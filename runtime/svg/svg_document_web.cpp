@@ -17,7 +17,6 @@
 #include <vector>
 
 #include "runtime/svg/svg_document.h"
-#include "runtime/svg/svg_profile.h"
 
 extern "C" {
 // The page's side (runtime/web/library_reel.js).
@@ -102,14 +101,6 @@ bool SvgDocument::decodeFailed() const {
 
 int SvgDocument::pageHandle() const {
     return m_drawing->handle;
-}
-
-SvgParseResult SvgDocument::parse(const std::string& bytes) {
-    svg::ProfileResult profiled = svg::profilePicture(bytes);
-    if (!profiled.ok()) {
-        return {nullptr, profiled.message()};
-    }
-    return parse(profiled.picture);
 }
 
 SvgParseResult SvgDocument::parse(const svg::PicturePtr& picture) {
